@@ -1,0 +1,259 @@
+// Recursive file listing against GNU find on one generated tree of 100,000 files in 1,000 folders.
+// Prints both times and walker / find; the goal is a ratio of 1.0 or less.
+#include "CoreMinimal.h"
+#include "HAL/FileManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+	constexpr int TopFolders = 10;
+	constexpr int SubfoldersPerTop = 99; // 10 + 10 * 99 = 1,000 folders
+	constexpr int FilesPerFolder = 100;  // 100,000 files
+	constexpr size_t ExpectedFiles = (size_t)(TopFolders + TopFolders * SubfoldersPerTop) * FilesPerFolder;
+
+	std::string TreeRoot;
+
+	// [SECTION] Tree
+
+	bool FillFolder(const std::string& Folder)
+	{
+		if (mkdir(Folder.c_str(), 0755) != 0)
+		{
+			std::fprintf(stderr, "cannot create folder %s: %s\n", Folder.c_str(), std::strerror(errno));
+			return false;
+		}
+		const int FolderFd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		if (FolderFd < 0)
+		{
+			std::fprintf(stderr, "cannot open folder %s: %s\n", Folder.c_str(), std::strerror(errno));
+			return false;
+		}
+		bool bOk = true;
+		for (int Index = 0; Index < FilesPerFolder && bOk; ++Index)
+		{
+			char Name[32];
+			std::snprintf(Name, sizeof(Name), "segment_%03d.mp4", Index);
+			const int Fd = openat(FolderFd, Name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+			if (Fd < 0)
+			{
+				std::fprintf(stderr, "cannot create %s/%s: %s\n", Folder.c_str(), Name, std::strerror(errno));
+				bOk = false;
+			}
+			else
+			{
+				close(Fd);
+			}
+		}
+		close(FolderFd);
+		return bOk;
+	}
+
+	bool MakeTree()
+	{
+		const char* TempDir = std::getenv("TMPDIR");
+		std::string Template = std::string(TempDir && *TempDir ? TempDir : "/tmp") + "/listing-bench-XXXXXX";
+		if (!mkdtemp(Template.data()))
+		{
+			std::fprintf(
+			    stderr, "cannot create a temporary folder from %s: %s\n", Template.c_str(), std::strerror(errno));
+			return false;
+		}
+		TreeRoot = Template;
+		for (int Top = 0; Top < TopFolders; ++Top)
+		{
+			char TopName[32];
+			std::snprintf(TopName, sizeof(TopName), "/Course%02d", Top);
+			const std::string TopFolder = TreeRoot + TopName;
+			if (!FillFolder(TopFolder))
+			{
+				return false;
+			}
+			for (int Sub = 0; Sub < SubfoldersPerTop; ++Sub)
+			{
+				char SubName[32];
+				std::snprintf(SubName, sizeof(SubName), "/Lesson%02d", Sub);
+				if (!FillFolder(TopFolder + SubName))
+				{
+					return false;
+				}
+			}
+		}
+		return true;
+	}
+
+	// [SECTION] The two sides
+
+	// The one listing call: to be switched to IFileManager::Get().FindFilesRecursive(Out, Dir, TEXT("*.*"), true,
+	// false) once Core builds, so the figure includes the conversion to FString that callers pay.
+	size_t ListWithWalker(const std::string& Folder)
+	{
+		// The engine's public call, FString conversion included.
+		TArray<FString> Paths;
+		IFileManager::Get().FindFilesRecursive(Paths, *FString::FromUtf8(Folder), TEXT("*.*"), true, false);
+		benchmark::DoNotOptimize(Paths.GetData());
+		return (size_t)Paths.Num();
+	}
+
+	// Runs `find Folder -type f` with its output into a pipe and counts the lines read back; 0 on failure.
+	size_t ListWithFind(const std::string& Folder)
+	{
+		int Pipe[2];
+		if (pipe2(Pipe, O_CLOEXEC) != 0)
+		{
+			return 0;
+		}
+		posix_spawn_file_actions_t Actions;
+		posix_spawn_file_actions_init(&Actions);
+		posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+		const char* Args[] = {"find", Folder.c_str(), "-type", "f", nullptr};
+		pid_t Child = 0;
+		const int SpawnError = posix_spawnp(&Child, "find", &Actions, nullptr, const_cast<char* const*>(Args), environ);
+		posix_spawn_file_actions_destroy(&Actions);
+		close(Pipe[1]);
+		size_t Lines = 0;
+		if (SpawnError == 0)
+		{
+			static char Buffer[64 * 1024];
+			for (ssize_t Read; (Read = read(Pipe[0], Buffer, sizeof(Buffer))) != 0;)
+			{
+				if (Read < 0)
+				{
+					if (errno == EINTR)
+					{
+						continue;
+					}
+					break;
+				}
+				Lines += (size_t)std::count(Buffer, Buffer + Read, '\n');
+			}
+		}
+		close(Pipe[0]);
+		int Status = 0;
+		if (SpawnError != 0 || waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+		{
+			return 0;
+		}
+		return Lines;
+	}
+
+	void BM_Walker(benchmark::State& State)
+	{
+		for (auto _ : State)
+		{
+			const size_t Count = ListWithWalker(TreeRoot);
+			if (Count != ExpectedFiles)
+			{
+				State.SkipWithError("the walker listed a different number of files");
+				break;
+			}
+		}
+		State.SetItemsProcessed((int64_t)State.iterations() * (int64_t)ExpectedFiles);
+	}
+
+	void BM_Find(benchmark::State& State)
+	{
+		for (auto _ : State)
+		{
+			const size_t Count = ListWithFind(TreeRoot);
+			if (Count != ExpectedFiles)
+			{
+				State.SkipWithError("find failed or listed a different number of files");
+				break;
+			}
+		}
+		State.SetItemsProcessed((int64_t)State.iterations() * (int64_t)ExpectedFiles);
+	}
+
+	// find runs in a child process, so only wall-clock time compares the two.
+	BENCHMARK(BM_Walker)->UseRealTime()->Unit(benchmark::kMillisecond);
+	BENCHMARK(BM_Find)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+	// [SECTION] Ratio
+
+	// Keeps each side's time (the median when repetitions are asked for) to print walker / find after the table.
+	class FRatioReporter : public benchmark::ConsoleReporter
+	{
+	public:
+		void ReportRuns(const std::vector<Run>& Runs) override
+		{
+			for (const Run& Each : Runs)
+			{
+				const std::string Name = Each.run_name.function_name;
+				const bool bMedian = Each.run_type == Run::RT_Aggregate && Each.aggregate_name == "median";
+				if (Each.error_occurred || (Each.run_type == Run::RT_Aggregate && !bMedian))
+				{
+					continue;
+				}
+				if (bMedian || Medians.count(Name) == 0)
+				{
+					Times[Name] = Each.GetAdjustedRealTime();
+					if (bMedian)
+					{
+						Medians[Name] = true;
+					}
+				}
+			}
+			ConsoleReporter::ReportRuns(Runs);
+		}
+
+		void PrintRatio() const
+		{
+			const auto Walker = Times.find("BM_Walker");
+			const auto Find = Times.find("BM_Find");
+			if (Walker == Times.end() || Find == Times.end() || Find->second <= 0.0)
+			{
+				std::printf("ratio walker / find: not measured (a side failed or was filtered out)\n");
+				return;
+			}
+			std::printf("walker %.2f ms, find %.2f ms, ratio walker / find %.3f (goal 1.0 or less)\n", Walker->second,
+			    Find->second, Walker->second / Find->second);
+		}
+
+	private:
+		std::map<std::string, double> Times;
+		std::map<std::string, bool> Medians;
+	};
+} // namespace
+
+int main(int ArgC, char** ArgV)
+{
+	benchmark::Initialize(&ArgC, ArgV);
+	if (benchmark::ReportUnrecognizedArguments(ArgC, ArgV))
+	{
+		return 1;
+	}
+	const bool bMade = MakeTree();
+	int Result = 1;
+	if (bMade)
+	{
+		FRatioReporter Reporter;
+		benchmark::RunSpecifiedBenchmarks(&Reporter);
+		Reporter.PrintRatio();
+		Result = 0;
+	}
+	benchmark::Shutdown();
+	if (!TreeRoot.empty())
+	{
+		std::error_code Ignored;
+		std::filesystem::remove_all(TreeRoot, Ignored);
+	}
+	return Result;
+}

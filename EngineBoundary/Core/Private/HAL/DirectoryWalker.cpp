@@ -1,0 +1,306 @@
+// Iterative folder walk with getdents64: entry types from the kernel, stat only for links and unknown types.
+#include "HAL/DirectoryWalker.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <utility>
+
+namespace
+{
+	// [SECTION] Name matching
+
+	bool IsContinuationByte(char Byte)
+	{
+		return (static_cast<unsigned char>(Byte) & 0xC0) == 0x80;
+	}
+
+	// '?' stands for one character, so a multi-byte UTF-8 sequence is stepped over whole.
+	size_t NextCharacter(const std::string& Text, size_t Index)
+	{
+		++Index;
+		while (Index < Text.size() && IsContinuationByte(Text[Index]))
+		{
+			++Index;
+		}
+		return Index;
+	}
+
+	char FoldAscii(char Byte)
+	{
+		return (Byte >= 'A' && Byte <= 'Z') ? static_cast<char>(Byte - 'A' + 'a') : Byte;
+	}
+
+	bool IsMatchAll(const std::string& Pattern)
+	{
+		return Pattern == "*" || Pattern == "*.*";
+	}
+
+	// [SECTION] Folder handles and entries
+
+	// Keeps a folder open while its subfolders are still waiting to be opened relative to it.
+	struct FFolderHandle
+	{
+		explicit FFolderHandle(int InFd) : Fd(InFd) {}
+		~FFolderHandle() { close(Fd); }
+		FFolderHandle(const FFolderHandle&) = delete;
+		FFolderHandle& operator=(const FFolderHandle&) = delete;
+
+		int Fd;
+	};
+
+	struct FPendingFolder
+	{
+		std::string Path;                      // as it is listed and reported
+		size_t NameOffset = 0;                 // where the last part starts in Path
+		std::shared_ptr<FFolderHandle> Parent; // null: open by full path
+		size_t Depth = 0;
+	};
+
+	struct FEntry
+	{
+		size_t NameOffset; // into FFolderListing::Names, NUL-terminated there
+		size_t NameLength;
+		unsigned char Type; // DT_* from the kernel
+	};
+
+	struct FFolderListing
+	{
+		std::string Names;
+		std::vector<FEntry> Entries;
+
+		const char* NameOf(const FEntry& Entry) const { return Names.data() + Entry.NameOffset; }
+	};
+
+	// Beyond this depth subfolders are opened by full path instead, so a deep tree cannot run out of descriptors.
+	constexpr size_t MaxDepthHoldingParent = 32;
+	constexpr size_t ReadBufferSize = 64 * 1024;
+
+	// Returns 0, or the errno that cut the listing short; what was read before the error is kept.
+	int ReadFolder(int Fd, std::vector<char>& Buffer, FFolderListing& Out)
+	{
+		Out.Names.clear();
+		Out.Entries.clear();
+		for (;;)
+		{
+			const long Read = syscall(SYS_getdents64, Fd, Buffer.data(), Buffer.size());
+			if (Read == 0)
+			{
+				return 0;
+			}
+			if (Read < 0)
+			{
+				if (errno == EINTR)
+				{
+					continue;
+				}
+				return errno;
+			}
+			for (long Offset = 0; Offset < Read;)
+			{
+				const dirent64* Record = reinterpret_cast<const dirent64*>(Buffer.data() + Offset);
+				Offset += Record->d_reclen;
+				const char* Name = Record->d_name;
+				if (Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0')))
+				{
+					continue;
+				}
+				const size_t Length = std::strlen(Name);
+				Out.Entries.push_back(FEntry{Out.Names.size(), Length, Record->d_type});
+				Out.Names.append(Name, Length + 1);
+			}
+		}
+	}
+
+	void Report(const FDirectoryWalkOptions& Options, const std::string& Path, int Errno)
+	{
+		if (Options.OnError)
+		{
+			Options.OnError(Path, Errno);
+		}
+	}
+} // namespace
+
+bool MatchesDirectoryWalkPattern(const std::string& Name, const std::string& Pattern)
+{
+	if (IsMatchAll(Pattern))
+	{
+		return true;
+	}
+	// Greedy glob with one backtrack point: the last '*' seen retries one character further on each mismatch.
+	size_t NameIndex = 0;
+	size_t PatternIndex = 0;
+	size_t StarPattern = std::string::npos;
+	size_t StarName = 0;
+	while (NameIndex < Name.size())
+	{
+		if (PatternIndex < Pattern.size() && Pattern[PatternIndex] == '*')
+		{
+			StarPattern = PatternIndex++;
+			StarName = NameIndex;
+		}
+		else if (PatternIndex < Pattern.size() && Pattern[PatternIndex] == '?')
+		{
+			NameIndex = NextCharacter(Name, NameIndex);
+			++PatternIndex;
+		}
+		else if (PatternIndex < Pattern.size() && FoldAscii(Pattern[PatternIndex]) == FoldAscii(Name[NameIndex]))
+		{
+			++NameIndex;
+			++PatternIndex;
+		}
+		else if (StarPattern != std::string::npos)
+		{
+			PatternIndex = StarPattern + 1;
+			StarName = NextCharacter(Name, StarName);
+			NameIndex = StarName;
+		}
+		else
+		{
+			return false;
+		}
+	}
+	while (PatternIndex < Pattern.size() && Pattern[PatternIndex] == '*')
+	{
+		++PatternIndex;
+	}
+	return PatternIndex == Pattern.size();
+}
+
+void WalkDirectoryTree(
+    const std::string& Start, const FDirectoryWalkOptions& Options, std::vector<std::string>& OutPaths)
+{
+	const bool bMatchAll = IsMatchAll(Options.Pattern);
+
+	// Children are Base + '/' + name; trailing slashes are dropped so there is exactly one separator ("/" gives "").
+	size_t BaseLength = Start.size();
+	while (BaseLength > 0 && Start[BaseLength - 1] == '/')
+	{
+		--BaseLength;
+	}
+
+	std::vector<FPendingFolder> Stack;
+	{
+		FPendingFolder Root;
+		Root.Path = Start;
+		Stack.push_back(std::move(Root));
+	}
+	std::set<std::pair<dev_t, ino_t>> Visited;
+	std::vector<char> Buffer(ReadBufferSize);
+	FFolderListing Listing;
+	std::vector<size_t> Order;
+	std::vector<size_t> Subfolders;
+
+	while (!Stack.empty())
+	{
+		FPendingFolder Folder = std::move(Stack.back());
+		Stack.pop_back();
+
+		const int Flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+		const int Fd = Folder.Parent ? openat(Folder.Parent->Fd, Folder.Path.c_str() + Folder.NameOffset, Flags)
+		                             : open(Folder.Path.c_str(), Flags);
+		Folder.Parent.reset();
+		if (Fd < 0)
+		{
+			Report(Options, Folder.Path, errno);
+			continue;
+		}
+		auto Handle = std::make_shared<FFolderHandle>(Fd);
+
+		struct stat FolderInfo;
+		if (fstat(Fd, &FolderInfo) != 0)
+		{
+			Report(Options, Folder.Path, errno);
+			continue;
+		}
+		if (!Visited.emplace(FolderInfo.st_dev, FolderInfo.st_ino).second)
+		{
+			// Reached again through a link: its entries are already listed, and descending again could loop.
+			continue;
+		}
+
+		const int ReadError = ReadFolder(Fd, Buffer, Listing);
+		if (ReadError != 0)
+		{
+			Report(Options, Folder.Path, ReadError);
+		}
+
+		Order.resize(Listing.Entries.size());
+		for (size_t Index = 0; Index < Order.size(); ++Index)
+		{
+			Order[Index] = Index;
+		}
+		std::sort(Order.begin(), Order.end(),
+		    [&Listing](size_t Left, size_t Right)
+		    {
+			    const FEntry& A = Listing.Entries[Left];
+			    const FEntry& B = Listing.Entries[Right];
+			    const int Compared =
+			        std::memcmp(Listing.NameOf(A), Listing.NameOf(B), std::min(A.NameLength, B.NameLength));
+			    return Compared != 0 ? Compared < 0 : A.NameLength < B.NameLength;
+		    });
+
+		const size_t FolderBaseLength = Folder.Depth == 0 ? BaseLength : Folder.Path.size();
+		auto ChildPath = [&Folder, FolderBaseLength](const char* Name, size_t NameLength)
+		{
+			std::string Path;
+			Path.reserve(FolderBaseLength + 1 + NameLength);
+			Path.append(Folder.Path, 0, FolderBaseLength);
+			Path.push_back('/');
+			Path.append(Name, NameLength);
+			return Path;
+		};
+
+		Subfolders.clear();
+		for (size_t Index : Order)
+		{
+			const FEntry& Entry = Listing.Entries[Index];
+			const char* Name = Listing.NameOf(Entry);
+			bool bIsFolder = Entry.Type == DT_DIR;
+			if (Entry.Type == DT_LNK || Entry.Type == DT_UNKNOWN)
+			{
+				// Follows the link: a link to a folder is walked, a dangling one is reported.
+				struct stat Info;
+				if (fstatat(Fd, Name, &Info, 0) != 0)
+				{
+					Report(Options, ChildPath(Name, Entry.NameLength), errno);
+					continue;
+				}
+				bIsFolder = S_ISDIR(Info.st_mode);
+			}
+			if (bIsFolder)
+			{
+				Subfolders.push_back(Index);
+			}
+			if ((bIsFolder ? Options.bDirectories : Options.bFiles) &&
+			    (bMatchAll || MatchesDirectoryWalkPattern(std::string(Name, Entry.NameLength), Options.Pattern)))
+			{
+				OutPaths.push_back(ChildPath(Name, Entry.NameLength));
+			}
+		}
+
+		// Pushed in reverse so the first subfolder in name order is walked next.
+		const bool bHoldParent = Folder.Depth < MaxDepthHoldingParent;
+		for (auto It = Subfolders.rbegin(); It != Subfolders.rend(); ++It)
+		{
+			const FEntry& Entry = Listing.Entries[*It];
+			FPendingFolder Child;
+			Child.Path = ChildPath(Listing.NameOf(Entry), Entry.NameLength);
+			Child.NameOffset = Child.Path.size() - Entry.NameLength;
+			if (bHoldParent)
+			{
+				Child.Parent = Handle;
+			}
+			Child.Depth = Folder.Depth + 1;
+			Stack.push_back(std::move(Child));
+		}
+	}
+}

@@ -1,0 +1,22 @@
+// The engine's minimal set of core types, included first by every source file.
+#pragma once
+
+#include "CoreTypes.h"
+#include "HAL/UnrealMemory.h"
+#include "Math/UnrealMathUtility.h"
+#include "Math/Vector2D.h"
+#include "Math/Color.h"
+#include "Templates/UnrealTemplate.h"
+#include "Templates/Function.h"
+#include "Templates/UniquePtr.h"
+#include "Templates/SharedPointer.h"
+#include "Containers/Array.h"
+#include "Containers/Map.h"
+#include "Containers/UnrealString.h"
+#include "Misc/CString.h"
+#include "Misc/Timespan.h"
+#include "UObject/NameTypes.h"
+#include "UObject/WeakObjectPtrTemplatesFwd.h"
+#include "Internationalization/Text.h"
+#include "Logging/LogMacros.h"
+#include "Delegates/Delegate.h"

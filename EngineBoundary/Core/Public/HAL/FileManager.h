@@ -1,0 +1,36 @@
+// The engine's file manager: the part of it that lists folders.
+#pragma once
+
+#include "CoreTypes.h"
+#include "Containers/UnrealString.h"
+
+class CORE_API IFileManager
+{
+public:
+	virtual ~IFileManager() = default;
+	static IFileManager& Get();
+
+	/**
+	 * Full paths, built from StartDirectory, of every file (and/or folder) below it at any depth
+	 * whose name matches Filename ("*" and "*.*" match every name). Entries come in a fixed order:
+	 * a folder's own entries sorted by name, then each subfolder's in turn. Folders that cannot be
+	 * read, link loops and a missing start folder are skipped and logged.
+	 */
+	virtual void FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* StartDirectory, const TCHAR* Filename,
+	    bool Files, bool Directories, bool bClearFileNames = true);
+	/** Names (not paths) of the entries of one folder matching Filename, like the engine's FindFiles. */
+	virtual void FindFiles(TArray<FString>& FileNames, const TCHAR* Filename, bool Files, bool Directories);
+	virtual int64 FileSize(const TCHAR* Filename);
+	virtual bool DirectoryExists(const TCHAR* InDirectory);
+	virtual bool MakeDirectory(const TCHAR* Path, bool Tree = false);
+	virtual bool Delete(const TCHAR* Filename);
+};
+
+/** Reads and writes whole files. */
+struct CORE_API FFileHelper
+{
+	static bool LoadFileToString(FString& Result, const TCHAR* Filename);
+	static bool LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename);
+	static bool SaveStringToFile(const FString& String, const TCHAR* Filename);
+	static bool SaveArrayToFile(const TArray<uint8>& Array, const TCHAR* Filename);
+};

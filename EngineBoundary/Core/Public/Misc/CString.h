@@ -1,0 +1,52 @@
+// Search options and C-string helpers of the engine's string library.
+#pragma once
+
+#include "CoreTypes.h"
+
+namespace ESearchCase
+{
+	enum Type
+	{
+		CaseSensitive = 0, // letters must match exactly
+		IgnoreCase = 1,    // letters compare as the same case
+	};
+}
+
+namespace ESearchDir
+{
+	enum Type
+	{
+		FromStart = 0, // first occurrence
+		FromEnd = 1,   // last occurrence
+	};
+}
+
+struct CORE_API FCString
+{
+	static int32 Strlen(const TCHAR* String);
+	static int32 Strcmp(const TCHAR* A, const TCHAR* B);
+	static int32 Stricmp(const TCHAR* A, const TCHAR* B);
+	static int32 Atoi(const TCHAR* String);
+	static int64 Atoi64(const TCHAR* String);
+	static float Atof(const TCHAR* String);
+	static double Atod(const TCHAR* String);
+	static TCHAR ToLower(TCHAR C);
+	static TCHAR ToUpper(TCHAR C);
+};
+
+struct CORE_API FChar
+{
+	static TCHAR ToLower(TCHAR C) { return FCString::ToLower(C); }
+	static TCHAR ToUpper(TCHAR C) { return FCString::ToUpper(C); }
+	static bool IsWhitespace(TCHAR C)
+	{
+		return C == L' ' || C == L'\t' || C == L'\r' || C == L'\n' || C == L'\v' || C == L'\f';
+	}
+	static bool IsDigit(TCHAR C) { return C >= L'0' && C <= L'9'; }
+};
+
+/**
+ * Windows' C runtime converts wide strings to double with _wtof; the C library here does not
+ * have it, so Core provides it with the same behaviour (leading number, 0 when there is none).
+ */
+extern "C" CORE_API double _wtof(const wchar_t* String);

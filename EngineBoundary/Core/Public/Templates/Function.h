@@ -1,0 +1,9 @@
+#pragma once
+
+#include <functional>
+
+template<typename FuncType>
+using TFunction = std::function<FuncType>;
+
+template<typename FuncType>
+using TFunctionRef = std::function<FuncType>;

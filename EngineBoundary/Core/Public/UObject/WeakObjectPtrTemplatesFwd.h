@@ -1,0 +1,6 @@
+#pragma once
+
+struct FWeakObjectPtr;
+
+template<class T = class UObject, class TWeakObjectPtrBase = FWeakObjectPtr>
+struct TWeakObjectPtr;

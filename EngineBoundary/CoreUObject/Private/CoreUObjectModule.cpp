@@ -1,0 +1,3 @@
+#include "Modules/Boilerplate/ModuleBoilerplate.h"
+
+REPLACEMENT_OPERATOR_NEW_AND_DELETE

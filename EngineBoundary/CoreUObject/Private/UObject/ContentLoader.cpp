@@ -1,0 +1,518 @@
+// Loading /Game packages from the boundary's JSON .uasset files.
+#include "UObject/ContentLoader.h"
+
+#include "UObject/ObjectPrivate.h"
+#include "HAL/FileManager.h"
+#include "Misc/Paths.h"
+
+namespace
+{
+	TMap<FString, FContentFactoryFunc>& Factories()
+	{
+		static TMap<FString, FContentFactoryFunc>* Map = new TMap<FString, FContentFactoryFunc>();
+		return *Map;
+	}
+
+	TArray<UPackage*>& LoadedPackages()
+	{
+		static TArray<UPackage*>* List = new TArray<UPackage*>();
+		return *List;
+	}
+
+	FString JsonTypeName(const nlohmann::json& Json)
+	{
+		return FString(Json.type_name());
+	}
+
+	void LineAndColumn(const std::string& Text, size_t ByteOffset, int32& OutLine, int32& OutColumn)
+	{
+		OutLine = 1;
+		OutColumn = 1;
+		for (size_t Index = 0; Index < Text.size() && Index + 1 < ByteOffset; ++Index)
+		{
+			if (Text[Index] == '\n')
+			{
+				++OutLine;
+				OutColumn = 1;
+			}
+			else
+			{
+				++OutColumn;
+			}
+		}
+	}
+
+	/** Splits "/Game/Dir/Asset.Object" (or without ".Object") into package and object names. */
+	void SplitObjectPath(const FString& Path, FString& OutPackage, FString& OutObject)
+	{
+		FString Clean = Path;
+		int32 Quote = INDEX_NONE;
+		if (Clean.FindChar(L'\'', Quote) && Clean.EndsWith(TEXT("'")))
+		{
+			Clean = Clean.Mid(Quote + 1, Clean.Len() - Quote - 2);
+		}
+		int32 LastSlash = INDEX_NONE;
+		Clean.FindLastChar(L'/', LastSlash);
+		const int32 Dot = Clean.Find(TEXT("."), ESearchCase::CaseSensitive, ESearchDir::FromStart, LastSlash + 1);
+		if (Dot != INDEX_NONE)
+		{
+			OutPackage = Clean.Left(Dot);
+			OutObject = Clean.RightChop(Dot + 1);
+		}
+		else
+		{
+			OutPackage = Clean;
+			OutObject = FPaths::GetCleanFilename(Clean);
+		}
+	}
+
+	UObject* FindInPackage(UPackage* Package, const FString& ObjectName)
+	{
+		return StaticFindObject(nullptr, Package, *ObjectName);
+	}
+
+	UPackage* LoadContentPackage(const FString& PackageName)
+	{
+		if (UPackage* Existing = (UPackage*)StaticFindObjectFast(UPackage::StaticClass(), nullptr, FName(*PackageName)))
+		{
+			if (!Existing->LoadedFromFile.IsEmpty())
+			{
+				return Existing;
+			}
+		}
+		const FString FilePath = FContentLoader::PackageNameToFilename(PackageName);
+		if (FilePath.IsEmpty())
+		{
+			UE_LOG(LogUObject, Warning, TEXT("'%s' is not a content path: only /Game/... packages load from files"),
+			    *PackageName);
+			return nullptr;
+		}
+		FString Text;
+		if (!FFileHelper::LoadFileToString(Text, *FilePath))
+		{
+			UE_LOG(LogUObject, Warning, TEXT("Cannot load '%s': no asset file %s"), *PackageName, *FilePath);
+			return nullptr;
+		}
+		const std::string Utf8 = Text.ToUtf8();
+		nlohmann::json Document;
+		try
+		{
+			Document = nlohmann::json::parse(Utf8);
+		}
+		catch (const nlohmann::json::parse_error& Error)
+		{
+			int32 Line = 0;
+			int32 Column = 0;
+			LineAndColumn(Utf8, Error.byte, Line, Column);
+			std::string Reason = Error.what();
+			const size_t Colon = Reason.rfind(": ");
+			UE_LOG(LogUObject, Error, TEXT("%s:%d:%d: malformed asset: %s"), *FilePath, Line, Column,
+			    *FString(Colon == std::string::npos ? Reason.c_str() : Reason.c_str() + Colon + 2));
+			return nullptr;
+		}
+		FContentLoadContext Context;
+		Context.FilePath = FilePath;
+		Context.PackageName = PackageName;
+		Context.AssetName = FPaths::GetCleanFilename(PackageName);
+		Context.Document = &Document;
+		if (!Document.is_object() || !Document.contains("Class") || !Document["Class"].is_string())
+		{
+			Context.Error(TEXT("the asset has no \"Class\" string naming what it holds"));
+		}
+		else
+		{
+			FString ClassName = FString::FromUtf8(Document["Class"].get<std::string>());
+			// "/Script/MediaAssets.MediaPlayer" and "MediaPlayer" both name the class.
+			FString Short;
+			if (ClassName.Split(TEXT("."), nullptr, &Short, ESearchCase::CaseSensitive, ESearchDir::FromEnd))
+			{
+				ClassName = Short;
+			}
+			Context.Package = CreatePackage(*PackageName);
+			Context.Package->LoadedFromFile = FilePath;
+			Context.Package->AddToRoot();
+			UObject* Asset = nullptr;
+			if (const FContentFactoryFunc* Factory = Factories().Find(ClassName))
+			{
+				Asset = (*Factory)(Context);
+			}
+			else if (UClass* NativeClass = (UClass*)StaticFindObject(UClass::StaticClass(), ANY_PACKAGE, *ClassName))
+			{
+				Asset = FContentLoader::CreateObjectWithProperties(Context, NativeClass);
+			}
+			else
+			{
+				Context.Error(FString::Printf(TEXT("unknown asset class \"%s\""), *ClassName));
+			}
+			if (Asset && Context.Errors.Num() == 0)
+			{
+				Asset->AddToRoot();
+				Asset->SetFlags(RF_Public | RF_Standalone | RF_WasLoaded | RF_LoadCompleted);
+				LoadedPackages().Add(Context.Package);
+				return Context.Package;
+			}
+			// Nothing half-made stays findable: the package and what the factory made go to the collector.
+			Context.Package->RemoveFromRoot();
+			Context.Package->LoadedFromFile.Empty();
+			TArray<UObject*> Inner;
+			UObjectPrivate::GetObjectsWithOuter(Context.Package, Inner);
+			for (UObject* Object : Inner)
+			{
+				Object->RemoveFromRoot();
+				Object->MarkPendingKill();
+			}
+			Context.Package->MarkPendingKill();
+		}
+		for (const FString& Message : Context.Errors)
+		{
+			UE_LOG(LogUObject, Error, TEXT("%s"), *Message);
+		}
+		return nullptr;
+	}
+}
+
+void FContentLoadContext::Error(const FString& Message)
+{
+	Errors.Add(FString::Printf(TEXT("%s: %s"), *FilePath, *Message));
+}
+
+void FContentLoader::RegisterFactory(const FString& ClassName, FContentFactoryFunc Factory)
+{
+	Factories().Add(ClassName, Factory);
+}
+
+FString FContentLoader::PackageNameToFilename(const FString& PackageName)
+{
+	FString Relative = PackageName;
+	if (!Relative.RemoveFromStart(TEXT("/Game/"), ESearchCase::CaseSensitive) || Relative.IsEmpty() ||
+	    Relative.Contains(TEXT("..")) || Relative.Contains(TEXT("\\")))
+	{
+		return FString();
+	}
+	return FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir()) / Relative + TEXT(".uasset");
+}
+
+void FContentLoader::UnloadAllContent()
+{
+	for (UPackage* Package : LoadedPackages())
+	{
+		if (!IsValid(Package))
+		{
+			continue;
+		}
+		Package->RemoveFromRoot();
+		Package->LoadedFromFile.Empty();
+		TArray<UObject*> Inner;
+		UObjectPrivate::GetObjectsWithOuter(Package, Inner);
+		for (UObject* Object : Inner)
+		{
+			Object->RemoveFromRoot();
+		}
+	}
+	LoadedPackages().Empty();
+}
+
+UObject* FContentLoader::CreateObjectWithProperties(FContentLoadContext& Context, UClass* Class)
+{
+	if (Class->HasAnyClassFlags(CLASS_Abstract))
+	{
+		Context.Error(FString::Printf(TEXT("class %s is abstract and cannot be an asset"), *Class->GetName()));
+		return nullptr;
+	}
+	UObject* Object = NewObject<UObject>(Context.Package, Class, FName(*Context.AssetName), RF_Public | RF_Standalone);
+	if (!Object)
+	{
+		Context.Error(FString::Printf(TEXT("cannot create an object of class %s"), *Class->GetName()));
+		return nullptr;
+	}
+	const nlohmann::json& Document = *Context.Document;
+	if (Document.contains("Properties"))
+	{
+		ImportProperties(Object, Document["Properties"], Context);
+	}
+	return Object;
+}
+
+bool FContentLoader::ImportProperties(UObject* Object, const nlohmann::json& Properties, FContentLoadContext& Context)
+{
+	if (!Properties.is_object())
+	{
+		Context.Error(FString::Printf(TEXT("\"Properties\" must be an object, not %s"), *JsonTypeName(Properties)));
+		return false;
+	}
+	bool bOk = true;
+	for (auto It = Properties.begin(); It != Properties.end(); ++It)
+	{
+		const FString Name = FString::FromUtf8(It.key());
+		FProperty* Property = Object->GetClass()->FindPropertyByName(FName(*Name));
+		if (!Property)
+		{
+			Context.Error(FString::Printf(TEXT("%s has no property \"%s\""), *Object->GetClass()->GetName(), *Name));
+			bOk = false;
+			continue;
+		}
+		FString Error;
+		if (!ImportPropertyValue(Property, Property->ContainerPtrToValuePtr<void>(Object), It.value(), Error))
+		{
+			Context.Error(FString::Printf(TEXT("property \"%s\": %s"), *Name, *Error));
+			bOk = false;
+		}
+	}
+	return bOk;
+}
+
+bool FContentLoader::ImportPropertyValue(
+    const FProperty* Property, void* Value, const nlohmann::json& Json, FString& OutError)
+{
+	auto Expect = [&OutError, &Json](bool bOk, const TCHAR* What)
+	{
+		if (!bOk)
+		{
+			OutError = FString::Printf(TEXT("expected %s, got %s"), What, *JsonTypeName(Json));
+		}
+		return bOk;
+	};
+	if (const FBoolProperty* Bool = CastField<FBoolProperty>(Property))
+	{
+		if (!Expect(Json.is_boolean(), TEXT("true or false")))
+		{
+			return false;
+		}
+		Bool->SetPropertyValue(Value, Json.get<bool>());
+		return true;
+	}
+	if (const FByteProperty* Byte = CastField<FByteProperty>(Property))
+	{
+		if (Byte->Enum && Json.is_string())
+		{
+			const FString Name = FString::FromUtf8(Json.get<std::string>());
+			const int64 EnumValue = Byte->Enum->GetValueByNameString(Name);
+			if (EnumValue == INDEX_NONE)
+			{
+				OutError = FString::Printf(TEXT("\"%s\" is not a value of %s"), *Name, *Byte->Enum->GetName());
+				return false;
+			}
+			*(uint8*)Value = (uint8)EnumValue;
+			return true;
+		}
+		if (!Expect(Json.is_number_integer() && Json.get<int64>() >= 0 && Json.get<int64>() <= 255,
+		        TEXT("an integer 0 to 255")))
+		{
+			return false;
+		}
+		*(uint8*)Value = (uint8)Json.get<int64>();
+		return true;
+	}
+	if (const FEnumProperty* Enum = CastField<FEnumProperty>(Property))
+	{
+		if (Json.is_string() && Enum->Enum)
+		{
+			const FString Name = FString::FromUtf8(Json.get<std::string>());
+			const int64 EnumValue = Enum->Enum->GetValueByNameString(Name);
+			if (EnumValue == INDEX_NONE)
+			{
+				OutError = FString::Printf(TEXT("\"%s\" is not a value of %s"), *Name, *Enum->Enum->GetName());
+				return false;
+			}
+			Enum->SetValue(Value, EnumValue);
+			return true;
+		}
+		if (!Expect(Json.is_number_integer(), TEXT("an enumerator name")))
+		{
+			return false;
+		}
+		Enum->SetValue(Value, Json.get<int64>());
+		return true;
+	}
+	if (CastField<FIntProperty>(Property) || CastField<FInt64Property>(Property) ||
+	    CastField<FInt8Property>(Property) || CastField<FInt16Property>(Property) ||
+	    CastField<FUInt16Property>(Property) || CastField<FUInt32Property>(Property) ||
+	    CastField<FUInt64Property>(Property))
+	{
+		if (!Expect(Json.is_number_integer(), TEXT("an integer")))
+		{
+			return false;
+		}
+		const int64 Number = Json.get<int64>();
+		FMemory::Memcpy(Value, &Number, (SIZE_T)Property->ElementSize);
+		return true;
+	}
+	if (CastField<FFloatProperty>(Property))
+	{
+		if (!Expect(Json.is_number(), TEXT("a number")))
+		{
+			return false;
+		}
+		*(float*)Value = Json.get<float>();
+		return true;
+	}
+	if (CastField<FDoubleProperty>(Property))
+	{
+		if (!Expect(Json.is_number(), TEXT("a number")))
+		{
+			return false;
+		}
+		*(double*)Value = Json.get<double>();
+		return true;
+	}
+	if (CastField<FStrProperty>(Property) || CastField<FNameProperty>(Property) || CastField<FTextProperty>(Property))
+	{
+		if (!Expect(Json.is_string(), TEXT("a string")))
+		{
+			return false;
+		}
+		const FString Text = FString::FromUtf8(Json.get<std::string>());
+		if (CastField<FStrProperty>(Property))
+		{
+			*(FString*)Value = Text;
+		}
+		else if (CastField<FNameProperty>(Property))
+		{
+			*(FName*)Value = FName(*Text);
+		}
+		else
+		{
+			*(FText*)Value = FText::FromString(Text);
+		}
+		return true;
+	}
+	if (const FObjectProperty* Object = CastField<FObjectProperty>(Property))
+	{
+		if (Json.is_null())
+		{
+			*(UObject**)Value = nullptr;
+			return true;
+		}
+		if (!Expect(Json.is_string(), TEXT("an object path or null")))
+		{
+			return false;
+		}
+		const FString Path = FString::FromUtf8(Json.get<std::string>());
+		UClass* WantedClass = Object->PropertyClass ? Object->PropertyClass : UObject::StaticClass();
+		UObject* Loaded = StaticLoadObject(WantedClass, nullptr, *Path);
+		if (!Loaded)
+		{
+			OutError = FString::Printf(TEXT("cannot load \"%s\" as %s"), *Path, *WantedClass->GetName());
+			return false;
+		}
+		if (const FClassProperty* ClassProperty = CastField<FClassProperty>(Property))
+		{
+			if (!Cast<UClass>(Loaded) || !((UClass*)Loaded)->IsChildOf(ClassProperty->MetaClass))
+			{
+				OutError = FString::Printf(
+				    TEXT("\"%s\" is not a class derived from %s"), *Path, *GetNameSafe(ClassProperty->MetaClass));
+				return false;
+			}
+		}
+		*(UObject**)Value = Loaded;
+		return true;
+	}
+	if (const FStructProperty* Struct = CastField<FStructProperty>(Property))
+	{
+		if ((Json.is_string() || Json.is_number()) && Struct->Struct->ImportTextFunc)
+		{
+			const FString Text = Json.is_string() ? FString::FromUtf8(Json.get<std::string>())
+			                                      : FString::SanitizeFloat(Json.get<double>());
+			return Struct->Struct->ImportTextFunc(Text, Value, OutError);
+		}
+		if (!Expect(Json.is_object(), TEXT("an object of member values")))
+		{
+			return false;
+		}
+		for (auto It = Json.begin(); It != Json.end(); ++It)
+		{
+			const FString Name = FString::FromUtf8(It.key());
+			FProperty* MemberProperty = Struct->Struct->FindPropertyByName(FName(*Name));
+			if (!MemberProperty)
+			{
+				OutError = FString::Printf(TEXT("%s has no member \"%s\""), *Struct->Struct->GetName(), *Name);
+				return false;
+			}
+			FString MemberError;
+			if (!ImportPropertyValue(
+			        MemberProperty, MemberProperty->ContainerPtrToValuePtr<void>(Value), It.value(), MemberError))
+			{
+				OutError = FString::Printf(TEXT("member \"%s\": %s"), *Name, *MemberError);
+				return false;
+			}
+		}
+		return true;
+	}
+	if (const FArrayProperty* Array = CastField<FArrayProperty>(Property))
+	{
+		if (!Expect(Json.is_array(), TEXT("an array")))
+		{
+			return false;
+		}
+		Array->Resize(Value, (int32)Json.size());
+		for (int32 Index = 0; Index < (int32)Json.size(); ++Index)
+		{
+			FString ElementError;
+			if (!ImportPropertyValue(Array->Inner, Array->GetElement(Value, Index), Json[(size_t)Index], ElementError))
+			{
+				OutError = FString::Printf(TEXT("element %d: %s"), Index, *ElementError);
+				return false;
+			}
+		}
+		return true;
+	}
+	OutError = FString::Printf(TEXT("properties of type %s cannot be written in an asset"), *Property->GetCPPType());
+	return false;
+}
+
+UObject* StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename, uint32 LoadFlags,
+    UPackageMap* Sandbox, bool bAllowObjectReconciliation, const FLinkerInstancingContext* InstancingContext)
+{
+	if (!Name || !*Name)
+	{
+		UE_LOG(LogUObject, Warning, TEXT("Cannot load an object without a name"));
+		return nullptr;
+	}
+	FString PackageName;
+	FString ObjectName;
+	if (InOuter)
+	{
+		if (UObject* Found = StaticFindObject(Class, InOuter, Name))
+		{
+			return Found;
+		}
+	}
+	SplitObjectPath(FString(Name), PackageName, ObjectName);
+	UObject* Result = nullptr;
+	if (PackageName.StartsWith(TEXT("/Game/"), ESearchCase::CaseSensitive))
+	{
+		if (UPackage* Package = LoadContentPackage(PackageName))
+		{
+			Result = FindInPackage(Package, ObjectName);
+			if (!Result)
+			{
+				UE_LOG(
+				    LogUObject, Warning, TEXT("%s holds no object named '%s'"), *Package->LoadedFromFile, *ObjectName);
+			}
+		}
+	}
+	else
+	{
+		// Native types: "/Script/Module.Name".
+		Result = StaticFindObject(nullptr, nullptr, Name);
+	}
+	if (Result && Class && !Result->IsA(Class))
+	{
+		UE_LOG(LogUObject, Warning, TEXT("'%s' is a %s, not a %s"), Name, *Result->GetClass()->GetName(),
+		    *Class->GetName());
+		return nullptr;
+	}
+	return Result;
+}
+
+UClass* StaticLoadClass(UClass* BaseClass, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename, uint32 LoadFlags,
+    UPackageMap* Sandbox)
+{
+	UClass* Class = Cast<UClass>(StaticLoadObject(UClass::StaticClass(), InOuter, Name, Filename, LoadFlags, Sandbox));
+	if (Class && BaseClass && !Class->IsChildOf(BaseClass))
+	{
+		UE_LOG(LogUObject, Warning, TEXT("'%s' is not a child of %s"), Name, *BaseClass->GetName());
+		return nullptr;
+	}
+	return Class;
+}

@@ -1,0 +1,33 @@
+// Internals shared by the object system's source files.
+#pragma once
+
+#include "CoreUObject.h"
+#include "UObject/UObjectArray.h"
+
+DECLARE_LOG_CATEGORY_EXTERN(LogUObject, Log, All);
+
+namespace UObjectPrivate
+{
+	/** What the next UObjectBase constructor on this thread takes as its identity. */
+	struct FPendingObjectHeader
+	{
+		UClass* Class = nullptr;
+		UObject* Outer = nullptr;
+		FName Name;
+		EObjectFlags Flags = RF_NoFlags;
+		int32 Index = INDEX_NONE;
+	};
+	void SetPendingHeader(const FPendingObjectHeader& Header);
+
+	void AddToNameHash(UObjectBase* Object);
+	void RemoveFromNameHash(UObjectBase* Object);
+	UObject* FindInNameHash(UObject* Outer, FName Name, const UClass* Class, bool bExactClass);
+	/** Every object directly inside Outer. */
+	void GetObjectsWithOuter(const UObject* Outer, TArray<UObject*>& Results);
+
+	/** Copies the blueprint-edited defaults of a runtime class's default object onto a new instance. */
+	void InitPropertiesFromArchetype(UObject* Object, UObject* Archetype);
+
+	/** Registers the object system's own classes before anything else is built. */
+	void RegisterIntrinsicClasses();
+}

@@ -1,0 +1,505 @@
+#include "UI_TutoriaSystem.h"
+#include "Animation/WidgetAnimation.h"
+#include "Components/Button.h"
+#include "Components/CheckBox.h"
+#include "Components/ComboBoxString.h"
+#include "Components/Image.h"
+#include "Components/ProgressBar.h"
+#include "Components/Slider.h"
+#include "Components/TextBlock.h"
+#include "Engine/Engine.h"
+#include "HAL/FileManager.h"
+#include "MediaPlayer.h"
+#include "MediaSoundComponent.h"
+#include "Misc/Paths.h"
+
+// [SECTION] File-local helpers
+
+/** Loads the media player asset at a package path; anything that is not a media player counts as missing. */
+static UMediaPlayer* LoadTutoriaMediaPlayer(const FString& PackagePath)
+{
+	return Cast<UMediaPlayer>(StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, *PackagePath));
+}
+
+/**
+ * Searches the project's content folder for the asset file named Name and, on success, rewrites OutPath to its
+ * "/Game" package path. The path is taken below the content folder itself, so a project that sits inside
+ * another folder named Content still gets the right package path.
+ */
+static bool FindMediaPlayerPath(const FString& Name, FString& OutPath)
+{
+	const FString ContentDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir());
+
+	TArray<FString> FoundFiles;
+	IFileManager::Get().FindFilesRecursive(FoundFiles, *ContentDir, TEXT("*.*"), true, false, true);
+
+	const FString TargetFilename = Name + TEXT(".uasset");
+	for (const FString& FoundFile : FoundFiles)
+	{
+		if (!FPaths::GetCleanFilename(FoundFile).Equals(TargetFilename, ESearchCase::IgnoreCase))
+		{
+			continue;
+		}
+
+		// The listing builds every path from the start folder, so the content folder leads each one.
+		FString PathBelowContent;
+		if (!FoundFile.Split(ContentDir, nullptr, &PathBelowContent, ESearchCase::IgnoreCase, ESearchDir::FromStart))
+		{
+			continue;
+		}
+		PathBelowContent.RemoveFromEnd(TEXT(".uasset"), ESearchCase::IgnoreCase);
+		OutPath = FString(TEXT("/Game")) / PathBelowContent;
+		return true;
+	}
+	return false;
+}
+
+/** The player keeps no log: what construction cannot find goes to the screen, in red, for ten seconds. */
+static void ShowTutoriaMessage(const FString& Message)
+{
+	if (GEngine)
+	{
+		GEngine->AddOnScreenDebugMessage(-1, 10.0f, FColor::Red, Message, true, FVector2D::UnitVector);
+	}
+}
+
+/** Part of Whole as a fraction for the slider and the cache bar. Nothing open has no length: show empty. */
+static float FractionOfDuration(const FTimespan& Part, const FTimespan& Whole)
+{
+	if (Whole.GetTicks() == 0)
+	{
+		return 0.0f;
+	}
+	const double PartSeconds = static_cast<double>(Part.GetTicks()) / ETimespan::TicksPerSecond;
+	const double WholeSeconds = static_cast<double>(Whole.GetTicks()) / ETimespan::TicksPerSecond;
+	return static_cast<float>(PartSeconds / WholeSeconds);
+}
+
+/** The media time at a slider fraction, worked in single precision like the slider itself. */
+static FTimespan SliderSeekTime(const FTimespan& Duration, float Fraction)
+{
+	return FTimespan(static_cast<int64>(static_cast<float>(Duration.GetTicks()) * Fraction));
+}
+
+/** Both ends of a drag land on the slider's value; media that cannot seek is left where it is. */
+static void SeekToSliderValue(UMediaPlayer* MediaPlayer, const USlider& Slider)
+{
+	const float Value = Slider.GetValue();
+	if (!MediaPlayer || !MediaPlayer->SupportsSeeking())
+	{
+		return;
+	}
+	MediaPlayer->Seek(SliderSeekTime(MediaPlayer->GetDuration(), Value));
+}
+
+/** Hours, minutes and seconds as the clock shows them: fractions and whole days are dropped. */
+struct FTutoriaClockFields
+{
+	int32 Hours;
+	int32 Minutes;
+	int32 Seconds;
+
+	explicit FTutoriaClockFields(const FTimespan& Span)
+	    : Hours(static_cast<int32>((Span.GetTicks() / ETimespan::TicksPerHour) % 24)),
+	      Minutes(static_cast<int32>((Span.GetTicks() / ETimespan::TicksPerMinute) % 60)),
+	      Seconds(static_cast<int32>((Span.GetTicks() / ETimespan::TicksPerSecond) % 60))
+	{
+	}
+};
+
+// [SECTION] Construction
+
+UUI_TutoriaSystem::UUI_TutoriaSystem(const FObjectInitializer& ObjectInitializer)
+    : Super(ObjectInitializer), MediaPlayerPaths(TEXT("/Game/Tutoria/Media/MediaPlayer_BP")),
+      MediaPlayerName(TEXT("MediaPlayer_BP")), BarRemainingTime(0.0f), bBarOpen(false)
+{
+}
+
+void UUI_TutoriaSystem::NativeConstruct()
+{
+	Super::NativeConstruct();
+
+	MediaPlayer = LoadTutoriaMediaPlayer(MediaPlayerPaths);
+	if (!MediaPlayer)
+	{
+		// The asset may have moved. A found path stays in MediaPlayerPaths, so the next construction loads at once.
+		if (FindMediaPlayerPath(MediaPlayerName, MediaPlayerPaths))
+		{
+			MediaPlayer = LoadTutoriaMediaPlayer(MediaPlayerPaths);
+		}
+		else
+		{
+			// clang-format off
+			ShowTutoriaMessage(FString::Printf(TEXT("The instance named %s can't be found. Please check whether the name of mediaplayer has been modified or deleted."), *MediaPlayerName));
+			// clang-format on
+		}
+	}
+
+	if (MediaPlayer)
+	{
+		MediaPlayer->OnEndReached.AddDynamic(this, &UUI_TutoriaSystem::FinshPlayMovie);
+	}
+	else
+	{
+		// clang-format off
+		ShowTutoriaMessage(FString::Printf(TEXT("%s.MediaPlayer=NULL,Please check whether the instance is assigned a value."), *GetName()));
+		// clang-format on
+	}
+
+	// Without a media player the controls are still bound: each handler then does nothing on its own.
+	SetTutoriaType(ETutoriaType::Embedded);
+	InitMadia();
+
+	PreviousButton->OnClicked.AddDynamic(this, &UUI_TutoriaSystem::Previous);
+	NestButton->OnClicked.AddDynamic(this, &UUI_TutoriaSystem::Next);
+	OpenBarAnimation = GetNameWidgetAnimation(TEXT("OpenBar"));
+	CloseBarAnimation = GetNameWidgetAnimation(TEXT("CloseBar"));
+	ComboResolution->OnSelectionChanged.AddDynamic(this, &UUI_TutoriaSystem::Resolution);
+	ComboPlaySpeed->OnSelectionChanged.AddDynamic(this, &UUI_TutoriaSystem::PlaySpeed);
+	MovieProgress->OnValueChanged.AddDynamic(this, &UUI_TutoriaSystem::ChangedValue);
+	// The player constructed last takes the play list's requests, replacing any earlier one.
+	SlotPlayRequest = FSlotPlayRequest::CreateUObject(this, &UUI_TutoriaSystem::Play);
+	ReplayButton->OnClicked.AddDynamic(this, &UUI_TutoriaSystem::Replay);
+	PauseButton->OnClicked.AddDynamic(this, &UUI_TutoriaSystem::Pause);
+	MovieProgress->OnMouseCaptureBegin.AddDynamic(this, &UUI_TutoriaSystem::MouseCaptureBegin);
+	MovieProgress->OnMouseCaptureEnd.AddDynamic(this, &UUI_TutoriaSystem::MouseCaptureEnd);
+	VolumeButton->OnCheckStateChanged.AddDynamic(this, &UUI_TutoriaSystem::ClickedCheckBoxVolume);
+	SuspendButton->OnCheckStateChanged.AddDynamic(this, &UUI_TutoriaSystem::ClickedCheckBox);
+	ScreenButton->OnCheckStateChanged.AddDynamic(this, &UUI_TutoriaSystem::ClickedCheckBoxScreen);
+	VolumeProgress->OnValueChanged.AddDynamic(this, &UUI_TutoriaSystem::ChangedVoiceValue);
+}
+
+void UUI_TutoriaSystem::SetTutoriaType(ETutoriaType InTutoriaType)
+{
+	TutoriaType = InTutoriaType;
+
+	// The screen toggle shows the mode: checked while embedded. Writing the state raises no change event, so
+	// this is safe inside the toggle's own handler.
+	switch (InTutoriaType)
+	{
+		case ETutoriaType::Viewport:
+			ScreenButton->SetCheckedState(ECheckBoxState::Unchecked);
+			break;
+		case ETutoriaType::Embedded:
+			ScreenButton->SetCheckedState(ECheckBoxState::Checked);
+			break;
+		default:
+			break;
+	}
+}
+
+// [SECTION] Media discovery and sound output
+
+void UUI_TutoriaSystem::InitMadia()
+{
+	if (!MediaPlayer)
+	{
+		return;
+	}
+
+	// One sound component per widget, made once; a later construction finds it already attached.
+	if (!MediaSoundComponent)
+	{
+		MediaSoundComponent =
+		    NewObject<UMediaSoundComponent>(this, UMediaSoundComponent::StaticClass(), NAME_None, RF_NoFlags, nullptr);
+		MediaSoundComponent->RegisterComponentWithWorld(GetWorld());
+		MediaSoundComponent->SetMediaPlayer(MediaPlayer);
+	}
+
+	// The Media folder sits beside Content, not inside it, and every file in it counts, at any depth.
+	const FString MediaDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir() / TEXT("Media/"));
+	TArray<FString> MediaFiles;
+	IFileManager::Get().FindFilesRecursive(MediaFiles, *MediaDir, TEXT("*.*"), true, false, true);
+	if (MediaFiles.Num() > 0)
+	{
+		Play(MediaFiles[0]);
+	}
+}
+
+// [SECTION] Playback commands
+
+bool UUI_TutoriaSystem::Play(const FString& InPath)
+{
+	if (!MediaPlayer)
+	{
+		return false;
+	}
+	return MediaPlayer->OpenFile(InPath);
+}
+
+void UUI_TutoriaSystem::PlayMedia(const FString& InPath, const FTimespan& InTime)
+{
+	if (!MediaPlayer)
+	{
+		return;
+	}
+	// The seek goes out right behind the open request; the media player applies it to the new media.
+	MediaPlayer->OpenFile(InPath);
+	MediaPlayer->Seek(InTime);
+}
+
+void UUI_TutoriaSystem::PlayMediaByLocal(const FString& InPath)
+{
+	if (!MediaPlayer)
+	{
+		return;
+	}
+	// Read before opening: the new media continues where the old one was.
+	const FTimespan CurrentTime = MediaPlayer->GetTime();
+	PlayMedia(InPath, CurrentTime);
+}
+
+void UUI_TutoriaSystem::PlayMediaByNet(const FString& InURL)
+{
+	if (!MediaPlayer || !MediaPlayer->CanPlayUrl(InURL))
+	{
+		return;
+	}
+	MediaPlayer->OpenUrl(InURL);
+}
+
+void UUI_TutoriaSystem::Next()
+{
+	if (MediaPlayer)
+	{
+		MediaPlayer->Next();
+	}
+}
+
+void UUI_TutoriaSystem::Previous()
+{
+	if (MediaPlayer)
+	{
+		MediaPlayer->Previous();
+	}
+}
+
+void UUI_TutoriaSystem::Replay()
+{
+	if (!MediaPlayer || !MediaPlayer->IsReady())
+	{
+		return;
+	}
+	MediaPlayer->Rewind();
+}
+
+void UUI_TutoriaSystem::Pause()
+{
+	ActivationMovie();
+}
+
+void UUI_TutoriaSystem::ClickedCheckBox(bool ClickedWidget)
+{
+	// The state the click gave the box is overwritten by the toggle, so the box always shows paused or playing.
+	ActivationMovie();
+}
+
+void UUI_TutoriaSystem::ActivationMovie()
+{
+	if (!MediaPlayer)
+	{
+		return;
+	}
+
+	// The indicators follow the branch taken, even when the media player refuses.
+	if (MediaPlayer->IsPlaying())
+	{
+		MediaPlayer->Pause();
+		PauseImage->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+		SuspendButton->SetCheckedState(ECheckBoxState::Checked);
+	}
+	else
+	{
+		MediaPlayer->Play();
+		PauseImage->SetVisibility(ESlateVisibility::Collapsed);
+		SuspendButton->SetCheckedState(ECheckBoxState::Unchecked);
+	}
+}
+
+void UUI_TutoriaSystem::FinshPlayMovie()
+{
+	// With a viewport copy both players hear the end; the first closes the media and the second finds it not ready.
+	if (!MediaPlayer || !MediaPlayer->IsReady())
+	{
+		return;
+	}
+	MediaPlayer->Close();
+}
+
+// [SECTION] Progress, clock and control bar
+
+void UUI_TutoriaSystem::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+	Super::NativeTick(MyGeometry, InDeltaTime);
+
+	// Writing the slider from code raises no change event, so the tick never seeks.
+	if (MediaPlayer)
+	{
+		const FTimespan Time = MediaPlayer->GetTime();
+		const FTimespan Duration = MediaPlayer->GetDuration();
+
+		MovieProgress->SetValue(FractionOfDuration(Time, Duration));
+		VideoCacheLoading->SetPercent(FractionOfDuration(MediaPlayer->CacheBehind, Duration));
+
+		const FTutoriaClockFields Elapsed(Time);
+		const FTutoriaClockFields Total(Duration);
+		PlayTimeText->SetText(FText::FromString(FString::Printf(TEXT("%02d:%02d:%02d/%02d:%02d:%02d"), Elapsed.Hours,
+		    Elapsed.Minutes, Elapsed.Seconds, Total.Hours, Total.Minutes, Total.Seconds)));
+	}
+
+	// The bar closes on the first frame that finds the countdown run out.
+	if (BarRemainingTime > 0.0f)
+	{
+		BarRemainingTime -= InDeltaTime;
+		bBarOpen = true;
+	}
+	else if (bBarOpen)
+	{
+		PlayAnimation(CloseBarAnimation, 0.0f, 1, EUMGSequencePlayMode::Forward, 1.0f, false);
+		bBarOpen = false;
+	}
+}
+
+FReply UUI_TutoriaSystem::NativeOnMouseMove(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
+{
+	const FVector2D& CursorDelta = InMouseEvent.GetCursorDelta();
+	const bool bMoved = CursorDelta.X != 0.0f || CursorDelta.Y != 0.0f;
+	if (bMoved)
+	{
+		// Only an idle or run-out bar opens again; while counting, movement just restarts the countdown.
+		const bool bOpenBar = BarRemainingTime <= 0.0f;
+		BarRemainingTime = 5.0f;
+		if (bOpenBar)
+		{
+			PlayAnimation(OpenBarAnimation, 0.0f, 1, EUMGSequencePlayMode::Forward, 1.0f, false);
+		}
+	}
+	// Handled in every case: the layout's own pointer-move handling is not wanted over the player.
+	return FReply::Handled();
+}
+
+void UUI_TutoriaSystem::ChangedValue(float InValue)
+{
+	if (!MediaPlayer)
+	{
+		return;
+	}
+	MediaPlayer->Seek(SliderSeekTime(MediaPlayer->GetDuration(), InValue));
+}
+
+void UUI_TutoriaSystem::MouseCaptureBegin()
+{
+	SeekToSliderValue(MediaPlayer, *MovieProgress);
+}
+
+void UUI_TutoriaSystem::MouseCaptureEnd()
+{
+	SeekToSliderValue(MediaPlayer, *MovieProgress);
+}
+
+// [SECTION] Speed and volume
+
+void UUI_TutoriaSystem::PlaySpeed(FString SelectedItem, ESelectInfo::Type SelectionType)
+{
+	// Items read like "1.5x"; the number ends where the text stops being one, and no number means rate 0.
+	const FString RateSuffix(TEXT("x"));
+	SelectedItem.RemoveFromEnd(RateSuffix, ESearchCase::IgnoreCase);
+	const float Rate = static_cast<float>(_wtof(*SelectedItem));
+	if (MediaPlayer)
+	{
+		MediaPlayer->SetRate(Rate);
+	}
+}
+
+void UUI_TutoriaSystem::ChangedVoiceValue(float InValue)
+{
+	// The slider is the level while the sound is on; while it is off the slider only moves the number.
+	if (MediaPlayer && VolumeButton->IsChecked())
+	{
+		MediaPlayer->SetNativeVolume(InValue);
+	}
+
+	if (!VolumeValue)
+	{
+		return;
+	}
+	const int32 VolumeNumber = static_cast<int32>(InValue * 10.0f);
+	VolumeValue->SetText(FText::FromString(FString::Printf(TEXT("%2d"), VolumeNumber)));
+}
+
+void UUI_TutoriaSystem::ChangedVolumeValue(float InValue)
+{
+	// Left for bindings by name from content: sets the level and the number together.
+	if (!MediaPlayer)
+	{
+		return;
+	}
+	MediaPlayer->SetNativeVolume(InValue);
+	const int32 VolumeNumber = static_cast<int32>(InValue * 10.0f);
+	VolumeValue->SetText(FText::FromString(FString::Printf(TEXT("%02d"), VolumeNumber)));
+}
+
+void UUI_TutoriaSystem::ClickedCheckBoxVolume(bool ClickedWidget)
+{
+	if (!MediaPlayer)
+	{
+		return;
+	}
+	// Sound on comes back at the slider's level, not at full volume; the number already shows it.
+	MediaPlayer->SetNativeVolume(ClickedWidget ? VolumeProgress->GetValue() : 0.0f);
+}
+
+// [SECTION] Screen mode
+
+void UUI_TutoriaSystem::ClickedCheckBoxScreen(bool ClickedWidget)
+{
+	// The mode decides, not the state the click gave the box.
+	switch (TutoriaType)
+	{
+		case ETutoriaType::Viewport:
+		{
+			SetTutoriaType(ETutoriaType::Embedded);
+			RemoveFromParent();
+			break;
+		}
+		case ETutoriaType::Embedded:
+		{
+			UWorld* World = GetWorld();
+			if (!World)
+			{
+				return;
+			}
+			UUI_TutoriaSystem* ViewportCopy = CreateWidget<UUI_TutoriaSystem>(World, GetClass(), NAME_None);
+			if (!ViewportCopy)
+			{
+				return;
+			}
+
+			// Read what is shown now: the copy's construction opens the first file of the Media folder on the
+			// shared media player, and the copy should continue this media instead, where it was.
+			const bool bHandOverMedia = MediaPlayer != nullptr;
+			FTimespan ShownTime;
+			FString ShownUrl;
+			if (bHandOverMedia)
+			{
+				ShownTime = MediaPlayer->GetTime();
+				ShownUrl = MediaPlayer->GetUrl();
+			}
+
+			ViewportCopy->AddToViewport(99);
+			ViewportCopy->SetTutoriaType(ETutoriaType::Viewport);
+			if (bHandOverMedia)
+			{
+				ViewportCopy->PlayMedia(ShownUrl, ShownTime);
+			}
+			break;
+		}
+		default:
+			break;
+	}
+}
+
+void UUI_TutoriaSystem::Resolution(FString SelectedItem, ESelectInfo::Type SelectionType)
+{
+	// Bound so the selector has a handler; the player offers no resolution choice yet.
+}

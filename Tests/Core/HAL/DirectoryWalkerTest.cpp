@@ -1,0 +1,356 @@
+// Walks small trees built in a temporary folder: order, paths, patterns, links and unreadable entries.
+#include "HAL/DirectoryWalker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace
+{
+	using FErrors = std::vector<std::pair<std::string, int>>;
+
+	struct FWalkResult
+	{
+		std::vector<std::string> Paths;
+		FErrors Errors;
+	};
+
+	FWalkResult Walk(
+	    const std::string& Start, bool bFiles = true, bool bDirectories = false, const std::string& Pattern = "*.*")
+	{
+		FWalkResult Result;
+		FDirectoryWalkOptions Options;
+		Options.Pattern = Pattern;
+		Options.bFiles = bFiles;
+		Options.bDirectories = bDirectories;
+		Options.OnError = [&Result](const std::string& Path, int Errno)
+		{
+			Result.Errors.emplace_back(Path, Errno);
+		};
+		WalkDirectoryTree(Start, Options, Result.Paths);
+		return Result;
+	}
+
+	class FDirectoryWalkerTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			const char* TempDir = std::getenv("TMPDIR");
+			std::string Template = std::string(TempDir && *TempDir ? TempDir : "/tmp") + "/walker-test-XXXXXX";
+			ASSERT_NE(mkdtemp(Template.data()), nullptr) << std::strerror(errno);
+			Root = Template;
+			// Readable by others too: the unreadable-folder case may run as an unprivileged user.
+			chmod(Root.c_str(), 0755);
+		}
+
+		void TearDown() override
+		{
+			for (const std::string& Locked : LockedFolders)
+			{
+				chmod(Locked.c_str(), 0755);
+			}
+			std::error_code Ignored;
+			std::filesystem::remove_all(Root, Ignored);
+		}
+
+		std::string At(const std::string& Relative) const { return Root + "/" + Relative; }
+
+		void Folder(const std::string& Relative)
+		{
+			ASSERT_EQ(mkdir(At(Relative).c_str(), 0755), 0) << Relative << ": " << std::strerror(errno);
+		}
+
+		void File(const std::string& Relative)
+		{
+			const int Fd = open(At(Relative).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+			ASSERT_GE(Fd, 0) << Relative << ": " << std::strerror(errno);
+			close(Fd);
+		}
+
+		void Link(const std::string& Target, const std::string& Relative)
+		{
+			ASSERT_EQ(symlink(Target.c_str(), At(Relative).c_str()), 0) << Relative << ": " << std::strerror(errno);
+		}
+
+		void Lock(const std::string& Relative)
+		{
+			ASSERT_EQ(chmod(At(Relative).c_str(), 0), 0);
+			LockedFolders.push_back(At(Relative));
+		}
+
+		std::vector<std::string> Expected(const std::vector<std::string>& Relatives) const
+		{
+			std::vector<std::string> Paths;
+			for (const std::string& Relative : Relatives)
+			{
+				Paths.push_back(At(Relative));
+			}
+			return Paths;
+		}
+
+		std::string Root;
+		std::vector<std::string> LockedFolders;
+	};
+
+	// [SECTION] Order and paths
+
+	TEST_F(FDirectoryWalkerTest, ListsSortedByteOrderWithEachFolderBeforeItsSubfolders)
+	{
+		Folder("A");
+		Folder("A/Inner");
+		Folder("c");
+		File("A/Inner/deep.txt");
+		File("A/z.txt");
+		File("README");
+		File("a.txt");
+		File("b.txt");
+		File("c/x.txt");
+
+		struct FCase
+		{
+			bool bFiles;
+			bool bDirectories;
+			std::vector<std::string> Expected;
+		};
+		const FCase Cases[] = {
+		    {true, false, {"README", "a.txt", "b.txt", "A/z.txt", "A/Inner/deep.txt", "c/x.txt"}},
+		    {false, true, {"A", "c", "A/Inner"}},
+		    {true, true, {"A", "README", "a.txt", "b.txt", "c", "A/Inner", "A/z.txt", "A/Inner/deep.txt", "c/x.txt"}},
+		    {false, false, {}},
+		};
+		for (const FCase& Case : Cases)
+		{
+			SCOPED_TRACE(testing::Message() << "files " << Case.bFiles << ", folders " << Case.bDirectories);
+			const FWalkResult Result = Walk(Root, Case.bFiles, Case.bDirectories);
+			EXPECT_EQ(Result.Paths, Expected(Case.Expected));
+			EXPECT_TRUE(Result.Errors.empty());
+		}
+	}
+
+	TEST_F(FDirectoryWalkerTest, PutsExactlyOneSlashBetweenPartsHoweverTheStartIsSpelled)
+	{
+		Folder("Sub");
+		File("Sub/clip.mp4");
+		for (const std::string& Start : {Root, Root + "/", Root + "//"})
+		{
+			SCOPED_TRACE(Start);
+			EXPECT_EQ(Walk(Start).Paths, Expected({"Sub/clip.mp4"}));
+		}
+	}
+
+	TEST_F(FDirectoryWalkerTest, ReadsFoldersLargerThanOneKernelBuffer)
+	{
+		// Long names so the folder spans several getdents64 reads.
+		const std::string Padding(80, 'n');
+		std::vector<std::string> Names;
+		for (int Index = 2999; Index >= 0; --Index)
+		{
+			char Number[8];
+			std::snprintf(Number, sizeof(Number), "%04d", Index);
+			File(Padding + Number);
+			Names.push_back(Padding + Number);
+		}
+		std::sort(Names.begin(), Names.end());
+		EXPECT_EQ(Walk(Root).Paths, Expected(Names));
+	}
+
+	TEST_F(FDirectoryWalkerTest, WalksTreesDeeperThanTheFoldersItKeepsOpen)
+	{
+		// Past a few dozen levels subfolders are opened by full path rather than from their open parent.
+		std::string Deep = "d";
+		Folder(Deep);
+		for (int Level = 1; Level < 80; ++Level)
+		{
+			Deep += "/d";
+			Folder(Deep);
+		}
+		File(Deep + "/bottom.txt");
+		File("d/top.txt");
+		EXPECT_EQ(Walk(Root).Paths, Expected({"d/top.txt", Deep + "/bottom.txt"}));
+	}
+
+	TEST_F(FDirectoryWalkerTest, PassesNonAsciiNamesThroughAndSortsTheirBytesUnsigned)
+	{
+		Folder("Le\xC3\xA7on 1");
+		File("Le\xC3\xA7on 1/\xE6\x97\xA5\xE6\x9C\xAC.mp4");
+		File("\xFF raw.bin"); // not valid UTF-8: still a name the folder holds
+		File("z.txt");
+		EXPECT_EQ(Walk(Root).Paths, Expected({"z.txt", "\xFF raw.bin", "Le\xC3\xA7on 1/\xE6\x97\xA5\xE6\x9C\xAC.mp4"}));
+	}
+
+	// [SECTION] Patterns
+
+	TEST(FDirectoryWalkPattern, MatchesNamesLikeTheEngine)
+	{
+		struct FCase
+		{
+			const char* Pattern;
+			const char* Name;
+			bool bMatches;
+		};
+		const FCase Cases[] = {
+		    {"*", "README", true}, {"*.*", "README", true}, // every name, not only dotted ones
+		    {"*.*", ".hidden", true}, {"*.mp4", "Intro.MP4", true}, {"*.MP4", "intro.mp4", true},
+		    {"*.mp4", "intro.mp4.part", false}, {"*.mp4", "mp4", false}, {"intro.*", "intro", false},
+		    {"Lesson?.mp4", "Lesson7.mp4", true}, {"Lesson?.mp4", "Lesson.mp4", false},
+		    {"Lesson?.mp4", "Lesson10.mp4", false}, {"?.txt", "\xC3\xA9.txt", true}, // one character, two bytes
+		    {"??.txt", "\xC3\xA9.txt", false}, {"*ab", "aab", true}, // needs the star to give back a character
+		    {"a*b*c", "aXbYbZc", true}, {"a*b*c", "aXbYcZ", false}, {"**", "", true}, {"", "a", false},
+		    {"\xC3\x89*", "\xC3\xA9.mp4", false}, // only ASCII letters ignore case
+		};
+		for (const FCase& Case : Cases)
+		{
+			EXPECT_EQ(MatchesDirectoryWalkPattern(Case.Name, Case.Pattern), Case.bMatches)
+			    << "pattern '" << Case.Pattern << "', name '" << Case.Name << "'";
+		}
+	}
+
+	TEST_F(FDirectoryWalkerTest, FiltersNamesButStillDescendsIntoFoldersThatDoNotMatch)
+	{
+		Folder("clips");
+		Folder("x.mp4");
+		File("clips/a.mp4");
+		File("clips/b.txt");
+		File("x.mp4/y.mp4");
+		EXPECT_EQ(Walk(Root, true, false, "*.mp4").Paths, Expected({"clips/a.mp4", "x.mp4/y.mp4"}));
+		EXPECT_EQ(Walk(Root, true, true, "*.MP4").Paths, Expected({"x.mp4", "clips/a.mp4", "x.mp4/y.mp4"}));
+	}
+
+	// [SECTION] Links and errors
+
+	TEST_F(FDirectoryWalkerTest, FollowsFolderLinksAndWalksEachFolderOnce)
+	{
+		Folder("tree");
+		Folder("tree/a");
+		File("tree/a/file.txt");
+		Link("..", "tree/a/up"); // loop back to the start
+		Link("a", "tree/b");     // second way into a
+		Folder("elsewhere");     // outside the walked tree
+		File("elsewhere/ext.txt");
+		Link("../elsewhere", "tree/outside");
+
+		const FWalkResult Files = Walk(At("tree"));
+		EXPECT_EQ(Files.Paths, Expected({"tree/a/file.txt", "tree/outside/ext.txt"}));
+		EXPECT_TRUE(Files.Errors.empty());
+
+		// Links to folders are listed as folders; only their first visit is walked.
+		const FWalkResult All = Walk(At("tree"), true, true);
+		EXPECT_EQ(All.Paths,
+		    Expected({"tree/a", "tree/b", "tree/outside", "tree/a/file.txt", "tree/a/up", "tree/outside/ext.txt"}));
+		EXPECT_TRUE(All.Errors.empty());
+	}
+
+	TEST_F(FDirectoryWalkerTest, ReportsAndSkipsLinksThatLeadNowhere)
+	{
+		File("ok.txt");
+		Link("missing", "dead");
+		Link("self", "self");
+		const FWalkResult Result = Walk(Root, true, true);
+		EXPECT_EQ(Result.Paths, Expected({"ok.txt"}));
+		EXPECT_EQ(Result.Errors, (FErrors{{At("dead"), ENOENT}, {At("self"), ELOOP}}));
+	}
+
+	TEST_F(FDirectoryWalkerTest, ReportsAMissingOrWrongStartAndListsNothing)
+	{
+		File("plain.txt");
+		struct FCase
+		{
+			std::string Start;
+			int Errno;
+		};
+		const FCase Cases[] = {{At("missing"), ENOENT}, {At("plain.txt"), ENOTDIR}, {"", ENOENT}};
+		for (const FCase& Case : Cases)
+		{
+			SCOPED_TRACE(Case.Start);
+			const FWalkResult Result = Walk(Case.Start, true, true);
+			EXPECT_TRUE(Result.Paths.empty());
+			EXPECT_EQ(Result.Errors, (FErrors{{Case.Start, Case.Errno}}));
+		}
+	}
+
+	TEST_F(FDirectoryWalkerTest, ReportsAnUnreadableFolderAndListsTheRest)
+	{
+		Folder("locked");
+		File("locked/secret.txt");
+		Folder("open");
+		File("open/seen.txt");
+		Lock("locked");
+
+		const std::vector<std::string> ExpectedPaths = Expected({"locked", "open", "open/seen.txt"});
+		const FErrors ExpectedErrors = {{At("locked"), EACCES}};
+		auto Check = [&]() -> std::string
+		{
+			const FWalkResult Result = Walk(Root, true, true);
+			std::string Problem;
+			if (Result.Paths != ExpectedPaths)
+			{
+				Problem += "paths differ;";
+				for (const std::string& Path : Result.Paths)
+				{
+					Problem += " " + Path;
+				}
+			}
+			if (Result.Errors != ExpectedErrors)
+			{
+				Problem += " errors differ;";
+				for (const auto& Error : Result.Errors)
+				{
+					Problem += " " + Error.first + ": " + std::strerror(Error.second);
+				}
+			}
+			return Problem;
+		};
+
+		if (geteuid() != 0)
+		{
+			EXPECT_EQ(Check(), "");
+			return;
+		}
+		// Root reads every folder, so the walk runs in a child that has given up root for "nobody".
+		int Pipe[2];
+		ASSERT_EQ(pipe(Pipe), 0);
+		const pid_t Child = fork();
+		ASSERT_GE(Child, 0);
+		if (Child == 0)
+		{
+			close(Pipe[0]);
+			if (setgid(65534) != 0 || setuid(65534) != 0 || access(Root.c_str(), R_OK | X_OK) != 0)
+			{
+				_exit(77);
+			}
+			const std::string Problem = Check();
+			const ssize_t Written = write(Pipe[1], Problem.data(), Problem.size());
+			_exit(Written == (ssize_t)Problem.size() ? 0 : 1);
+		}
+		close(Pipe[1]);
+		std::string Problem;
+		char Chunk[512];
+		for (ssize_t Read; (Read = read(Pipe[0], Chunk, sizeof(Chunk))) > 0;)
+		{
+			Problem.append(Chunk, (size_t)Read);
+		}
+		close(Pipe[0]);
+		int Status = 0;
+		ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+		ASSERT_TRUE(WIFEXITED(Status));
+		if (WEXITSTATUS(Status) == 77)
+		{
+			GTEST_SKIP() << "running as root and could not switch to an unprivileged user";
+		}
+		EXPECT_EQ(WEXITSTATUS(Status), 0);
+		EXPECT_EQ(Problem, "");
+	}
+} // namespace

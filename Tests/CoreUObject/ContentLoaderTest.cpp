@@ -1,0 +1,117 @@
+// Loading /Game assets from the JSON .uasset format: good files, bad files, caching.
+#include "ReflectionTestEnvironment.h"
+#include "Misc/Paths.h"
+#include "UObject/ContentLoader.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <fstream>
+
+namespace
+{
+	class FContentLoaderTest : public FObjectTest
+	{
+	protected:
+		void SetUp() override
+		{
+			Project = std::filesystem::temp_directory_path() /
+					  ("coursereel-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+			std::filesystem::remove_all(Project);
+			std::filesystem::create_directories(Project / "Content");
+			FPaths::SetProjectDir(FString::FromUtf8(Project.string()));
+		}
+		void TearDown() override
+		{
+			FContentLoader::UnloadAllContent();
+			CollectGarbage();
+			std::filesystem::remove_all(Project);
+		}
+		void WriteAsset(const std::string& RelativePath, const std::string& Text)
+		{
+			const std::filesystem::path Path = Project / "Content" / RelativePath;
+			std::filesystem::create_directories(Path.parent_path());
+			std::ofstream(Path) << Text;
+		}
+		std::filesystem::path Project;
+	};
+}
+
+TEST_F(FContentLoaderTest, LoadsAnAssetWithItsPropertiesOnceAndByEitherPathForm)
+{
+	WriteAsset("Dir/Thing.uasset", R"({
+		"Class": "/Script/CoreUObjectTestModule.ReflectionTestObject",
+		"Properties": {"Label": "From file", "Count": 7, "bBitB": true, "Span": "00:01:30", "Mode": "Busy",
+			"Kind": "Second", "Ratio": 0.25}
+	})");
+	UReflectionTestObject* Thing =
+		Cast<UReflectionTestObject>(StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Dir/Thing")));
+	ASSERT_NE(nullptr, Thing);
+	EXPECT_STREQ(TEXT("From file"), *Thing->Label);
+	EXPECT_EQ(7, Thing->Count);
+	EXPECT_TRUE(Thing->bBitB);
+	EXPECT_FALSE(Thing->bBitA);
+	EXPECT_EQ(90 * ETimespan::TicksPerSecond, Thing->Span.GetTicks());
+	EXPECT_EQ(EReflectionTestMode::Busy, Thing->Mode);
+	EXPECT_EQ(EReflectionTestKind::Second, Thing->Kind.GetValue());
+	EXPECT_FLOAT_EQ(0.25f, Thing->Ratio);
+	EXPECT_EQ(Thing, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Dir/Thing.Thing")));
+	EXPECT_EQ(Thing, LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Dir/Thing")));
+	CollectGarbage();
+	EXPECT_EQ(Thing, LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Dir/Thing"))) << "loaded assets are rooted";
+}
+
+TEST_F(FContentLoaderTest, AnAssetOfAnotherClassLoadsAsNull)
+{
+	WriteAsset("Thing.uasset", R"({"Class": "ReflectionTestChild"})");
+	EXPECT_EQ(nullptr, StaticLoadObject(UPackage::StaticClass(), nullptr, TEXT("/Game/Thing")));
+	EXPECT_NE(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Thing")));
+}
+
+TEST_F(FContentLoaderTest, MissingAndMisnamedPathsLoadAsNull)
+{
+	const TCHAR* Paths[] = {TEXT("/Game/Nothing/Here"), TEXT(""), TEXT("/Game/"), TEXT("/Game/../Outside"),
+		TEXT("/Other/Thing"), TEXT("relative")};
+	for (const TCHAR* Path : Paths)
+	{
+		EXPECT_EQ(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, Path)) << Path;
+	}
+}
+
+TEST_F(FContentLoaderTest, AMalformedAssetIsAnErrorNamingTheFileAndTheFault)
+{
+	struct FCase
+	{
+		const char* Text;
+		const TCHAR* Fault;
+	} Cases[] = {
+		{"{\n  \"Class\": \"ReflectionTestObject\",\n  \"Properties\": {\"Count\": 1,,}\n}", TEXT("Bad.uasset:3:")},
+		{"", TEXT("Bad.uasset:1:1")},
+		{"[1, 2]", TEXT("no \"Class\"")},
+		{R"({"Class": 5})", TEXT("no \"Class\"")},
+		{R"({"Class": "NoSuchClass"})", TEXT("unknown asset class \"NoSuchClass\"")},
+		{R"({"Class": "Object"})", TEXT("abstract")},
+		{R"({"Class": "ReflectionTestObject", "Properties": {"Nope": 1}})", TEXT("no property \"Nope\"")},
+		{R"({"Class": "ReflectionTestObject", "Properties": {"Count": "seven"}})", TEXT("property \"Count\": expected an integer")},
+		{R"({"Class": "ReflectionTestObject", "Properties": {"Mode": "Sleeping"}})", TEXT("\"Sleeping\" is not a value")},
+		{R"({"Class": "ReflectionTestObject", "Properties": {"Span": "ten"}})", TEXT("not a time span")},
+		{R"({"Class": "ReflectionTestObject", "Properties": {"Child": "/Game/Missing"}})", TEXT("cannot load \"/Game/Missing\"")},
+		{R"({"Class": "ReflectionTestObject", "Properties": []})", TEXT("\"Properties\" must be an object")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		WriteAsset("Bad.uasset", Case.Text);
+		FLogCapture Log;
+		EXPECT_EQ(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Bad"))) << Case.Text;
+		EXPECT_TRUE(Log.Contains(TEXT("Bad.uasset"))) << *Log.All();
+		EXPECT_TRUE(Log.Contains(Case.Fault)) << "wanted: " << FString(Case.Fault).ToUtf8() << "\ngot: " << Log.All().ToUtf8();
+		FContentLoader::UnloadAllContent();
+		CollectGarbage();
+	}
+}
+
+TEST_F(FContentLoaderTest, AFileThatIsNotRegularIsNotRead)
+{
+	const std::filesystem::path Fifo = Project / "Content" / "Pipe.uasset";
+	ASSERT_EQ(0, mkfifo(Fifo.c_str(), 0600));
+	EXPECT_EQ(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Pipe")));
+}

@@ -1,0 +1,94 @@
+// Dynamic and native delegates bound to objects: binding by name, duplicates, dead objects.
+#include "ReflectionTestEnvironment.h"
+
+DECLARE_DELEGATE_RetVal_OneParam(bool, FTestPlayRequest, const FString&);
+
+TEST_F(FObjectTest, AddDynamicRefusesASecondBindingOfTheSameObjectAndFunction)
+{
+	UReflectionTestObject* Object = MakeObject();
+	Object->BindAll();
+	Object->BindAll();
+	EXPECT_EQ(1, Object->OnSomething.Num());
+	EXPECT_TRUE(Object->OnSomething.IsAlreadyBound(Object, &UReflectionTestObject::HandleBool));
+	Object->OnSomething.Broadcast();
+	EXPECT_EQ(1, Object->Calls.FindRef(TEXT("HandleEvent")));
+}
+
+TEST_F(FObjectTest, BroadcastPassesArgumentsThroughProcessEvent)
+{
+	UReflectionTestObject* Object = MakeObject();
+	UReflectionTestObject* Other = MakeObject();
+	Object->BindAll();
+	Other->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
+	Other->OnToggled.Broadcast(true);
+	EXPECT_TRUE(Object->bLastBool);
+	Other->OnToggled.Broadcast(false);
+	EXPECT_FALSE(Object->bLastBool);
+	EXPECT_EQ(2, Object->Calls.FindRef(TEXT("HandleBool")));
+
+	Object->OnSelected.Broadcast(FString(TEXT("1.5x")), EReflectionTestKind::Third);
+	EXPECT_STREQ(TEXT("1.5x"), *Object->LastString);
+	EXPECT_EQ(2, Object->LastKind);
+}
+
+TEST_F(FObjectTest, RemoveDynamicUnbinds)
+{
+	UReflectionTestObject* Object = MakeObject();
+	Object->BindAll();
+	Object->OnToggled.RemoveDynamic(Object, &UReflectionTestObject::HandleBool);
+	Object->OnToggled.Broadcast(true);
+	EXPECT_EQ(0, Object->Calls.FindRef(TEXT("HandleBool")));
+}
+
+TEST_F(FObjectTest, BindingAFunctionTheClassLacksFailsWhenBoundNamingClassAndFunction)
+{
+	FLogCapture Log;
+	UReflectionTestObject* Object = MakeObject();
+	Object->OnToggled.__Internal_AddDynamic(Object, &UReflectionTestObject::HandleBool, FName(TEXT("NoSuchHandler")));
+	EXPECT_EQ(0, Object->OnToggled.Num());
+	EXPECT_TRUE(Log.Contains(TEXT("ReflectionTestObject::NoSuchHandler"))) << *Log.All();
+}
+
+TEST_F(FObjectTest, BindingAFunctionWithOtherParametersFails)
+{
+	FLogCapture Log;
+	UReflectionTestObject* Object = MakeObject();
+	// HandleFloat takes a float; the event passes a bool.
+	Object->OnToggled.__Internal_AddDynamic(Object, &UReflectionTestObject::HandleBool, FName(TEXT("HandleFloat")));
+	EXPECT_EQ(0, Object->OnToggled.Num());
+	EXPECT_TRUE(Log.Contains(TEXT("HandleFloat"))) << *Log.All();
+}
+
+TEST_F(FObjectTest, ADynamicBindingToAnObjectMarkedForDestructionDoesNotRun)
+{
+	UReflectionTestObject* Source = MakeObject();
+	UReflectionTestObject* Target = MakeObject();
+	Source->AddToRoot();
+	Source->OnToggled.AddDynamic(Target, &UReflectionTestObject::HandleBool);
+	Target->MarkPendingKill();
+	Source->OnToggled.Broadcast(true);
+	EXPECT_EQ(0, Target->Calls.FindRef(TEXT("HandleBool")));
+	CollectGarbage();
+	Source->OnToggled.Broadcast(true);
+	EXPECT_FALSE(Source->OnToggled.IsBound());
+	Source->RemoveFromRoot();
+}
+
+TEST_F(FObjectTest, ANativeDelegateToADestroyedOrDyingObjectIsNotBound)
+{
+	UReflectionTestObject* First = MakeObject();
+	UReflectionTestObject* Second = MakeObject();
+	FTestPlayRequest Request = FTestPlayRequest::CreateUObject(First, &UReflectionTestObject::TakePath);
+	EXPECT_TRUE(Request.IsBound());
+	const FDelegateHandle FirstHandle = Request.GetHandle();
+	Request = FTestPlayRequest::CreateUObject(Second, &UReflectionTestObject::TakePath);
+	EXPECT_NE(FirstHandle, Request.GetHandle());
+	EXPECT_TRUE(Request.Execute(TEXT("/media/a.mp4")));
+	EXPECT_EQ(0, First->Calls.FindRef(TEXT("TakePath")));
+
+	Second->MarkPendingKill();
+	EXPECT_FALSE(Request.IsBound());
+	CollectGarbage();
+	EXPECT_FALSE(Request.IsBound());
+	EXPECT_EQ(nullptr, Request.GetUObject());
+}

@@ -1,0 +1,79 @@
+// Mark and sweep: what reflected members and native reports keep alive, and what goes.
+#include "ReflectionTestEnvironment.h"
+
+TEST_F(FObjectTest, AnObjectReachableThroughAReflectedMemberSurvives)
+{
+	UReflectionTestObject* Root = MakeObject();
+	Root->AddToRoot();
+	Root->Child = MakeObject();
+	Root->Children.Add(MakeObject());
+	Root->Child->Child = MakeObject();
+	TWeakObjectPtr<UReflectionTestObject> Child = Root->Child;
+	TWeakObjectPtr<UReflectionTestObject> InArray = Root->Children[0];
+	TWeakObjectPtr<UReflectionTestObject> GrandChild = Root->Child->Child;
+	CollectGarbage();
+	EXPECT_TRUE(Child.IsValid());
+	EXPECT_TRUE(InArray.IsValid());
+	EXPECT_TRUE(GrandChild.IsValid());
+	Root->RemoveFromRoot();
+	CollectGarbage();
+	EXPECT_FALSE(Child.IsValid());
+	EXPECT_FALSE(GrandChild.IsValid());
+}
+
+TEST_F(FObjectTest, UnreachableObjectsAreDestroyedEvenWhenHeldWeaklyOrByHiddenPointers)
+{
+	UReflectionTestObject* Root = MakeObject();
+	Root->AddToRoot();
+	UReflectionTestObject* Loose = MakeObject();
+	Root->WeakFriend = Loose;
+	Root->Hidden = Loose;
+	const int32 LiveBefore = GetNumLiveObjects();
+	CollectGarbage();
+	EXPECT_FALSE(Root->WeakFriend.IsValid());
+	EXPECT_EQ(nullptr, Root->WeakFriend.Get());
+	EXPECT_LT(GetNumLiveObjects(), LiveBefore);
+	Root->RemoveFromRoot();
+}
+
+TEST_F(FObjectTest, ObjectsANativeClassReportsAreKept)
+{
+	UReflectionTestChild* Holder = MakeObject<UReflectionTestChild>();
+	Holder->AddToRoot();
+	Holder->NativelyHeld = MakeObject();
+	TWeakObjectPtr<UObject> Held = Holder->NativelyHeld;
+	CollectGarbage();
+	EXPECT_TRUE(Held.IsValid());
+	Holder->NativelyHeld = nullptr;
+	CollectGarbage();
+	EXPECT_FALSE(Held.IsValid());
+	Holder->RemoveFromRoot();
+}
+
+TEST_F(FObjectTest, ReferencesToObjectsMarkedForDestructionAreCleared)
+{
+	UReflectionTestObject* Root = MakeObject();
+	Root->AddToRoot();
+	Root->Child = MakeObject();
+	Root->Child->MarkPendingKill();
+	CollectGarbage();
+	EXPECT_EQ(nullptr, Root->Child);
+	Root->RemoveFromRoot();
+}
+
+TEST_F(FObjectTest, AWeakPointerToAReusedSlotStaysStale)
+{
+	TWeakObjectPtr<UReflectionTestObject> Weak = MakeObject();
+	CollectGarbage();
+	for (int32 Index = 0; Index < 50; ++Index)
+	{
+		MakeObject()->AddToRoot();
+	}
+	EXPECT_FALSE(Weak.IsValid());
+	TArray<UObject*> Objects;
+	GetObjectsOfClass(UReflectionTestObject::StaticClass(), Objects);
+	for (UObject* Object : Objects)
+	{
+		Object->RemoveFromRoot();
+	}
+}

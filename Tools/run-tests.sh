@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Everything on a fresh Debian machine: dependencies, both configurations built, every test run.
+# Pass preset names to choose others (for instance "asan").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash Tools/install-dependencies.sh
+
+Presets=("$@")
+if [ ${#Presets[@]} -eq 0 ]; then
+	Presets=(development debuggame)
+fi
+
+Jobs=$(nproc 2>/dev/null || echo 2)
+for Preset in "${Presets[@]}"; do
+	echo "=== ${Preset}: configure and build"
+	cmake --preset "$Preset" >/dev/null
+	cmake --build --preset "$Preset" -j"$Jobs"
+	echo "=== ${Preset}: test"
+	ctest --preset "$Preset" -j"$Jobs"
+done
