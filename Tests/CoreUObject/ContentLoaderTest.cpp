@@ -14,8 +14,9 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			Project = std::filesystem::temp_directory_path() /
-					  ("coursereel-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+			Project =
+			    std::filesystem::temp_directory_path() /
+			    ("coursereel-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 			std::filesystem::remove_all(Project);
 			std::filesystem::create_directories(Project / "Content");
 			FPaths::SetProjectDir(FString::FromUtf8(Project.string()));
@@ -43,8 +44,8 @@ TEST_F(FContentLoaderTest, LoadsAnAssetWithItsPropertiesOnceAndByEitherPathForm)
 		"Properties": {"Label": "From file", "Count": 7, "bBitB": true, "Span": "00:01:30", "Mode": "Busy",
 			"Kind": "Second", "Ratio": 0.25}
 	})");
-	UReflectionTestObject* Thing =
-		Cast<UReflectionTestObject>(StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Dir/Thing")));
+	UReflectionTestObject* Thing = Cast<UReflectionTestObject>(
+	    StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Dir/Thing")));
 	ASSERT_NE(nullptr, Thing);
 	EXPECT_STREQ(TEXT("From file"), *Thing->Label);
 	EXPECT_EQ(7, Thing->Count);
@@ -70,7 +71,7 @@ TEST_F(FContentLoaderTest, AnAssetOfAnotherClassLoadsAsNull)
 TEST_F(FContentLoaderTest, MissingAndMisnamedPathsLoadAsNull)
 {
 	const TCHAR* Paths[] = {TEXT("/Game/Nothing/Here"), TEXT(""), TEXT("/Game/"), TEXT("/Game/../Outside"),
-		TEXT("/Other/Thing"), TEXT("relative")};
+	    TEXT("/Other/Thing"), TEXT("relative")};
 	for (const TCHAR* Path : Paths)
 	{
 		EXPECT_EQ(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, Path)) << Path;
@@ -84,26 +85,31 @@ TEST_F(FContentLoaderTest, AMalformedAssetIsAnErrorNamingTheFileAndTheFault)
 		const char* Text;
 		const TCHAR* Fault;
 	} Cases[] = {
-		{"{\n  \"Class\": \"ReflectionTestObject\",\n  \"Properties\": {\"Count\": 1,,}\n}", TEXT("Bad.uasset:3:")},
-		{"", TEXT("Bad.uasset:1:1")},
-		{"[1, 2]", TEXT("no \"Class\"")},
-		{R"({"Class": 5})", TEXT("no \"Class\"")},
-		{R"({"Class": "NoSuchClass"})", TEXT("unknown asset class \"NoSuchClass\"")},
-		{R"({"Class": "Object"})", TEXT("abstract")},
-		{R"({"Class": "ReflectionTestObject", "Properties": {"Nope": 1}})", TEXT("no property \"Nope\"")},
-		{R"({"Class": "ReflectionTestObject", "Properties": {"Count": "seven"}})", TEXT("property \"Count\": expected an integer")},
-		{R"({"Class": "ReflectionTestObject", "Properties": {"Mode": "Sleeping"}})", TEXT("\"Sleeping\" is not a value")},
-		{R"({"Class": "ReflectionTestObject", "Properties": {"Span": "ten"}})", TEXT("not a time span")},
-		{R"({"Class": "ReflectionTestObject", "Properties": {"Child": "/Game/Missing"}})", TEXT("cannot load \"/Game/Missing\"")},
-		{R"({"Class": "ReflectionTestObject", "Properties": []})", TEXT("\"Properties\" must be an object")},
+	    {"{\n  \"Class\": \"ReflectionTestObject\",\n  \"Properties\": {\"Count\": 1,,}\n}", TEXT("Bad.uasset:3:")},
+	    {"", TEXT("Bad.uasset:1:1")},
+	    {"[1, 2]", TEXT("no \"Class\"")},
+	    {R"({"Class": 5})", TEXT("no \"Class\"")},
+	    {R"({"Class": "NoSuchClass"})", TEXT("unknown asset class \"NoSuchClass\"")},
+	    {R"({"Class": "Object"})", TEXT("abstract")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Nope": 1}})", TEXT("no property \"Nope\"")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Count": "seven"}})",
+	        TEXT("property \"Count\": expected an integer")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Mode": "Sleeping"}})",
+	        TEXT("\"Sleeping\" is not a value")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Span": "ten"}})", TEXT("not a time span")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Child": "/Game/Missing"}})",
+	        TEXT("cannot load \"/Game/Missing\"")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": []})", TEXT("\"Properties\" must be an object")},
 	};
 	for (const FCase& Case : Cases)
 	{
 		WriteAsset("Bad.uasset", Case.Text);
 		FLogCapture Log;
-		EXPECT_EQ(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Bad"))) << Case.Text;
+		EXPECT_EQ(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Bad")))
+		    << Case.Text;
 		EXPECT_TRUE(Log.Contains(TEXT("Bad.uasset"))) << *Log.All();
-		EXPECT_TRUE(Log.Contains(Case.Fault)) << "wanted: " << FString(Case.Fault).ToUtf8() << "\ngot: " << Log.All().ToUtf8();
+		EXPECT_TRUE(Log.Contains(Case.Fault))
+		    << "wanted: " << FString(Case.Fault).ToUtf8() << "\ngot: " << Log.All().ToUtf8();
 		FContentLoader::UnloadAllContent();
 		CollectGarbage();
 	}

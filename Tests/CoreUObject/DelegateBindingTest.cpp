@@ -9,7 +9,8 @@ TEST_F(FObjectTest, AddDynamicRefusesASecondBindingOfTheSameObjectAndFunction)
 	Object->BindAll();
 	Object->BindAll();
 	EXPECT_EQ(1, Object->OnSomething.Num());
-	EXPECT_TRUE(Object->OnSomething.IsAlreadyBound(Object, &UReflectionTestObject::HandleBool));
+	EXPECT_EQ(1, Object->OnToggled.Num());
+	EXPECT_TRUE(Object->OnToggled.IsAlreadyBound(Object, &UReflectionTestObject::HandleBool));
 	Object->OnSomething.Broadcast();
 	EXPECT_EQ(1, Object->Calls.FindRef(TEXT("HandleEvent")));
 }

@@ -9,7 +9,8 @@ TEST_F(FObjectTest, ClassesLiveInTheModulesScriptPackageWithOnlyTheCompiledInFla
 	ASSERT_NE(nullptr, Package);
 	EXPECT_STREQ(TEXT("/Script/CoreUObjectTestModule"), *Package->GetName());
 	EXPECT_EQ((uint32)PKG_CompiledIn, Package->GetPackageFlags());
-	EXPECT_EQ(Class, StaticFindObject(UClass::StaticClass(), nullptr, TEXT("/Script/CoreUObjectTestModule.ReflectionTestObject")));
+	EXPECT_EQ(Class,
+	    StaticFindObject(UClass::StaticClass(), nullptr, TEXT("/Script/CoreUObjectTestModule.ReflectionTestObject")));
 }
 
 TEST_F(FObjectTest, ClassFlagsWordIsNativeMatchedSerializersRequiredApi)
@@ -26,11 +27,11 @@ TEST_F(FObjectTest, FunctionFlagsFollowAccessAndSpecifiers)
 		const TCHAR* Function;
 		uint32 Flags;
 	} Cases[] = {
-		{TEXT("HandleEvent"), 0x00080401u},
-		{TEXT("HandleSelection"), 0x00080401u},
-		{TEXT("TakePath"), 0x00020401u},
-		{TEXT("ScriptCallable"), 0x04020401u},
-		{TEXT("Describe"), 0x40020401u},
+	    {TEXT("HandleEvent"), 0x00080401u},
+	    {TEXT("HandleSelection"), 0x00080401u},
+	    {TEXT("TakePath"), 0x00020401u},
+	    {TEXT("ScriptCallable"), 0x04020401u},
+	    {TEXT("Describe"), 0x40020401u},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -46,9 +47,9 @@ TEST_F(FObjectTest, MetadataNamesTheHeaderAndCarriesTheNote)
 	EXPECT_STREQ(TEXT("ReflectionTestObjects.h"), *Class->GetMetaData(TEXT("IncludePath")));
 	EXPECT_STREQ(TEXT("Public/ReflectionTestObjects.h"), *Class->GetMetaData(TEXT("ModuleRelativePath")));
 	EXPECT_STREQ(TEXT("/**\n * An object with a member of each reflected kind.\n * Second line of the note.\n */"),
-		*Class->GetMetaData(TEXT("Comment")));
+	    *Class->GetMetaData(TEXT("Comment")));
 	EXPECT_STREQ(TEXT("An object with a member of each reflected kind.\nSecond line of the note."),
-		*Class->GetMetaData(TEXT("ToolTip")));
+	    *Class->GetMetaData(TEXT("ToolTip")));
 	EXPECT_TRUE(Class->HasMetaData(TEXT("ObjectInitializerConstructorDeclared")));
 	EXPECT_FALSE(UReflectionTestChild::StaticClass()->HasMetaData(TEXT("ObjectInitializerConstructorDeclared")));
 
@@ -75,7 +76,7 @@ TEST_F(FObjectTest, NativeFunctionTableIsAlphabetical)
 		Names.Add(Entry.Name.ToString());
 	}
 	const TArray<FString> Expected = {TEXT("Describe"), TEXT("HandleBool"), TEXT("HandleEvent"), TEXT("HandleFloat"),
-		TEXT("HandleSelection"), TEXT("ScriptCallable"), TEXT("TakePath")};
+	    TEXT("HandleSelection"), TEXT("ScriptCallable"), TEXT("TakePath")};
 	EXPECT_EQ(Expected, Names);
 	EXPECT_EQ(0, UReflectionTestChild::StaticClass()->NativeFunctionLookupTable.Num());
 }
@@ -105,21 +106,21 @@ TEST_F(FObjectTest, PropertiesComeInDeclarationOrderWithTheirKinds)
 		const TCHAR* Name;
 		const TCHAR* CppType;
 	} Cases[] = {
-		{TEXT("Label"), TEXT("FString")},
-		{TEXT("Count"), TEXT("int32")},
-		{TEXT("Ratio"), TEXT("float")},
-		{TEXT("bFlag"), TEXT("bool")},
-		{TEXT("bBitA"), TEXT("uint32")},
-		{TEXT("bBitB"), TEXT("uint32")},
-		{TEXT("Span"), TEXT("FTimespan")},
-		{TEXT("Mode"), TEXT("EReflectionTestMode")},
-		{TEXT("Kind"), TEXT("TEnumAsByte<EReflectionTestKind::Type>")},
-		{TEXT("Child"), TEXT("UReflectionTestObject*")},
-		{TEXT("Children"), TEXT("TArray<UReflectionTestObject*>")},
-		{TEXT("WeakFriend"), TEXT("TWeakObjectPtr<UReflectionTestObject>")},
-		{TEXT("OnSomething"), TEXT("FMulticastScriptDelegate")},
-		{TEXT("OnToggled"), TEXT("FMulticastScriptDelegate")},
-		{TEXT("OnSelected"), TEXT("FMulticastScriptDelegate")},
+	    {TEXT("Label"), TEXT("FString")},
+	    {TEXT("Count"), TEXT("int32")},
+	    {TEXT("Ratio"), TEXT("float")},
+	    {TEXT("bFlag"), TEXT("bool")},
+	    {TEXT("bBitA"), TEXT("uint32")},
+	    {TEXT("bBitB"), TEXT("uint32")},
+	    {TEXT("Span"), TEXT("FTimespan")},
+	    {TEXT("Mode"), TEXT("EReflectionTestMode")},
+	    {TEXT("Kind"), TEXT("TEnumAsByte<EReflectionTestKind::Type>")},
+	    {TEXT("Child"), TEXT("UReflectionTestObject*")},
+	    {TEXT("Children"), TEXT("TArray<UReflectionTestObject*>")},
+	    {TEXT("WeakFriend"), TEXT("TWeakObjectPtr<UReflectionTestObject>")},
+	    {TEXT("OnSomething"), TEXT("FMulticastScriptDelegate")},
+	    {TEXT("OnToggled"), TEXT("FMulticastScriptDelegate")},
+	    {TEXT("OnSelected"), TEXT("FMulticastScriptDelegate")},
 	};
 	const TArray<FProperty*>& Properties = UReflectionTestObject::StaticClass()->GetOwnProperties();
 	ASSERT_EQ((int32)UE_ARRAY_COUNT(Cases), Properties.Num());
@@ -134,7 +135,8 @@ TEST_F(FObjectTest, ReflectedValuesReadAndWriteTheRealMembers)
 {
 	UReflectionTestObject* Object = MakeObject();
 	UClass* Class = Object->GetClass();
-	EXPECT_STREQ(TEXT("Default label"), *CastField<FStrProperty>(Class->FindPropertyByName(TEXT("Label")))->GetPropertyValue_InContainer(Object));
+	EXPECT_STREQ(TEXT("Default label"),
+	    *CastField<FStrProperty>(Class->FindPropertyByName(TEXT("Label")))->GetPropertyValue_InContainer(Object));
 
 	FBoolProperty* BitB = CastField<FBoolProperty>(Class->FindPropertyByName(TEXT("bBitB")));
 	ASSERT_NE(nullptr, BitB);

@@ -153,3 +153,24 @@ namespace
 	FRegisterCompiledInStruct GRegisterCoreStructs(
 	    TEXT("FCoreStructs"), TEXT("/Script/CoreUObject"), &BuildCoreStructs);
 }
+
+// The object system's own classes are made by hand; generated code of other modules refers to them by these names.
+#define IMPLEMENT_INTRINSIC_CONSTRUCT(TClass)                                                                          \
+	COREUOBJECT_API UClass* Z_Construct_UClass_##TClass##_NoRegister()                                                 \
+	{                                                                                                                  \
+		return TClass::StaticClass();                                                                                  \
+	}                                                                                                                  \
+	COREUOBJECT_API UClass* Z_Construct_UClass_##TClass()                                                              \
+	{                                                                                                                  \
+		UObjectPrivate::RegisterIntrinsicClasses();                                                                    \
+		return TClass::StaticClass();                                                                                  \
+	}
+
+IMPLEMENT_INTRINSIC_CONSTRUCT(UObject)
+IMPLEMENT_INTRINSIC_CONSTRUCT(UField)
+IMPLEMENT_INTRINSIC_CONSTRUCT(UStruct)
+IMPLEMENT_INTRINSIC_CONSTRUCT(UScriptStruct)
+IMPLEMENT_INTRINSIC_CONSTRUCT(UFunction)
+IMPLEMENT_INTRINSIC_CONSTRUCT(UEnum)
+IMPLEMENT_INTRINSIC_CONSTRUCT(UClass)
+IMPLEMENT_INTRINSIC_CONSTRUCT(UPackage)

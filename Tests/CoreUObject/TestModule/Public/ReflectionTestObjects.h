@@ -27,7 +27,7 @@ namespace EReflectionTestKind
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FReflectionTestEvent);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FReflectionTestBoolEvent, bool, bValue);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(
-	FReflectionTestSelectionEvent, FString, Item, EReflectionTestKind::Type, Kind);
+    FReflectionTestSelectionEvent, FString, Item, EReflectionTestKind::Type, Kind);
 
 /**
  * An object with a member of each reflected kind.
@@ -110,15 +110,15 @@ protected:
 	void HandleEvent();
 
 	UFUNCTION()
-	void HandleBool(bool bValue);
-
-	UFUNCTION()
 	void HandleSelection(FString SelectedItem, EReflectionTestKind::Type SelectionType);
+
+public:
+	UFUNCTION()
+	void HandleBool(bool bValue);
 
 	UFUNCTION()
 	void HandleFloat(float Value);
 
-public:
 	void BindAll();
 };
 

@@ -1,0 +1,42 @@
+// Helpers of the HeaderTool tests: scratch folders, files, running the tool in-process, line diffs.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace HeaderToolTest
+{
+	/** The Tests/HeaderTool folder (inputs and golden files). */
+	std::filesystem::path GetTestDir();
+
+	/** A fresh folder under the system's temporary folder, removed with the object. */
+	class FScratchDir
+	{
+	public:
+		FScratchDir();
+		~FScratchDir();
+		const std::filesystem::path& Path() const { return Root; }
+
+	private:
+		std::filesystem::path Root;
+	};
+
+	std::string ReadText(const std::filesystem::path& Path);
+	void WriteText(const std::filesystem::path& Path, const std::string& Text);
+	/** Every regular file under Dir, by path relative to it. */
+	std::map<std::string, std::string> ReadTree(const std::filesystem::path& Dir);
+	/** The headers under Dir, sorted, as absolute paths. */
+	std::vector<std::string> FindHeaders(const std::filesystem::path& Dir);
+
+	struct FRunResult
+	{
+		int ExitCode = 0;
+		std::string Errors;
+	};
+	FRunResult RunTool(const std::vector<std::string>& Args);
+
+	/** A unified-style diff of two texts by lines, for failure messages; "" when equal. */
+	std::string DiffLines(const std::string& Expected, const std::string& Actual);
+}
