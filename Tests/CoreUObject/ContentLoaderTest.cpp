@@ -121,3 +121,14 @@ TEST_F(FContentLoaderTest, AFileThatIsNotRegularIsNotRead)
 	ASSERT_EQ(0, mkfifo(Fifo.c_str(), 0600));
 	EXPECT_EQ(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Pipe")));
 }
+
+TEST_F(FContentLoaderTest, AFixedFileLoadsRightAfterAFailedLoad)
+{
+	WriteAsset("Thing.uasset", R"({"Class": "ReflectionTestObject", "Properties": {"Count": "bad"}})");
+	EXPECT_EQ(nullptr, LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Thing")));
+	WriteAsset("Thing.uasset", R"({"Class": "ReflectionTestObject", "Properties": {"Count": 4}})");
+	UReflectionTestObject* Thing = LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Thing"));
+	ASSERT_NE(nullptr, Thing);
+	EXPECT_EQ(4, Thing->Count);
+	EXPECT_STREQ(TEXT("Thing"), *Thing->GetName());
+}

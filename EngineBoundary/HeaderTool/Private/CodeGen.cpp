@@ -413,8 +413,10 @@ namespace HeaderTool
 			{
 				if (Property.bBitfield)
 				{
-					Out << "void " << StaticsName << "::NewProp_" << Property.Name << "_SetBit(void* Obj)\n{\n\t(("
-					    << Owner << "*)Obj)->" << Property.Name << " = 1;\n}\n";
+					// The owner is zeroed memory, not yet an object: the sanitizer's type check must not look at it.
+					Out << "__attribute__((no_sanitize(\"vptr\"))) void " << StaticsName << "::NewProp_"
+					    << Property.Name << "_SetBit(void* Obj)\n{\n\t((" << Owner << "*)Obj)->" << Property.Name
+					    << " = 1;\n}\n";
 				}
 			}
 			Out << "const " << Gen << "FPropertyParams " << StaticsName << "::PropParams[] = {\n";

@@ -71,6 +71,35 @@ namespace
 		return StaticFindObject(nullptr, Package, *ObjectName);
 	}
 
+	/** Moves an object out of its name's way, so the name can be used again at once. */
+	void RenameOutOfTheWay(UObject* Object)
+	{
+		UObjectPrivate::RemoveFromNameHash(Object);
+		Object->SetNamePrivate(MakeUniqueObjectName(
+		    Object->GetOuter(), Object->GetClass(), FName(*(FString(TEXT("FAILED_")) + Object->GetName()))));
+		UObjectPrivate::AddToNameHash(Object);
+	}
+
+	/**
+	 * Nothing half-made stays findable: what a failed load made leaves the root set, is marked for
+	 * destruction and is renamed, so a later load of the same path starts afresh.
+	 */
+	void DiscardFailedPackage(UPackage* Package)
+	{
+		Package->RemoveFromRoot();
+		Package->LoadedFromFile.Empty();
+		TArray<UObject*> Inner;
+		UObjectPrivate::GetObjectsWithOuter(Package, Inner);
+		for (UObject* Object : Inner)
+		{
+			Object->RemoveFromRoot();
+			Object->MarkPendingKill();
+			RenameOutOfTheWay(Object);
+		}
+		Package->MarkPendingKill();
+		RenameOutOfTheWay(Package);
+	}
+
 	UPackage* LoadContentPackage(const FString& PackageName)
 	{
 		if (UPackage* Existing = (UPackage*)StaticFindObjectFast(UPackage::StaticClass(), nullptr, FName(*PackageName)))
@@ -151,17 +180,7 @@ namespace
 				LoadedPackages().Add(Context.Package);
 				return Context.Package;
 			}
-			// Nothing half-made stays findable: the package and what the factory made go to the collector.
-			Context.Package->RemoveFromRoot();
-			Context.Package->LoadedFromFile.Empty();
-			TArray<UObject*> Inner;
-			UObjectPrivate::GetObjectsWithOuter(Context.Package, Inner);
-			for (UObject* Object : Inner)
-			{
-				Object->RemoveFromRoot();
-				Object->MarkPendingKill();
-			}
-			Context.Package->MarkPendingKill();
+			DiscardFailedPackage(Context.Package);
 		}
 		for (const FString& Message : Context.Errors)
 		{

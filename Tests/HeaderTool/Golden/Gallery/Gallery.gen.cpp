@@ -57,7 +57,7 @@ UPackage* Z_Construct_UPackage__Script_Gallery()
 	static UPackage* ReturnPackage = nullptr;
 	if (!ReturnPackage)
 	{
-		static const UECodeGen_Private::FPackageParams PackageParams = {"/Script/Gallery", PKG_CompiledIn, 0xAFCD822Bu, 0x7A91FAE6u,
+		static const UECodeGen_Private::FPackageParams PackageParams = {"/Script/Gallery", PKG_CompiledIn, 0x4D255D6Cu, 0x7A91FAE6u,
 			METADATA_PARAMS(nullptr, 0)};
 		UECodeGen_Private::ConstructUPackage(ReturnPackage, PackageParams);
 	}
@@ -326,7 +326,7 @@ const UECodeGen_Private::FMetaDataPairParam Z_Construct_UScriptStruct_FFrameInfo
 	{"ModuleRelativePath", "Public/Gallery/GalleryTypes.h"},
 };
 #endif
-void Z_Construct_UScriptStruct_FFrameInfo_Statics::NewProp_bSeen_SetBit(void* Obj)
+__attribute__((no_sanitize("vptr"))) void Z_Construct_UScriptStruct_FFrameInfo_Statics::NewProp_bSeen_SetBit(void* Obj)
 {
 	((FFrameInfo*)Obj)->bSeen = 1;
 }
@@ -2015,7 +2015,7 @@ const UECodeGen_Private::FMetaDataPairParam Z_Construct_UClass_UPropertyZoo_Stat
 	{"ModuleRelativePath", "Public/Gallery/PropertyZoo.h"},
 };
 #endif
-void Z_Construct_UClass_UPropertyZoo_Statics::NewProp_bBit_SetBit(void* Obj)
+__attribute__((no_sanitize("vptr"))) void Z_Construct_UClass_UPropertyZoo_Statics::NewProp_bBit_SetBit(void* Obj)
 {
 	((UPropertyZoo*)Obj)->bBit = 1;
 }
@@ -2270,4 +2270,4 @@ static FRegisterCompiledInClass Z_CompiledInDefer_UClass_ULocalNotes(TEXT("ULoca
 static FRegisterCompiledInClass Z_CompiledInDefer_UClass_UFunctionZoo(TEXT("UFunctionZoo"), TEXT("/Script/Gallery"), &Z_Construct_UClass_UFunctionZoo, sizeof(UFunctionZoo), 0x1BDC3A8Fu);
 static FRegisterCompiledInClass Z_CompiledInDefer_UClass_UPanelBase(TEXT("UPanelBase"), TEXT("/Script/Gallery"), &Z_Construct_UClass_UPanelBase, sizeof(UPanelBase), 0x3A7EC1EDu);
 static FRegisterCompiledInClass Z_CompiledInDefer_UClass_UPlayerPanel(TEXT("UPlayerPanel"), TEXT("/Script/Gallery"), &Z_Construct_UClass_UPlayerPanel, sizeof(UPlayerPanel), 0xAD288242u);
-static FRegisterCompiledInClass Z_CompiledInDefer_UClass_UPropertyZoo(TEXT("UPropertyZoo"), TEXT("/Script/Gallery"), &Z_Construct_UClass_UPropertyZoo, sizeof(UPropertyZoo), 0x884ADA30u);
+static FRegisterCompiledInClass Z_CompiledInDefer_UClass_UPropertyZoo(TEXT("UPropertyZoo"), TEXT("/Script/Gallery"), &Z_Construct_UClass_UPropertyZoo, sizeof(UPropertyZoo), 0xBAC8B6A5u);

@@ -41,7 +41,7 @@ UPackage* Z_Construct_UPackage__Script_MiniUMG()
 	static UPackage* ReturnPackage = nullptr;
 	if (!ReturnPackage)
 	{
-		static const UECodeGen_Private::FPackageParams PackageParams = {"/Script/MiniUMG", PKG_CompiledIn, 0x7D714C04u, 0x8032DD1Fu,
+		static const UECodeGen_Private::FPackageParams PackageParams = {"/Script/MiniUMG", PKG_CompiledIn, 0x8CCE1EFEu, 0x8032DD1Fu,
 			METADATA_PARAMS(nullptr, 0)};
 		UECodeGen_Private::ConstructUPackage(ReturnPackage, PackageParams);
 	}
@@ -277,7 +277,7 @@ const UECodeGen_Private::FMetaDataPairParam Z_Construct_UClass_UWidget_Statics::
 	{"ModuleRelativePath", "Public/Components/Widget.h"},
 };
 #endif
-void Z_Construct_UClass_UWidget_Statics::NewProp_bIsEnabled_SetBit(void* Obj)
+__attribute__((no_sanitize("vptr"))) void Z_Construct_UClass_UWidget_Statics::NewProp_bIsEnabled_SetBit(void* Obj)
 {
 	((UWidget*)Obj)->bIsEnabled = 1;
 }
@@ -600,7 +600,7 @@ UButton::~UButton()
 
 // [SECTION] Deferred registration, each class after its parent
 static FRegisterCompiledInClass Z_CompiledInDefer_UClass_UVisual(TEXT("UVisual"), TEXT("/Script/MiniUMG"), &Z_Construct_UClass_UVisual, sizeof(UVisual), 0x637E7CE3u);
-static FRegisterCompiledInClass Z_CompiledInDefer_UClass_UWidget(TEXT("UWidget"), TEXT("/Script/MiniUMG"), &Z_Construct_UClass_UWidget, sizeof(UWidget), 0xE20004E7u);
+static FRegisterCompiledInClass Z_CompiledInDefer_UClass_UWidget(TEXT("UWidget"), TEXT("/Script/MiniUMG"), &Z_Construct_UClass_UWidget, sizeof(UWidget), 0x5DC94E5Du);
 static FRegisterCompiledInClass Z_CompiledInDefer_UClass_UUserWidget(TEXT("UUserWidget"), TEXT("/Script/MiniUMG"), &Z_Construct_UClass_UUserWidget, sizeof(UUserWidget), 0xCC0A449Cu);
 static FRegisterCompiledInClass Z_CompiledInDefer_UClass_UComboBoxString(TEXT("UComboBoxString"), TEXT("/Script/MiniUMG"), &Z_Construct_UClass_UComboBoxString, sizeof(UComboBoxString), 0xD2466E7Cu);
 static FRegisterCompiledInClass Z_CompiledInDefer_UClass_UButton(TEXT("UButton"), TEXT("/Script/MiniUMG"), &Z_Construct_UClass_UButton, sizeof(UButton), 0xF517474Fu);

@@ -1,0 +1,65 @@
+#include "Engine/GameViewportClient.h"
+
+#include "Engine/GameInstance.h"
+#include "Engine/World.h"
+
+void UGameViewportClient::Init(UWorld* InWorld, UGameInstance* InGameInstance)
+{
+	World = InWorld;
+	GameInstance = InGameInstance;
+}
+
+void UGameViewportClient::AddViewportWidgetContent(UObject* Widget, int32 ZOrder)
+{
+	if (!Widget)
+	{
+		return;
+	}
+	RemoveViewportWidgetContent(Widget);
+	// After every widget of the same or a lower z-order: later additions draw on top.
+	int32 InsertAt = ViewportZOrders.Num();
+	while (InsertAt > 0 && ViewportZOrders[InsertAt - 1] > ZOrder)
+	{
+		--InsertAt;
+	}
+	ViewportWidgets.Insert(Widget, InsertAt);
+	ViewportZOrders.Insert(ZOrder, InsertAt);
+}
+
+void UGameViewportClient::RemoveViewportWidgetContent(UObject* Widget)
+{
+	const int32 Index = ViewportWidgets.Find(Widget);
+	if (Index != INDEX_NONE)
+	{
+		ViewportWidgets.RemoveAt(Index);
+		ViewportZOrders.RemoveAt(Index);
+	}
+}
+
+void UGameViewportClient::RemoveAllViewportWidgets()
+{
+	ViewportWidgets.Empty();
+	ViewportZOrders.Empty();
+}
+
+bool UGameViewportClient::HasViewportWidgetContent(const UObject* Widget) const
+{
+	return ViewportWidgets.Contains(const_cast<UObject*>(Widget));
+}
+
+int32 UGameViewportClient::GetViewportWidgetZOrder(const UObject* Widget) const
+{
+	const int32 Index = ViewportWidgets.Find(const_cast<UObject*>(Widget));
+	return Index == INDEX_NONE ? INDEX_NONE : ViewportZOrders[Index];
+}
+
+void UGameViewportClient::Tick(float DeltaTime)
+{
+	OnTickViewportWidgets().Broadcast(this, DeltaTime);
+}
+
+FOnViewportWidgetsTick& UGameViewportClient::OnTickViewportWidgets()
+{
+	static FOnViewportWidgetsTick* Delegate = new FOnViewportWidgetsTick();
+	return *Delegate;
+}

@@ -1,0 +1,111 @@
+// The engine object: the frame loop, the game it runs and the on-screen debug messages.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "Engine.generated.h"
+
+class UWorld;
+class UGameInstance;
+class UGameViewportClient;
+
+/** One line of on-screen debug text. */
+struct FScreenMessageString
+{
+	/** The key it was added with; (uint64)-1 for lines added with key -1. */
+	uint64 Key = 0;
+	FString ScreenMessage;
+	FColor DisplayColor;
+	/** Seconds the line stays up, and how long it has been up. */
+	float TimeToDisplay = 0.0f;
+	float CurrentTimeDisplayed = 0.0f;
+	FVector2D TextScale = FVector2D(1.0f, 1.0f);
+
+	float GetRemainingTime() const { return TimeToDisplay - CurrentTimeDisplayed; }
+};
+
+DECLARE_MULTICAST_DELEGATE_OneParam(FOnScreenMessageAdded, const FScreenMessageString&);
+
+UCLASS()
+class ENGINE_API UEngine : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	/** The game's viewport (null before the game starts). */
+	UPROPERTY()
+	UGameViewportClient* GameViewport = nullptr;
+
+	/** When false, AddOnScreenDebugMessage does nothing. */
+	bool bEnableOnScreenDebugMessages = true;
+
+	/**
+	 * Shows DebugMessage for TimeToDisplay seconds. Key -1 always adds a line (at the top when
+	 * bNewerOnTop, else at the bottom of the keyless lines); any other key replaces the text, colour,
+	 * time and scale of the line with that key, or adds it.
+	 */
+	void AddOnScreenDebugMessage(int32 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage,
+	    bool bNewerOnTop = true, const FVector2D& TextScale = FVector2D::UnitVector);
+	void AddOnScreenDebugMessage(uint64 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage,
+	    bool bNewerOnTop = true, const FVector2D& TextScale = FVector2D::UnitVector);
+	bool OnScreenDebugMessageExists(uint64 Key) const;
+	void RemoveOnScreenDebugMessage(uint64 Key);
+	void ClearOnScreenDebugMessages();
+
+	/** Boundary: the lines as the screen shows them, top first: keyless lines, then keyed ones in order of first use.
+	 */
+	TArray<FScreenMessageString> GetOnScreenDebugMessages() const;
+	/** Boundary: raised for every message added or replaced, so the host can trace it. */
+	FOnScreenMessageAdded OnScreenMessageAdded;
+
+	/**
+	 * One frame: tickable objects, the world, the viewport's widgets, then the on-screen message
+	 * timers; collects garbage afterwards every GetGarbageCollectionInterval() frames.
+	 */
+	virtual void Tick(float DeltaSeconds, bool bIdleMode = false);
+	/** Boundary: one frame with the wall-clock time since the previous call (0 the first time); returns it. */
+	float TickWithMeasuredTime();
+	/** Boundary: frames ticked so far. */
+	uint64 GetFrameCount() const { return FrameCount; }
+	/** Boundary: collect garbage every N frames from now on; 0 (the default) never collects on its own. */
+	void SetGarbageCollectionInterval(int32 InFrames)
+	{
+		GarbageCollectionInterval = InFrames > 0 ? InFrames : 0;
+		FramesSinceCollection = 0;
+	}
+	int32 GetGarbageCollectionInterval() const { return GarbageCollectionInterval; }
+
+	UWorld* GetGameWorld() const { return GameWorld; }
+	UGameInstance* GetGameInstance() const { return GameInstance; }
+	UWorld* GetWorld() const override { return GameWorld; }
+
+	/**
+	 * Boundary: makes GEngine (rooted) with a game instance, a world, a player controller and a game
+	 * viewport, as the engine does when it starts a game. Returns the existing engine when there is one.
+	 */
+	static UEngine* CreateGlobalEngine();
+	/** Boundary: removes the viewport's widgets, unroots GEngine and sets it to null; a collection then frees it all.
+	 */
+	static void DestroyGlobalEngine();
+
+private:
+	UPROPERTY()
+	UGameInstance* GameInstance = nullptr;
+
+	UPROPERTY()
+	UWorld* GameWorld = nullptr;
+
+	void TickOnScreenMessages(float DeltaSeconds);
+	void AddMessage(uint64 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage, bool bNewerOnTop,
+	    const FVector2D& TextScale);
+
+	TArray<FScreenMessageString> PriorityScreenMessages;
+	TArray<FScreenMessageString> ScreenMessages;
+	uint64 FrameCount = 0;
+	int32 GarbageCollectionInterval = 0;
+	int32 FramesSinceCollection = 0;
+	double LastMeasuredTime = -1.0;
+};
+
+/** The engine; null until the host (or a test) creates it. */
+extern ENGINE_API UEngine* GEngine;

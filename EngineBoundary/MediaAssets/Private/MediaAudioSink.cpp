@@ -1,0 +1,172 @@
+// The audio output: a mix of one engine frame's sound, handed to the attached sink once a frame.
+#include "MediaAudioSink.h"
+
+#include "FFmpeg/WavWriter.h"
+#include "MediaAssetsPrivate.h"
+#include "Tickable.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+	struct FMixState
+	{
+		IMediaAudioSink* Sink = nullptr;
+		std::vector<float> Pending;
+		int32 PendingFrames = 0;
+		/** Frames each source has mixed into the pending frame. */
+		std::unordered_map<const void*, int32> Offsets;
+	};
+
+	FMixState& GetMixState()
+	{
+		static FMixState State;
+		return State;
+	}
+
+	/**
+	 * Ends the mix of each engine frame. It registers when the first sink is attached, so players
+	 * made before then tick ahead of it in the same frame; later ones are heard a frame late.
+	 */
+	class FMediaAudioFrameClock : public FTickableGameObject
+	{
+	public:
+		void Tick(float DeltaTime) override { FMediaAudioSink::Flush(); }
+		TStatId GetStatId() const override
+		{
+			RETURN_QUICK_DECLARE_CYCLE_STAT(FMediaAudioFrameClock, STATGROUP_Tickables);
+		}
+		bool IsTickable() const override { return true; }
+		ETickableTickType GetTickableTickType() const override { return ETickableTickType::Always; }
+		bool IsTickableWhenPaused() const override { return true; }
+	};
+
+	void EnsureFrameClock()
+	{
+		// Never destroyed: the engine's list of tickables may be gone before this library's statics.
+		static FMediaAudioFrameClock* Clock = new FMediaAudioFrameClock();
+		(void)Clock;
+	}
+}
+
+void FMediaAudioSink::Attach(IMediaAudioSink* Sink)
+{
+	FMixState& State = GetMixState();
+	if (State.Sink == Sink)
+	{
+		return;
+	}
+	Flush();
+	State.Sink = Sink;
+	if (Sink)
+	{
+		EnsureFrameClock();
+	}
+}
+
+IMediaAudioSink* FMediaAudioSink::GetAttached()
+{
+	return GetMixState().Sink;
+}
+
+void FMediaAudioSink::Mix(const void* SourceKey, const float* Interleaved, int32 NumFrames)
+{
+	FMixState& State = GetMixState();
+	if (!State.Sink || NumFrames <= 0)
+	{
+		return;
+	}
+	int32& Offset = State.Offsets[SourceKey];
+	const int32 End = Offset + NumFrames;
+	if (End > State.PendingFrames)
+	{
+		State.Pending.resize(size_t(End) * NumChannels, 0.0f);
+		State.PendingFrames = End;
+	}
+	float* Target = State.Pending.data() + size_t(Offset) * NumChannels;
+	for (size_t Index = 0; Index < size_t(NumFrames) * NumChannels; ++Index)
+	{
+		Target[Index] += Interleaved[Index];
+	}
+	Offset = End;
+}
+
+void FMediaAudioSink::Flush()
+{
+	FMixState& State = GetMixState();
+	if (State.Sink && State.PendingFrames > 0)
+	{
+		State.Sink->WriteAudio(State.Pending.data(), State.PendingFrames);
+	}
+	State.Pending.clear();
+	State.PendingFrames = 0;
+	State.Offsets.clear();
+}
+
+FWavMediaAudioSink::FWavMediaAudioSink() : FramesWritten(0), bWriteFailed(false) {}
+
+FWavMediaAudioSink::~FWavMediaAudioSink()
+{
+	Close();
+}
+
+bool FWavMediaAudioSink::Open(const FString& InPath)
+{
+	Close();
+	Path = InPath;
+	FramesWritten = 0;
+	bWriteFailed = false;
+	Writer = MakeUnique<FWavWriter>();
+	std::string Error;
+	if (!Writer->Open(InPath.ToUtf8(), FMediaAudioSink::SampleRate, FMediaAudioSink::NumChannels, Error))
+	{
+		UE_LOG(LogMediaAssets, Error, TEXT("Cannot write the sound to '%s': %s"), *InPath, *FString::FromUtf8(Error));
+		Writer.reset();
+		return false;
+	}
+	return true;
+}
+
+bool FWavMediaAudioSink::Close()
+{
+	if (FMediaAudioSink::GetAttached() == this)
+	{
+		FMediaAudioSink::Detach();
+	}
+	if (!Writer)
+	{
+		return !bWriteFailed;
+	}
+	std::string Error;
+	if (!Writer->Close(Error))
+	{
+		UE_LOG(
+		    LogMediaAssets, Error, TEXT("Cannot complete the sound file '%s': %s"), *Path, *FString::FromUtf8(Error));
+		bWriteFailed = true;
+	}
+	Writer.reset();
+	return !bWriteFailed;
+}
+
+bool FWavMediaAudioSink::IsOpen() const
+{
+	return Writer && Writer->IsOpen();
+}
+
+void FWavMediaAudioSink::WriteAudio(const float* Interleaved, int32 NumFrames)
+{
+	if (!Writer || bWriteFailed)
+	{
+		return;
+	}
+	std::string Error;
+	if (!Writer->Write(Interleaved, size_t(NumFrames), Error))
+	{
+		// One message, not one a frame: the rest of the run is lost to this file either way.
+		UE_LOG(LogMediaAssets, Error, TEXT("Cannot write the sound to '%s': %s"), *Path, *FString::FromUtf8(Error));
+		bWriteFailed = true;
+		return;
+	}
+	FramesWritten += NumFrames;
+}

@@ -1,0 +1,49 @@
+// The component through which a media player's sound is heard.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Components/SceneComponent.h"
+#include "MediaSoundComponent.generated.h"
+
+class UMediaPlayer;
+
+/**
+ * While registered with a world and pointed at a playing media player, it hears the span of sound
+ * that the player's clock advanced each tick, at the player's volume, and mixes it into the
+ * attached audio sink (FMediaAudioSink). Without a sink nothing is decoded for sound.
+ */
+UCLASS(ClassGroup = Media, editinlinenew, meta = (BlueprintSpawnableComponent))
+class MEDIAASSETS_API UMediaSoundComponent : public USceneComponent
+{
+	GENERATED_BODY()
+
+public:
+	UMediaSoundComponent(const FObjectInitializer& ObjectInitializer);
+
+	UFUNCTION(BlueprintCallable, Category = "Media|MediaSoundComponent")
+	void SetMediaPlayer(UMediaPlayer* NewMediaPlayer);
+
+	UFUNCTION(BlueprintPure, Category = "Media|MediaSoundComponent")
+	UMediaPlayer* GetMediaPlayer() const;
+
+	void BeginDestroy() override;
+
+	/** Boundary: whether the player should decode sound for this component now. */
+	bool IsListening() const;
+
+	/**
+	 * Boundary: the player hands over one tick's sound, interleaved stereo float at the sink's rate;
+	 * the component applies Volume and mixes it into the sink.
+	 */
+	void ReceiveAudio(const float* Interleaved, int32 NumFrames, float Volume);
+
+protected:
+	void OnRegister() override;
+
+	/** The player whose sound this component plays. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = Media)
+	UMediaPlayer* MediaPlayer;
+
+private:
+	TArray<float> Scaled;
+};

@@ -1,0 +1,218 @@
+// Building instances of widget blueprint classes from their compiled design.
+#include "Blueprint/WidgetBlueprintGeneratedClass.h"
+
+#include "Blueprint/UserWidget.h"
+#include "Blueprint/WidgetTree.h"
+#include "Components/CanvasPanelSlot.h"
+#include "Components/PanelWidget.h"
+#include "UObject/ContentLoader.h"
+#include "UObject/UnrealType.h"
+#include "WidgetBlueprintDesign.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogWidgetBlueprint, Log, All);
+
+// [SECTION] Values of the design
+
+namespace
+{
+	bool ReadVector2D(const nlohmann::json& Value, FVector2D& OutVector, FString& OutError)
+	{
+		if (!Value.is_array() || Value.size() != 2 || !Value[0].is_number() || !Value[1].is_number())
+		{
+			OutError = TEXT("expected [x, y] with two numbers");
+			return false;
+		}
+		OutVector = FVector2D(Value[0].get<float>(), Value[1].get<float>());
+		return true;
+	}
+}
+
+bool UMGPrivate::ImportDesignValue(
+    UClass* Class, UObject* Container, const FString& Key, const nlohmann::json& Value, FString& OutError)
+{
+	if (Class->IsChildOf(UCanvasPanelSlot::StaticClass()) &&
+	    (Key == TEXT("Position") || Key == TEXT("Size") || Key == TEXT("Alignment")))
+	{
+		FVector2D Vector;
+		if (!ReadVector2D(Value, Vector, OutError))
+		{
+			OutError = FString::Printf(TEXT("slot \"%s\": %s"), *Key, *OutError);
+			return false;
+		}
+		if (UCanvasPanelSlot* CanvasSlot = Cast<UCanvasPanelSlot>(Container))
+		{
+			if (Key == TEXT("Position"))
+			{
+				CanvasSlot->SetPosition(Vector);
+			}
+			else if (Key == TEXT("Size"))
+			{
+				CanvasSlot->SetSize(Vector);
+			}
+			else
+			{
+				CanvasSlot->SetAlignment(Vector);
+			}
+		}
+		return true;
+	}
+	FProperty* Property = Class->FindPropertyByName(FName(*Key));
+	if (!Property)
+	{
+		OutError = FString::Printf(TEXT("%s has no property \"%s\""), *Class->GetName(), *Key);
+		return false;
+	}
+	if (CastField<FMulticastInlineDelegateProperty>(Property) ||
+	    (CastField<FObjectProperty>(Property) && Property->HasAnyPropertyFlags(CPF_InstancedReference)) ||
+	    Property->HasAnyPropertyFlags(CPF_Transient))
+	{
+		OutError = FString::Printf(TEXT("%s.%s cannot be set in a layout"), *Class->GetName(), *Key);
+		return false;
+	}
+	if (Container)
+	{
+		if (!FContentLoader::ImportPropertyValue(
+		        Property, Property->ContainerPtrToValuePtr<void>(Container), Value, OutError))
+		{
+			OutError = FString::Printf(TEXT("property \"%s\": %s"), *Key, *OutError);
+			return false;
+		}
+		return true;
+	}
+	// Check only: import into a scratch value of the property's type.
+	void* Scratch = FMemory::MallocZeroed((SIZE_T)FMath::Max<int32>(Property->GetSize(), 1), 16);
+	Property->InitializeValue(Scratch);
+	const bool bOk = FContentLoader::ImportPropertyValue(Property, Scratch, Value, OutError);
+	Property->DestroyValue(Scratch);
+	FMemory::Free(Scratch);
+	if (!bOk)
+	{
+		OutError = FString::Printf(TEXT("property \"%s\": %s"), *Key, *OutError);
+	}
+	return bOk;
+}
+
+// [SECTION] Building instances
+
+UWidget* UMGPrivate::BuildDesignNode(const FWidgetDesignNode& Node, UWidgetTree& Tree, const FString& SourceFile)
+{
+	UWidget* Widget = Tree.ConstructWidget(Node.WidgetClass, Node.Name);
+	if (!Widget)
+	{
+		UE_LOG(
+		    LogWidgetBlueprint, Error, TEXT("%s: cannot create the widget \"%s\""), *SourceFile, *Node.Name.ToString());
+		return nullptr;
+	}
+	FString Error;
+	for (auto It = Node.Properties.begin(); It != Node.Properties.end(); ++It)
+	{
+		if (!ImportDesignValue(Widget->GetClass(), Widget, FString::FromUtf8(It.key()), It.value(), Error))
+		{
+			UE_LOG(
+			    LogWidgetBlueprint, Error, TEXT("%s: widget \"%s\": %s"), *SourceFile, *Node.Name.ToString(), *Error);
+		}
+	}
+	if (UPanelWidget* Panel = Cast<UPanelWidget>(Widget))
+	{
+		for (const FWidgetDesignNode& ChildNode : Node.Children)
+		{
+			UWidget* Child = BuildDesignNode(ChildNode, Tree, SourceFile);
+			UPanelSlot* ChildSlot = Child ? Panel->AddChild(Child) : nullptr;
+			if (!ChildSlot)
+			{
+				continue;
+			}
+			for (auto It = ChildNode.Slot.begin(); It != ChildNode.Slot.end(); ++It)
+			{
+				if (!ImportDesignValue(
+				        ChildSlot->GetClass(), ChildSlot, FString::FromUtf8(It.key()), It.value(), Error))
+				{
+					UE_LOG(LogWidgetBlueprint, Error, TEXT("%s: slot of \"%s\": %s"), *SourceFile,
+					    *ChildNode.Name.ToString(), *Error);
+				}
+			}
+		}
+	}
+	// Designer widgets are loaded objects: PostLoad takes their edited values (a combo box's options).
+	Widget->PostLoad();
+	return Widget;
+}
+
+void UMGPrivate::BindWidgets(UUserWidget* Widget)
+{
+	if (!Widget || !Widget->WidgetTree)
+	{
+		return;
+	}
+	for (TFieldIterator<FObjectProperty> It(Widget->GetClass()); It; ++It)
+	{
+		FObjectProperty* Property = *It;
+		if (CastField<FClassProperty>(Property) ||
+		    (!Property->HasMetaData(TEXT("BindWidget")) && !Property->HasMetaData(TEXT("BindWidgetOptional"))))
+		{
+			continue;
+		}
+		UWidget* Found = Widget->WidgetTree->FindWidget(Property->GetFName());
+		if (Found && (!Property->PropertyClass || Found->IsA(Property->PropertyClass)))
+		{
+			Property->SetObjectPropertyValue(Property->ContainerPtrToValuePtr<void>(Widget), Found);
+		}
+	}
+}
+
+// [SECTION] UWidgetBlueprintGeneratedClass
+
+namespace
+{
+	const FWidgetBlueprintDesign* FindDesignWithTree(const UClass* Class)
+	{
+		// The nearest blueprint in the parent chain that has a tree; native classes have none.
+		for (; Class; Class = Class->GetSuperClass())
+		{
+			const UWidgetBlueprintGeneratedClass* BlueprintClass = Cast<UWidgetBlueprintGeneratedClass>(Class);
+			if (!BlueprintClass)
+			{
+				return nullptr;
+			}
+			const FWidgetBlueprintDesign* Design = BlueprintClass->GetDesign();
+			if (Design && Design->bHasRoot)
+			{
+				return Design;
+			}
+		}
+		return nullptr;
+	}
+}
+
+bool UWidgetBlueprintGeneratedClass::HasWidgetTree() const
+{
+	return FindDesignWithTree(this) != nullptr;
+}
+
+void UWidgetBlueprintGeneratedClass::InitializeWidget(UUserWidget* Widget) const
+{
+	if (!Widget)
+	{
+		return;
+	}
+	UWidgetTree* Tree = NewObject<UWidgetTree>(Widget, FName(TEXT("WidgetTree")), RF_Transient);
+	Widget->WidgetTree = Tree;
+	if (const FWidgetBlueprintDesign* Found = FindDesignWithTree(Widget->GetClass()))
+	{
+		Tree->RootWidget = UMGPrivate::BuildDesignNode(Found->Root, *Tree, Found->SourceFile);
+	}
+	UMGPrivate::BindWidgets(Widget);
+}
+
+void UWidgetBlueprintGeneratedClass::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UWidgetBlueprintGeneratedClass* This = (UWidgetBlueprintGeneratedClass*)InThis;
+	if (This->Design)
+	{
+		for (UClass* Referenced : This->Design->ReferencedClasses)
+		{
+			Collector.AddReferencedObject(Referenced, This);
+		}
+	}
+	Super::AddReferencedObjects(InThis, Collector);
+}

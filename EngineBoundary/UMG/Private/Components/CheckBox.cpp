@@ -1,0 +1,45 @@
+#include "Components/CheckBox.h"
+
+void UCheckBox::SetIsChecked(bool InIsChecked)
+{
+	CheckedState = InIsChecked ? ECheckBoxState::Checked : ECheckBoxState::Unchecked;
+}
+
+void UCheckBox::SetCheckedState(ECheckBoxState InCheckedState)
+{
+	CheckedState = InCheckedState;
+}
+
+FVector2D UCheckBox::GetDesiredSize() const
+{
+	const FVector2D ContentSize = Super::GetDesiredSize();
+	return FVector2D(FMath::Max(ContentSize.X, 16.0f), FMath::Max(ContentSize.Y, 16.0f));
+}
+
+FReply UCheckBox::SlateOnMouseButtonDown(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
+{
+	SetCachedGeometry(MyGeometry);
+	bPressed = true;
+	return FReply::Handled();
+}
+
+FReply UCheckBox::SlateOnMouseButtonUp(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
+{
+	if (!bPressed)
+	{
+		return FReply::Unhandled();
+	}
+	bPressed = false;
+	if (MyGeometry.IsUnderLocation(MouseEvent.GetScreenSpacePosition()))
+	{
+		// A checked box unchecks; an unchecked or undetermined one checks.
+		CheckedState = CheckedState == ECheckBoxState::Checked ? ECheckBoxState::Unchecked : ECheckBoxState::Checked;
+		OnCheckStateChanged.Broadcast(CheckedState == ECheckBoxState::Checked);
+	}
+	return FReply::Handled();
+}
+
+void UCheckBox::SlateOnMouseCaptureLost()
+{
+	bPressed = false;
+}

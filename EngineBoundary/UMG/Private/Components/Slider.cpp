@@ -1,0 +1,95 @@
+#include "Components/Slider.h"
+
+void USlider::SetValue(float InValue)
+{
+	// Stored as given, as the engine does; the drawn handle is clamped.
+	Value = InValue;
+}
+
+float USlider::GetNormalizedValue() const
+{
+	if (MaxValue == MinValue)
+	{
+		return 1.0f;
+	}
+	return FMath::Clamp((Value - MinValue) / (MaxValue - MinValue), 0.0f, 1.0f);
+}
+
+void USlider::SetMinValue(float InValue)
+{
+	MinValue = InValue;
+}
+
+void USlider::SetMaxValue(float InValue)
+{
+	MaxValue = InValue;
+}
+
+float USlider::ValueFromPosition(const FGeometry& MyGeometry, const FVector2D& ScreenPosition) const
+{
+	const float Width = MyGeometry.GetLocalSize().X;
+	const float Fraction =
+	    Width > 0.0f ? FMath::Clamp(MyGeometry.AbsoluteToLocal(ScreenPosition).X / Width, 0.0f, 1.0f) : 0.0f;
+	return MinValue + Fraction * (MaxValue - MinValue);
+}
+
+void USlider::CommitValue(float NewValue)
+{
+	if (NewValue == Value)
+	{
+		return;
+	}
+	Value = NewValue;
+	OnValueChanged.Broadcast(NewValue);
+}
+
+void USlider::EndDrag()
+{
+	if (bDragging)
+	{
+		bDragging = false;
+		OnMouseCaptureEnd.Broadcast();
+	}
+}
+
+FReply USlider::SlateOnMouseButtonDown(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
+{
+	if (bLocked)
+	{
+		return FReply::Unhandled();
+	}
+	SetCachedGeometry(MyGeometry);
+	bDragging = true;
+	// Capture begins before the press moves the value, so a handler can tell a drag from a write.
+	OnMouseCaptureBegin.Broadcast();
+	CommitValue(ValueFromPosition(MyGeometry, MouseEvent.GetScreenSpacePosition()));
+	return FReply::Handled();
+}
+
+FReply USlider::SlateOnMouseMove(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
+{
+	if (!bDragging)
+	{
+		return FReply::Unhandled();
+	}
+	if (!MouseEvent.GetCursorDelta().IsZero())
+	{
+		CommitValue(ValueFromPosition(MyGeometry, MouseEvent.GetScreenSpacePosition()));
+	}
+	return FReply::Handled();
+}
+
+FReply USlider::SlateOnMouseButtonUp(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
+{
+	if (!bDragging)
+	{
+		return FReply::Unhandled();
+	}
+	EndDrag();
+	return FReply::Handled();
+}
+
+void USlider::SlateOnMouseCaptureLost()
+{
+	EndDrag();
+}

@@ -1,0 +1,37 @@
+#include "Components/Widget.h"
+
+#include "Components/PanelSlot.h"
+#include "Components/PanelWidget.h"
+
+void UWidget::SetVisibility(ESlateVisibility InVisibility)
+{
+	Visibility = InVisibility;
+}
+
+bool UWidget::IsVisible() const
+{
+	return Visibility != ESlateVisibility::Collapsed && Visibility != ESlateVisibility::Hidden;
+}
+
+void UWidget::SetRenderOpacity(float InOpacity)
+{
+	RenderOpacity = InOpacity;
+}
+
+void UWidget::SetIsEnabled(bool bInIsEnabled)
+{
+	bIsEnabled = bInIsEnabled;
+}
+
+UPanelWidget* UWidget::GetParent() const
+{
+	return Slot ? Slot->Parent : nullptr;
+}
+
+void UWidget::RemoveFromParent()
+{
+	if (UPanelWidget* Parent = GetParent())
+	{
+		Parent->RemoveChild(this);
+	}
+}

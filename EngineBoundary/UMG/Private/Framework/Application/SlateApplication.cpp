@@ -1,0 +1,373 @@
+// Pointer input: hit testing of the viewport's widgets and routing of hover, press, move and release.
+#include "Framework/Application/SlateApplication.h"
+
+#include "Components/ComboBoxString.h"
+#include "Components/Widget.h"
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
+
+namespace
+{
+	/** Finds the path to the topmost widget under Position that takes hits, below Widget. */
+	bool HitTest(
+	    UWidget* Widget, const FGeometry& Geometry, const FVector2D& Position, TArray<FWidgetPathEntry>& OutPath)
+	{
+		if (!IsValid(Widget))
+		{
+			return false;
+		}
+		const ESlateVisibility Visibility = Widget->GetVisibility();
+		if (Visibility == ESlateVisibility::Collapsed || Visibility == ESlateVisibility::Hidden ||
+		    Visibility == ESlateVisibility::HitTestInvisible)
+		{
+			return false;
+		}
+		const bool bInside = Geometry.IsUnderLocation(Position);
+		if (bInside || !Widget->ClipsChildrenToBounds())
+		{
+			TArray<FArrangedUWidget> Children;
+			Widget->ArrangeChildren(Geometry, Children);
+			// The last painted child is on top.
+			for (int32 Index = Children.Num() - 1; Index >= 0; --Index)
+			{
+				TArray<FWidgetPathEntry> ChildPath;
+				if (HitTest(Children[Index].Widget, Children[Index].Geometry, Position, ChildPath))
+				{
+					OutPath.Add({Widget, Geometry});
+					OutPath.Append(ChildPath);
+					return true;
+				}
+			}
+		}
+		if (Visibility == ESlateVisibility::Visible && bInside)
+		{
+			OutPath.Add({Widget, Geometry});
+			return true;
+		}
+		return false;
+	}
+
+	bool FindGeometry(UWidget* Widget, const FGeometry& Geometry, const UWidget* Wanted, FGeometry& OutGeometry)
+	{
+		if (!IsValid(Widget) || !Widget->IsVisible())
+		{
+			return false;
+		}
+		if (Widget == Wanted)
+		{
+			OutGeometry = Geometry;
+			return true;
+		}
+		TArray<FArrangedUWidget> Children;
+		Widget->ArrangeChildren(Geometry, Children);
+		for (const FArrangedUWidget& Child : Children)
+		{
+			if (FindGeometry(Child.Widget, Child.Geometry, Wanted, OutGeometry))
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	bool PathContains(const TArray<FWidgetPathEntry>& Path, const UWidget* Widget)
+	{
+		return Path.ContainsByPredicate(
+		    [Widget](const FWidgetPathEntry& Entry) { return Entry.Widget.Get(true) == Widget; });
+	}
+
+	/** Disabled widgets, and everything inside a disabled widget, ignore the pointer. */
+	bool IsEnabledInPath(const TArray<FWidgetPathEntry>& Path, int32 Index)
+	{
+		for (int32 Ancestor = 0; Ancestor <= Index; ++Ancestor)
+		{
+			const UWidget* Widget = Path[Ancestor].Widget.Get();
+			if (!Widget || !Widget->GetIsEnabled())
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+}
+
+FSlateApplication& FSlateApplication::Get()
+{
+	static FSlateApplication* Application = new FSlateApplication();
+	return *Application;
+}
+
+UGameViewportClient* FSlateApplication::GetViewport() const
+{
+	return GEngine ? GEngine->GameViewport : nullptr;
+}
+
+TArray<FWidgetPathEntry> FSlateApplication::LocateWidgetsAt(const FVector2D& ScreenPosition) const
+{
+	TArray<FWidgetPathEntry> Path;
+	UGameViewportClient* Viewport = GetViewport();
+	if (!Viewport)
+	{
+		return Path;
+	}
+	FVector2D ViewportSize;
+	Viewport->GetViewportSize(ViewportSize);
+	const FGeometry ViewportGeometry(FVector2D(0.0f, 0.0f), ViewportSize);
+	const TArray<UObject*>& Shown = Viewport->GetViewportWidgets();
+	for (int32 Index = Shown.Num() - 1; Index >= 0; --Index)
+	{
+		if (HitTest(Cast<UWidget>(Shown[Index]), ViewportGeometry, ScreenPosition, Path))
+		{
+			break;
+		}
+	}
+	return Path;
+}
+
+UWidget* FSlateApplication::LocateWidgetAt(const FVector2D& ScreenPosition) const
+{
+	const TArray<FWidgetPathEntry> Path = LocateWidgetsAt(ScreenPosition);
+	return Path.Num() > 0 ? Path.Last().Widget.Get() : nullptr;
+}
+
+bool FSlateApplication::FindWidgetGeometry(const UWidget* Widget, FGeometry& OutGeometry) const
+{
+	UGameViewportClient* Viewport = GetViewport();
+	if (!Viewport || !Widget)
+	{
+		return false;
+	}
+	FVector2D ViewportSize;
+	Viewport->GetViewportSize(ViewportSize);
+	for (UObject* Shown : Viewport->GetViewportWidgets())
+	{
+		if (FindGeometry(Cast<UWidget>(Shown), FGeometry(FVector2D(0.0f, 0.0f), ViewportSize), Widget, OutGeometry))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+UWidget* FSlateApplication::GetMouseCaptor() const
+{
+	return Captor.Get();
+}
+
+void FSlateApplication::RouteHover(const TArray<FWidgetPathEntry>& NewPath, const FPointerEvent& Event)
+{
+	const TArray<FWidgetPathEntry> OldPath = HoverPath;
+	HoverPath = NewPath;
+	for (int32 Index = OldPath.Num() - 1; Index >= 0; --Index)
+	{
+		UWidget* Widget = OldPath[Index].Widget.Get();
+		if (Widget && !PathContains(NewPath, Widget))
+		{
+			Widget->bHoveredBySlate = false;
+			Widget->SlateOnMouseLeave(Event);
+		}
+	}
+	for (const FWidgetPathEntry& Entry : NewPath)
+	{
+		UWidget* Widget = Entry.Widget.Get();
+		if (Widget && !PathContains(OldPath, Widget))
+		{
+			Widget->bHoveredBySlate = true;
+			Widget->SlateOnMouseEnter(Entry.Geometry, Event);
+		}
+	}
+}
+
+void FSlateApplication::ReleaseCapture()
+{
+	UWidget* Previous = Captor.Get();
+	Captor.Reset();
+	if (Previous)
+	{
+		Previous->SlateOnMouseCaptureLost();
+	}
+}
+
+void FSlateApplication::ProcessMouseMove(const FVector2D& ScreenPosition)
+{
+	const FPointerEvent Event(ScreenPosition, CursorPosition, bButtonDown);
+	CursorPosition = ScreenPosition;
+
+	if (Captor.IsValid())
+	{
+		// While a widget holds the capture, it alone hears the pointer, wherever the pointer is.
+		UWidget* Captured = Captor.Get();
+		FGeometry Geometry;
+		if (!FindWidgetGeometry(Captured, Geometry))
+		{
+			ReleaseCapture();
+			return;
+		}
+		Captured->SlateOnMouseMove(Geometry, Event);
+		return;
+	}
+	if (Captor.IsStale())
+	{
+		Captor.Reset();
+	}
+
+	const TArray<FWidgetPathEntry> Path = LocateWidgetsAt(ScreenPosition);
+	RouteHover(Path, Event);
+	for (int32 Index = Path.Num() - 1; Index >= 0; --Index)
+	{
+		UWidget* Widget = Path[Index].Widget.Get();
+		if (Widget && IsEnabledInPath(Path, Index) &&
+		    Widget->SlateOnMouseMove(Path[Index].Geometry, Event).IsEventHandled())
+		{
+			break;
+		}
+	}
+}
+
+void FSlateApplication::ProcessMouseButtonDown(const FVector2D& ScreenPosition)
+{
+	if (ScreenPosition != CursorPosition)
+	{
+		ProcessMouseMove(ScreenPosition);
+	}
+	if (bButtonDown)
+	{
+		// A press without a release: the earlier one is over.
+		ReleaseCapture();
+	}
+	bButtonDown = true;
+	const FPointerEvent Event(ScreenPosition, ScreenPosition, true);
+
+	// An open combo box list takes the press: a row selects, anything else closes the list.
+	if (UComboBoxString* Combo = OpenComboBox.Get())
+	{
+		OpenComboBox.Reset();
+		if (Combo->IsOpen())
+		{
+			const int32 Row = Combo->GetOptionRowAt(ScreenPosition);
+			Combo->SetIsOpen(false);
+			FGeometry ComboGeometry;
+			const bool bOnCombo =
+			    FindWidgetGeometry(Combo, ComboGeometry) && ComboGeometry.IsUnderLocation(ScreenPosition);
+			if (Row != INDEX_NONE)
+			{
+				Combo->HandleSelectionChanged(Row, ESelectInfo::OnMouseClick);
+				bSwallowRelease = true;
+				return;
+			}
+			if (bOnCombo)
+			{
+				bSwallowRelease = true;
+				return;
+			}
+		}
+	}
+
+	const TArray<FWidgetPathEntry> Path = LocateWidgetsAt(ScreenPosition);
+	for (int32 Index = Path.Num() - 1; Index >= 0; --Index)
+	{
+		UWidget* Widget = Path[Index].Widget.Get();
+		if (!Widget || !IsEnabledInPath(Path, Index))
+		{
+			continue;
+		}
+		if (Widget->SlateOnMouseButtonDown(Path[Index].Geometry, Event).IsEventHandled())
+		{
+			if (IsValid(Widget) && Widget->SlateWantsCaptureAfterPress())
+			{
+				Captor = Widget;
+			}
+			break;
+		}
+	}
+}
+
+void FSlateApplication::ProcessMouseButtonUp(const FVector2D& ScreenPosition)
+{
+	if (ScreenPosition != CursorPosition)
+	{
+		ProcessMouseMove(ScreenPosition);
+	}
+	bButtonDown = false;
+	const FPointerEvent Event(ScreenPosition, ScreenPosition, false);
+	if (bSwallowRelease)
+	{
+		bSwallowRelease = false;
+		return;
+	}
+
+	if (UWidget* Captured = Captor.Get())
+	{
+		Captor.Reset();
+		FGeometry Geometry;
+		if (FindWidgetGeometry(Captured, Geometry))
+		{
+			Captured->SlateOnMouseButtonUp(Geometry, Event);
+			UComboBoxString* Combo = Cast<UComboBoxString>(Captured);
+			if (IsValid(Combo) && Combo->IsOpen())
+			{
+				OpenComboBox = Combo;
+			}
+		}
+		else
+		{
+			// It left the screen while held: no click, only the end of the capture.
+			Captured->SlateOnMouseCaptureLost();
+		}
+	}
+	else
+	{
+		Captor.Reset();
+		const TArray<FWidgetPathEntry> Path = LocateWidgetsAt(ScreenPosition);
+		for (int32 Index = Path.Num() - 1; Index >= 0; --Index)
+		{
+			UWidget* Widget = Path[Index].Widget.Get();
+			if (Widget && IsEnabledInPath(Path, Index) &&
+			    Widget->SlateOnMouseButtonUp(Path[Index].Geometry, Event).IsEventHandled())
+			{
+				break;
+			}
+		}
+	}
+	// The capture held the hover still; the pointer may be over something else now.
+	RouteHover(LocateWidgetsAt(ScreenPosition), Event);
+}
+
+void FSlateApplication::ProcessClick(const FVector2D& ScreenPosition)
+{
+	ProcessMouseButtonDown(ScreenPosition);
+	ProcessMouseButtonUp(ScreenPosition);
+}
+
+void FSlateApplication::ProcessDrag(const FVector2D& From, const FVector2D& To, int32 Steps)
+{
+	ProcessMouseButtonDown(From);
+	const int32 StepCount = FMath::Max(Steps, 1);
+	for (int32 Step = 1; Step <= StepCount; ++Step)
+	{
+		const float Alpha = (float)Step / (float)StepCount;
+		ProcessMouseMove(From + (To - From) * Alpha);
+	}
+	ProcessMouseButtonUp(To);
+}
+
+void FSlateApplication::Reset()
+{
+	ReleaseCapture();
+	for (const FWidgetPathEntry& Entry : HoverPath)
+	{
+		if (UWidget* Widget = Entry.Widget.Get())
+		{
+			Widget->bHoveredBySlate = false;
+		}
+	}
+	HoverPath.Empty();
+	if (UComboBoxString* Combo = OpenComboBox.Get())
+	{
+		Combo->SetIsOpen(false);
+	}
+	OpenComboBox.Reset();
+	CursorPosition = FVector2D(0.0f, 0.0f);
+	bButtonDown = false;
+	bSwallowRelease = false;
+}

@@ -1,0 +1,614 @@
+// The media player on the generated test media: opening and refusing, the URL it reports, the
+// clock and the end of media, seeking, rate, volume, events and calls by name.
+
+#include "MediaTestSupport.h"
+
+#include "Misc/Paths.h"
+#include "UObject/Class.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <limits>
+#include <thread>
+
+namespace
+{
+	std::string NameOf(const char* File)
+	{
+		std::string Name;
+		for (const char* Char = File; *Char; ++Char)
+		{
+			Name += std::isalnum(static_cast<unsigned char>(*Char)) ? *Char : '_';
+		}
+		return Name;
+	}
+
+	FString FileUrl(const char* Name)
+	{
+		return TEXT("file://") + MediaPath(Name);
+	}
+
+	/** Path from the engine's base folder (the test program's folder) to Target. */
+	FString RelativeToBaseDir(const FString& Target)
+	{
+		TArray<FString> Base;
+		TArray<FString> To;
+		FPaths::BaseDir().ParseIntoArray(Base, TEXT("/"), true);
+		Target.ParseIntoArray(To, TEXT("/"), true);
+		int32 Common = 0;
+		while (Common < Base.Num() && Common < To.Num() && Base[Common] == To[Common])
+		{
+			++Common;
+		}
+		FString Relative;
+		for (int32 Index = Common; Index < Base.Num(); ++Index)
+		{
+			Relative += TEXT("../");
+		}
+		for (int32 Index = Common; Index < To.Num(); ++Index)
+		{
+			Relative += To[Index] + (Index + 1 < To.Num() ? TEXT("/") : TEXT(""));
+		}
+		return Relative;
+	}
+}
+
+// =============================================================================
+// Opening and probing
+// =============================================================================
+
+struct FPlayerOpenCase
+{
+	const char* File;
+	double DurationSeconds;
+	bool bSeekable;
+};
+
+void PrintTo(const FPlayerOpenCase& Case, std::ostream* Out)
+{
+	*Out << Case.File;
+}
+
+class FMediaPlayerOpenTest : public FMediaPlayerTest, public ::testing::WithParamInterface<FPlayerOpenCase>
+{
+};
+
+TEST_P(FMediaPlayerOpenTest, IsOpenAndPlayingAtTimeZeroWhenOpenFileReturns)
+{
+	const FPlayerOpenCase& Case = GetParam();
+	FLogCapture Log;
+	ASSERT_TRUE(Player->OpenFile(MediaPath(Case.File))) << Log.Text();
+
+	EXPECT_TRUE(Player->IsReady());
+	EXPECT_FALSE(Player->IsClosed());
+	EXPECT_TRUE(Player->IsPlaying()) << "play on open is the default";
+	EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
+	EXPECT_NEAR(Player->GetDuration().GetTotalSeconds(), Case.DurationSeconds, 0.1);
+	EXPECT_EQ(Player->SupportsSeeking(), Case.bSeekable);
+	EXPECT_EQ(Player->GetUrl(), FileUrl(Case.File));
+	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpened,PlaybackResumed"));
+	EXPECT_EQ(Recorder->Events[0].Argument, FileUrl(Case.File));
+	EXPECT_TRUE(Recorder->Events[0].bReady) << "the media is usable when its opened event is raised";
+}
+
+INSTANTIATE_TEST_SUITE_P(TestMedia, FMediaPlayerOpenTest,
+    ::testing::Values(FPlayerOpenCase{"av.mp4", 3.0, true}, FPlayerOpenCase{"audio.m4a", 3.0, true},
+        FPlayerOpenCase{"video.mp4", 2.0, true}, FPlayerOpenCase{"av.ts", 3.0, true},
+        FPlayerOpenCase{"av.webm", 2.0, true}, FPlayerOpenCase{"long.mp4", 3730.0, true},
+        // No container clock: no length, so no end and no seeking.
+        FPlayerOpenCase{"nodur.h264", 0.0, false},
+        // A colon in a file name is no URL scheme; accents, quotes and '#' are plain characters.
+        FPlayerOpenCase{"http:lesson.mp4", 3.0, true}, FPlayerOpenCase{"Leçon d'été #1.mp4", 3.0, true},
+        FPlayerOpenCase{"damaged-light.mp4", 3.0, true}),
+    [](const ::testing::TestParamInfo<FPlayerOpenCase>& Info) { return NameOf(Info.param.File); });
+
+struct FPlayerRefusedCase
+{
+	const char* Name;
+	FString (*Path)();
+	const TCHAR* Reason;
+};
+
+void PrintTo(const FPlayerRefusedCase& Case, std::ostream* Out)
+{
+	*Out << Case.Name;
+}
+
+class FMediaPlayerRefusedTest : public FMediaPlayerTest, public ::testing::WithParamInterface<FPlayerRefusedCase>
+{
+};
+
+TEST_P(FMediaPlayerRefusedTest, ReturnsFalseClosedAndLogsThePathAndTheReason)
+{
+	const FPlayerRefusedCase& Case = GetParam();
+	const FString Path = Case.Path();
+	FLogCapture Log;
+	EXPECT_FALSE(Player->OpenFile(Path));
+
+	EXPECT_TRUE(Player->IsClosed());
+	EXPECT_FALSE(Player->IsReady());
+	EXPECT_FALSE(Player->IsPlaying());
+	EXPECT_EQ(Player->GetDuration(), FTimespan::Zero());
+	EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
+	EXPECT_TRUE(Player->GetUrl().IsEmpty());
+	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpenFailed"));
+	EXPECT_EQ(Recorder->Events[0].Argument, TEXT("file://") + Path);
+	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Error, {Path, Case.Reason})) << Log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(BadFiles, FMediaPlayerRefusedTest,
+    ::testing::Values(
+        FPlayerRefusedCase{"ZeroLength", [] { return MediaPath("empty.mp4"); }, TEXT("the file is empty")},
+        FPlayerRefusedCase{"Truncated", [] { return MediaPath("truncated.mp4"); }, TEXT("moov atom not found")},
+        FPlayerRefusedCase{"NotMedia", [] { return MediaPath("notmedia.mp4"); }, TEXT("Invalid data found")},
+        FPlayerRefusedCase{
+            "Missing", [] { return MediaPath("no-such-lesson.mp4"); }, TEXT("No such file or directory")},
+        FPlayerRefusedCase{"Folder", [] { return FString::FromUtf8(TestMediaDir()); }, TEXT("it is a folder")}),
+    [](const ::testing::TestParamInfo<FPlayerRefusedCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(FMediaPlayerTest, FailedOpenClosesTheMediaThatWasOpen)
+{
+	OpenTestFile("av.mp4");
+	Recorder->Events.Empty();
+	EXPECT_FALSE(Player->OpenFile(MediaPath("truncated.mp4")));
+	EXPECT_TRUE(Player->IsClosed());
+	EXPECT_FALSE(Player->IsPlaying());
+	EXPECT_EQ(Recorder->Names(), TEXT("MediaClosed,MediaOpenFailed"));
+}
+
+TEST_F(FMediaPlayerTest, OpensPausedWithoutPlayOnOpen)
+{
+	Player->PlayOnOpen = false;
+	OpenTestFile("av.mp4");
+	EXPECT_TRUE(Player->IsReady());
+	EXPECT_TRUE(Player->IsPaused());
+	EXPECT_FALSE(Player->IsPlaying());
+	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpened"));
+	TickEngine(0.5f);
+	EXPECT_EQ(Player->GetTime(), FTimespan::Zero()) << "a paused clock stands still";
+}
+
+TEST_F(FMediaPlayerTest, OpeningOtherMediaClosesTheFirstAndStartsAtNormalSpeed)
+{
+	OpenTestFile("av.mp4");
+	ASSERT_TRUE(Player->SetRate(2.0f));
+	TickEngine(0.5f);
+	Recorder->Events.Empty();
+	OpenTestFile("video.mp4");
+	EXPECT_EQ(Recorder->Names(), TEXT("MediaClosed,MediaOpened,PlaybackResumed"));
+	EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
+	EXPECT_EQ(Player->GetRate(), 1.0f);
+	EXPECT_EQ(Player->GetUrl(), FileUrl("video.mp4"));
+}
+
+// =============================================================================
+// The URL of what is open
+// =============================================================================
+
+TEST_F(FMediaPlayerTest, ReportsAFileUrlOfTheFullPathWhateverFormThePathCameIn)
+{
+	const FString Full = MediaPath("av.mp4");
+	const FString Folder = FPaths::GetPath(Full);
+	const FString Expected = TEXT("file://") + Full;
+	const FString Forms[] = {
+	    Full,
+	    // Relative paths are of the engine's base folder, the program's own folder here.
+	    RelativeToBaseDir(Full),
+	    Folder + TEXT("/./sub/../av.mp4"),
+	    Expected,
+	    TEXT("file://localhost") + Full,
+	};
+	for (const FString& Form : Forms)
+	{
+		FLogCapture Log;
+		EXPECT_TRUE(Player->OpenFile(Form)) << Form.ToUtf8() << Log.Text();
+		EXPECT_EQ(Player->GetUrl(), Expected) << Form.ToUtf8();
+	}
+}
+
+TEST_F(FMediaPlayerTest, TakesBackTheUrlItReportedLikeAScreenToggleHandsIt)
+{
+	OpenTestFile("Leçon d'été #1.mp4");
+	UMediaPlayer* Other = NewObject<UMediaPlayer>();
+	ASSERT_TRUE(Other->OpenFile(Player->GetUrl()));
+	EXPECT_EQ(Other->GetUrl(), Player->GetUrl());
+	Other->Close();
+}
+
+TEST_F(FMediaPlayerTest, RefusesAFileUrlOfAnotherHost)
+{
+	FLogCapture Log;
+	EXPECT_FALSE(Player->OpenFile(TEXT("file://lessons.example/av.mp4")));
+	EXPECT_TRUE(Player->IsClosed());
+	EXPECT_TRUE(
+	    Log.Has("LogMediaAssets", ELogVerbosity::Error, {TEXT("file://lessons.example/av.mp4"), TEXT("another host")}))
+	    << Log.Text();
+	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpenFailed"));
+}
+
+// =============================================================================
+// URLs
+// =============================================================================
+
+TEST_F(FMediaPlayerTest, CanPlayUrlsOfSchemesFFmpegHasAProtocolFor)
+{
+	const std::pair<const TCHAR*, bool> Cases[] = {
+	    {TEXT("http://lessons.example/intro.mp4"), true},
+	    {TEXT("HTTPS://lessons.example/intro.mp4"), true},
+	    {TEXT("rtsp://lessons.example/live"), true},
+	    {TEXT("file:///tmp/intro.mp4"), true},
+	    {TEXT("nosuch://lessons.example/intro.mp4"), false},
+	    {TEXT("intro.mp4"), false},
+	    {TEXT("C:/Lessons/intro.mp4"), false},
+	    {TEXT(""), false},
+	};
+	for (const auto& [Url, bExpected] : Cases)
+	{
+		EXPECT_EQ(Player->CanPlayUrl(Url), bExpected) << FString(Url).ToUtf8();
+	}
+	EXPECT_TRUE(Player->IsClosed()) << "asking opens nothing";
+}
+
+TEST_F(FMediaPlayerTest, OpensFileUrlsAndRefusesWhatIsNoUrl)
+{
+	EXPECT_TRUE(Player->OpenUrl(FileUrl("av.mp4")));
+	EXPECT_EQ(Player->GetUrl(), FileUrl("av.mp4"));
+
+	FLogCapture Log;
+	EXPECT_FALSE(Player->OpenUrl(TEXT("lessons/intro.mp4")));
+	EXPECT_TRUE(Player->IsClosed());
+	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Error, {TEXT("lessons/intro.mp4"), TEXT("not a URL")}))
+	    << Log.Text();
+	EXPECT_FALSE(Player->OpenUrl(TEXT("nosuch://lessons.example/intro.mp4")));
+	EXPECT_TRUE(
+	    Log.Has("LogMediaAssets", ELogVerbosity::Error, {TEXT("nosuch://lessons.example"), TEXT("Protocol not found")}))
+	    << Log.Text();
+}
+
+TEST_F(FMediaPlayerTest, GivesUpOnAnUnreachableUrlWithinItsTimeout)
+{
+	// The kernel accepts the connection into the backlog; nobody ever answers the request.
+	const int Listener = socket(AF_INET, SOCK_STREAM, 0);
+	ASSERT_GE(Listener, 0);
+	sockaddr_in Address{};
+	Address.sin_family = AF_INET;
+	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t Length = sizeof(Address);
+	ASSERT_EQ(bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+	ASSERT_EQ(listen(Listener, 4), 0);
+	ASSERT_EQ(getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Length), 0);
+	const FString Url = FString::Printf(TEXT("http://127.0.0.1:%d/lesson.mp4"), int32(ntohs(Address.sin_port)));
+
+	Player->OpenTimeout = FTimespan::FromSeconds(1.0);
+	FLogCapture Log;
+	const auto Start = std::chrono::steady_clock::now();
+	EXPECT_FALSE(Player->OpenUrl(Url));
+	const auto Waited = std::chrono::steady_clock::now() - Start;
+	close(Listener);
+
+	EXPECT_TRUE(Player->IsClosed());
+	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpenFailed"));
+	EXPECT_EQ(Recorder->Events[0].Argument, Url);
+	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Error, {Url, TEXT("no answer within 1 s")})) << Log.Text();
+	// Far above the setting, far below the default and FFmpeg's own network timeouts.
+	EXPECT_LT(Waited, std::chrono::seconds(4));
+}
+
+// =============================================================================
+// The clock and the end of media
+// =============================================================================
+
+TEST_F(FMediaPlayerTest, ClockAdvancesByTheEngineFrameTimeTimesTheRateWhilePlaying)
+{
+	OpenTestFile("long.mp4");
+	TickEngine(0.1f, 10);
+	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(1.0));
+
+	ASSERT_TRUE(Player->Pause());
+	TickEngine(0.1f, 10);
+	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(1.0)) << "paused";
+
+	ASSERT_TRUE(Player->Play());
+	ASSERT_TRUE(Player->SetRate(2.5f));
+	TickEngine(0.1f, 4);
+	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(2.0));
+	EXPECT_EQ(Player->GetRate(), 2.5f);
+}
+
+TEST_F(FMediaPlayerTest, StopsAtTheEndAndRaisesEndReachedOnceDuringTheTick)
+{
+	OpenTestFile("av.mp4");
+	const FTimespan Duration = Player->GetDuration();
+	bool bInTick = false;
+	bool bRaisedInTick = false;
+	std::thread::id RaisedOn;
+	Recorder->OnEvent = [&](const FRecordedMediaEvent& Event)
+	{
+		if (Event.Name == TEXT("EndReached"))
+		{
+			bRaisedInTick = bInTick;
+			RaisedOn = std::this_thread::get_id();
+		}
+	};
+	Recorder->Events.Empty();
+	for (int32 Frame = 0; Frame < 50; ++Frame)
+	{
+		bInTick = true;
+		TickEngine(0.1f);
+		bInTick = false;
+	}
+
+	EXPECT_EQ(Recorder->Names(), TEXT("EndReached"));
+	ASSERT_EQ(Recorder->Events.Num(), 1);
+	const FRecordedMediaEvent& End = Recorder->Events[0];
+	EXPECT_TRUE(bRaisedInTick);
+	EXPECT_EQ(RaisedOn, std::this_thread::get_id()) << "raised on the game thread";
+	EXPECT_FALSE(End.bPlaying);
+	EXPECT_TRUE(End.bReady);
+	EXPECT_EQ(End.Time, Duration);
+	EXPECT_FALSE(Player->IsPlaying());
+	EXPECT_TRUE(Player->IsReady());
+	EXPECT_EQ(Player->GetTime(), Duration);
+
+	// Play after the end starts over.
+	ASSERT_TRUE(Player->Play());
+	EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
+}
+
+TEST_F(FMediaPlayerTest, LoopingWrapsTheClockWithoutEndReached)
+{
+	Player->SetLooping(true);
+	OpenTestFile("av.mp4");
+	const int64 Duration = Player->GetDuration().GetTicks();
+	TickEngine(0.1f, 35);
+	EXPECT_TRUE(Player->IsPlaying());
+	EXPECT_TRUE(Player->IsLooping());
+	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(3.5) % Duration);
+	EXPECT_EQ(Recorder->Count(TEXT("EndReached")), 0);
+
+	// Looping switched off while playing: the next pass through the end stops there.
+	Player->SetLooping(false);
+	TickEngine(0.1f, 35);
+	EXPECT_EQ(Recorder->Count(TEXT("EndReached")), 1);
+	EXPECT_EQ(Player->GetTime().GetTicks(), Duration);
+}
+
+TEST_F(FMediaPlayerTest, AHandlerThatClosesAtTheEndLeavesThePlayerClosed)
+{
+	// What a player widget does with the end of its media.
+	OpenTestFile("video.mp4");
+	Recorder->OnEvent = [this](const FRecordedMediaEvent& Event)
+	{
+		if (Event.Name == TEXT("EndReached") && Player->IsReady())
+		{
+			Player->Close();
+		}
+	};
+	Recorder->Events.Empty();
+	TickEngine(0.25f, 12);
+	EXPECT_EQ(Recorder->Names(), TEXT("EndReached,MediaClosed"));
+	EXPECT_TRUE(Player->IsClosed());
+	EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
+	EXPECT_EQ(Player->GetDuration(), FTimespan::Zero());
+}
+
+TEST_F(FMediaPlayerTest, MediaWithoutALengthPlaysOnWithoutAnEnd)
+{
+	OpenTestFile("nodur.h264");
+	TickEngine(1.0f, 5);
+	EXPECT_TRUE(Player->IsPlaying());
+	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(5.0));
+	EXPECT_EQ(Recorder->Count(TEXT("EndReached")), 0);
+}
+
+// =============================================================================
+// Play, pause, seek
+// =============================================================================
+
+TEST_F(FMediaPlayerTest, PlayAndPauseRaiseTheirEventsOnlyWhenTheStateChanges)
+{
+	Player->PlayOnOpen = false;
+	OpenTestFile("av.mp4");
+	EXPECT_TRUE(Player->Pause());
+	EXPECT_TRUE(Player->Play());
+	EXPECT_TRUE(Player->Play());
+	EXPECT_TRUE(Player->IsPlaying());
+	EXPECT_TRUE(Player->Pause());
+	EXPECT_TRUE(Player->IsPaused());
+	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpened,PlaybackResumed,PlaybackSuspended"));
+}
+
+TEST_F(FMediaPlayerTest, RefusesTransportWithNothingOpen)
+{
+	FLogCapture Log;
+	EXPECT_FALSE(Player->Play());
+	EXPECT_FALSE(Player->Pause());
+	EXPECT_FALSE(Player->Seek(FTimespan::FromSeconds(1.0)));
+	EXPECT_FALSE(Player->Rewind());
+	EXPECT_FALSE(Player->SetRate(2.0f));
+	EXPECT_FALSE(Player->IsPlaying());
+	EXPECT_FALSE(Player->IsPaused());
+	EXPECT_TRUE(Player->IsClosed());
+	EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
+	EXPECT_EQ(Player->GetDuration(), FTimespan::Zero());
+	Player->Close();
+	EXPECT_EQ(Recorder->Names(), TEXT("")) << "closing nothing raises nothing";
+	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Log, {TEXT("Play refused"), TEXT("no media is open")}))
+	    << Log.Text();
+}
+
+TEST_F(FMediaPlayerTest, SeekIsClampedToTheMedia)
+{
+	OpenTestFile("av.mp4");
+	const int64 Duration = Player->GetDuration().GetTicks();
+	const std::pair<int64, int64> Cases[] = {
+	    {Seconds(1.5), Seconds(1.5)},
+	    {Seconds(-2.0), 0},
+	    {Seconds(0.0), 0},
+	    {Duration, Duration},
+	    {Seconds(90.0), Duration},
+	};
+	for (const auto& [Target, Expected] : Cases)
+	{
+		Recorder->Events.Empty();
+		EXPECT_TRUE(Player->Seek(FTimespan(Target)));
+		EXPECT_EQ(Player->GetTime().GetTicks(), Expected) << "seek to " << Target;
+		EXPECT_EQ(Recorder->Names(), TEXT("SeekCompleted"));
+	}
+}
+
+TEST_F(FMediaPlayerTest, ASeekRightAfterAnOpenAppliesToTheNewMedia)
+{
+	OpenTestFile("long.mp4");
+	TickEngine(0.5f, 166);
+	const FTimespan Position = Player->GetTime();
+	ASSERT_EQ(Position.GetTicks(), Seconds(83.0));
+
+	// Open other media and seek to where the first one was, as "continue here" does; the second
+	// file is shorter, so the seek lands on its end.
+	ASSERT_TRUE(Player->OpenFile(MediaPath("av.mp4")));
+	EXPECT_TRUE(Player->Seek(Position));
+	EXPECT_EQ(Player->GetTime(), Player->GetDuration());
+	ASSERT_TRUE(Player->OpenFile(MediaPath("long.mp4")));
+	EXPECT_TRUE(Player->Seek(Position));
+	EXPECT_EQ(Player->GetTime(), Position);
+	TickEngine(0.5f);
+	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(83.5));
+}
+
+TEST_F(FMediaPlayerTest, RewindGoesToTheStartAndKeepsPlayingOrPaused)
+{
+	OpenTestFile("av.mp4");
+	TickEngine(0.5f, 3);
+	ASSERT_TRUE(Player->Rewind());
+	EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
+	EXPECT_TRUE(Player->IsPlaying());
+
+	TickEngine(0.5f);
+	ASSERT_TRUE(Player->Pause());
+	ASSERT_TRUE(Player->Rewind());
+	EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
+	EXPECT_TRUE(Player->IsPaused());
+}
+
+TEST_F(FMediaPlayerTest, RefusesToSeekMediaThatCannotSeek)
+{
+	OpenTestFile("nodur.h264");
+	TickEngine(0.5f);
+	FLogCapture Log;
+	EXPECT_FALSE(Player->Seek(FTimespan::FromSeconds(0.2)));
+	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(0.5));
+	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("nodur.h264"), TEXT("cannot seek")}))
+	    << Log.Text();
+}
+
+// =============================================================================
+// Rate, volume, looping
+// =============================================================================
+
+TEST_F(FMediaPlayerTest, AcceptsForwardRatesUpToFourAndRefusesTheRest)
+{
+	OpenTestFile("av.mp4");
+	for (const float Rate : {0.25f, 0.5f, 1.0f, 1.5f, 2.0f, 4.0f})
+	{
+		EXPECT_TRUE(Player->SetRate(Rate)) << Rate;
+		EXPECT_EQ(Player->GetRate(), Rate);
+	}
+	ASSERT_TRUE(Player->SetRate(1.5f));
+	for (const float Rate :
+	    {0.0f, -1.0f, 4.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+	{
+		FLogCapture Log;
+		EXPECT_FALSE(Player->SetRate(Rate)) << Rate;
+		EXPECT_EQ(Player->GetRate(), 1.5f) << "a refused rate changes nothing";
+		EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("is not supported")})) << Log.Text();
+	}
+	EXPECT_TRUE(Player->IsPlaying());
+}
+
+TEST_F(FMediaPlayerTest, ClampsTheVolumeToSilentAndFull)
+{
+	const std::pair<float, float> Cases[] = {{0.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f}, {-0.5f, 0.0f}, {3.0f, 1.0f}};
+	for (const auto& [Volume, Expected] : Cases)
+	{
+		EXPECT_TRUE(Player->SetNativeVolume(Volume));
+		EXPECT_EQ(Player->GetNativeVolume(), Expected) << Volume;
+	}
+	EXPECT_FALSE(Player->SetNativeVolume(std::numeric_limits<float>::quiet_NaN()));
+	EXPECT_EQ(Player->GetNativeVolume(), 1.0f);
+
+	// The volume is the player's, not the media's.
+	OpenTestFile("av.mp4");
+	EXPECT_EQ(Player->GetNativeVolume(), 1.0f);
+}
+
+// =============================================================================
+// Reflection
+// =============================================================================
+
+TEST_F(FMediaPlayerTest, ItsBlueprintFunctionsCanBeCalledByName)
+{
+	struct FOpenFileParms
+	{
+		FString FilePath;
+		bool ReturnValue;
+	};
+	FOpenFileParms Open{MediaPath("av.mp4"), false};
+	UFunction* OpenFile = Player->FindFunction(FName(TEXT("OpenFile")));
+	ASSERT_NE(OpenFile, nullptr);
+	Player->ProcessEvent(OpenFile, &Open);
+	EXPECT_TRUE(Open.ReturnValue);
+	EXPECT_TRUE(Player->IsReady());
+
+	struct FSetRateParms
+	{
+		float Rate;
+		bool ReturnValue;
+	};
+	FSetRateParms SetRate{2.0f, false};
+	Player->ProcessEvent(Player->FindFunction(FName(TEXT("SetRate"))), &SetRate);
+	EXPECT_TRUE(SetRate.ReturnValue);
+	TickEngine(0.25f);
+
+	struct FTimeParms
+	{
+		FTimespan ReturnValue;
+	};
+	FTimeParms Time;
+	UFunction* GetTime = Player->FindFunction(FName(TEXT("GetTime")));
+	ASSERT_NE(GetTime, nullptr);
+	Player->ProcessEvent(GetTime, &Time);
+	EXPECT_EQ(Time.ReturnValue.GetTicks(), Seconds(0.5));
+
+	for (const TCHAR* Name : {TEXT("Play"), TEXT("Pause"), TEXT("Close"), TEXT("Seek"), TEXT("Rewind"), TEXT("Next"),
+	         TEXT("Previous"), TEXT("OpenUrl"), TEXT("CanPlayUrl"), TEXT("OpenPlaylist"), TEXT("OpenPlaylistIndex"),
+	         TEXT("SetNativeVolume"), TEXT("SetLooping"), TEXT("IsPlaying"), TEXT("IsPaused"), TEXT("IsReady"),
+	         TEXT("IsClosed"), TEXT("IsLooping"), TEXT("SupportsSeeking"), TEXT("GetDuration"), TEXT("GetUrl"),
+	         TEXT("GetRate")})
+	{
+		UFunction* Function = Player->FindFunction(FName(Name));
+		ASSERT_NE(Function, nullptr) << FString(Name).ToUtf8();
+		EXPECT_TRUE(Function->HasAnyFunctionFlags(FUNC_BlueprintCallable)) << FString(Name).ToUtf8();
+	}
+	EXPECT_TRUE(Player->FindFunction(FName(TEXT("GetTime")))->HasAnyFunctionFlags(FUNC_BlueprintPure));
+}
+
+TEST_F(FMediaPlayerTest, GivesTheFrameAtTheCurrentTime)
+{
+	OpenTestFile("video.mp4");
+	TArray<uint8> Rgba;
+	EXPECT_TRUE(Player->GetVideoFrame(160, 120, Rgba));
+	EXPECT_EQ(Rgba.Num(), 160 * 120 * 4);
+
+	OpenTestFile("audio.m4a");
+	EXPECT_FALSE(Player->GetVideoFrame(160, 120, Rgba)) << "sound only";
+	Player->Close();
+	EXPECT_FALSE(Player->GetVideoFrame(160, 120, Rgba));
+	EXPECT_EQ(Rgba.Num(), 0);
+}

@@ -1,0 +1,316 @@
+// Widget blueprints from their .uasset files: what a good file makes, and what each kind of bad file reports.
+#include "Animation/WidgetAnimation.h"
+#include "Blueprint/UserWidget.h"
+#include "Blueprint/WidgetBlueprintGeneratedClass.h"
+#include "Blueprint/WidgetTree.h"
+#include "Components/Button.h"
+#include "Components/CanvasPanelSlot.h"
+#include "Components/CheckBox.h"
+#include "Components/ComboBoxString.h"
+#include "Components/Slider.h"
+#include "TestLayouts.h"
+#include "TestWidgets.h"
+#include "UMGTestSupport.h"
+#include "WidgetBlueprint.h"
+
+namespace
+{
+	class WidgetBlueprint : public FEngineTest
+	{
+	protected:
+		void WriteStandardLayouts()
+		{
+			Project->WriteContent(TEXT("UI/WBP_Hover.uasset"), TestLayouts::Hover);
+			Project->WriteContent(TEXT("UI/WBP_Controls.uasset"), TestLayouts::Controls);
+		}
+
+		UClass* LoadClass(const TCHAR* Path)
+		{
+			return Cast<UClass>(StaticLoadObject(UClass::StaticClass(), nullptr, Path));
+		}
+	};
+
+	/** The lookup the plug-in's widget base makes: the instance's own class, "<Name>_INST", ignoring case. */
+	UWidgetAnimation* FindAnimationByName(const UUserWidget* Widget, const FString& Name)
+	{
+		const UWidgetBlueprintGeneratedClass* Class = Cast<UWidgetBlueprintGeneratedClass>(Widget->GetClass());
+		if (!Class)
+		{
+			return nullptr;
+		}
+		for (UWidgetAnimation* Animation : Class->Animations)
+		{
+			if (Animation->GetFName().ToString() == Name + TEXT("_INST"))
+			{
+				return Animation;
+			}
+		}
+		return nullptr;
+	}
+}
+
+TEST_F(WidgetBlueprint, LoadsTheAssetAndItsClassUnderTheEngineNames)
+{
+	WriteStandardLayouts();
+	UObject* Asset = StaticLoadObject(UObject::StaticClass(), nullptr, TEXT("/Game/UI/WBP_Controls"));
+	UWidgetBlueprint* Blueprint = Cast<UWidgetBlueprint>(Asset);
+	ASSERT_NE(Blueprint, nullptr);
+	EXPECT_EQ(Blueprint->GetName(), FString(TEXT("WBP_Controls")));
+	EXPECT_EQ(Blueprint->GetOutermost()->GetName(), FString(TEXT("/Game/UI/WBP_Controls")));
+
+	UClass* Class = LoadClass(TEXT("/Game/UI/WBP_Controls.WBP_Controls_C"));
+	ASSERT_NE(Class, nullptr);
+	EXPECT_EQ(Class, *Blueprint->GeneratedClass);
+	EXPECT_EQ(Class->GetName(), FString(TEXT("WBP_Controls_C")));
+	EXPECT_TRUE(Cast<UWidgetBlueprintGeneratedClass>(Class) != nullptr);
+	EXPECT_TRUE(Class->IsChildOf(UTestControlsWidget::StaticClass()));
+	EXPECT_TRUE(Class->HasAnyClassFlags(CLASS_CompiledFromBlueprint));
+}
+
+TEST_F(WidgetBlueprint, InstanceGetsItsTreeBoundWidgetsSlotsAndPlacementValues)
+{
+	WriteStandardLayouts();
+	UClass* Class = LoadClass(TEXT("/Game/UI/WBP_Controls.WBP_Controls_C"));
+	ASSERT_NE(Class, nullptr);
+	UTestControlsWidget* Widget = CreateWidget<UTestControlsWidget>(World, Class);
+	ASSERT_NE(Widget, nullptr);
+
+	ASSERT_NE(Widget->TestButton, nullptr);
+	EXPECT_EQ(Widget->TestButton, Widget->GetWidgetFromName(TEXT("TestButton")));
+	EXPECT_EQ(Widget->TestCheckBox, Widget->WidgetTree->FindWidget(TEXT("TestCheckBox")));
+	EXPECT_NE(Widget->TestSlider, nullptr);
+	EXPECT_EQ(Widget->OptionalLabel, nullptr) << "BindWidgetOptional may be absent";
+
+	UCanvasPanelSlot* SliderSlot = Cast<UCanvasPanelSlot>(Widget->TestSlider->Slot);
+	ASSERT_NE(SliderSlot, nullptr);
+	EXPECT_EQ(SliderSlot->GetPosition(), FVector2D(100.0f, 100.0f));
+	EXPECT_EQ(SliderSlot->GetSize(), FVector2D(200.0f, 20.0f));
+
+	// Plain widget properties from the layout.
+	ASSERT_NE(Widget->TestCombo, nullptr);
+	EXPECT_EQ(Widget->TestCombo->GetOptionCount(), 3);
+	EXPECT_EQ(Widget->TestCombo->GetSelectedOption(), FString(TEXT("1.0x")));
+
+	// A nested blueprint: its own tree, its class defaults, and the value set on this placement.
+	UTestEventWidget* Hover = Cast<UTestEventWidget>(Widget->GetWidgetFromName(TEXT("Hover")));
+	ASSERT_NE(Hover, nullptr);
+	EXPECT_NE(Hover->GetWidgetFromName(TEXT("Pad")), nullptr);
+	EXPECT_EQ(Hover->Greeting, FString(TEXT("Placed")));
+	EXPECT_EQ(Hover->Counter, 7);
+	EXPECT_EQ(Widget->GetWidgetFromName(TEXT("Pad")), nullptr) << "a nested widget's tree is not the owner's";
+}
+
+TEST_F(WidgetBlueprint, ClassDefaultsReachTheDefaultObjectAndNewInstances)
+{
+	WriteStandardLayouts();
+	UClass* Class = LoadClass(TEXT("/Game/UI/WBP_Hover.WBP_Hover_C"));
+	ASSERT_NE(Class, nullptr);
+	UTestEventWidget* Defaults = Cast<UTestEventWidget>(Class->GetDefaultObject());
+	ASSERT_NE(Defaults, nullptr);
+	EXPECT_EQ(Defaults->Greeting, FString(TEXT("From the class")));
+	UTestEventWidget* Widget = CreateWidget<UTestEventWidget>(World, Class);
+	ASSERT_NE(Widget, nullptr);
+	EXPECT_EQ(Widget->Greeting, FString(TEXT("From the class")));
+	EXPECT_EQ(Widget->Counter, 7);
+	EXPECT_EQ(
+	    Cast<UTestEventWidget>(UTestEventWidget::StaticClass()->GetDefaultObject())->Greeting, FString(TEXT("Hello")));
+}
+
+TEST_F(WidgetBlueprint, CheckBoxStateFromTheLayout)
+{
+	Project->WriteContent(TEXT("UI/WBP_Box.uasset"), R"json({
+		"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+		"WidgetTree": {"Type": "CheckBox", "Name": "Box", "Properties": {"CheckedState": "Checked"}}})json");
+	UClass* Class = LoadClass(TEXT("/Game/UI/WBP_Box.WBP_Box_C"));
+	ASSERT_NE(Class, nullptr);
+	UUserWidget* Widget = CreateWidget<UUserWidget>(World, Class);
+	UCheckBox* Box = Cast<UCheckBox>(Widget->GetWidgetFromName(TEXT("Box")));
+	ASSERT_NE(Box, nullptr);
+	EXPECT_EQ(Box->GetCheckedState(), ECheckBoxState::Checked);
+}
+
+TEST_F(WidgetBlueprint, AnimationsAreNamedInstAndEachClassHoldsOnlyItsOwn)
+{
+	WriteStandardLayouts();
+	Project->WriteContent(TEXT("UI/WBP_ControlsChild.uasset"), R"json({
+		"Class": "WidgetBlueprint", "ParentClass": "/Game/UI/WBP_Controls",
+		"Animations": [{"Name": "Slide", "Tracks": [{"Widget": "TestSlider", "Property": "Value", "Keys": [[0, 0], [2, 1]]}]},
+		               {"Name": "slide", "Length": 3}]})json");
+	UWidgetBlueprintGeneratedClass* Parent =
+	    Cast<UWidgetBlueprintGeneratedClass>(LoadClass(TEXT("/Game/UI/WBP_Controls.WBP_Controls_C")));
+	UWidgetBlueprintGeneratedClass* Child =
+	    Cast<UWidgetBlueprintGeneratedClass>(LoadClass(TEXT("/Game/UI/WBP_ControlsChild.WBP_ControlsChild_C")));
+	ASSERT_NE(Parent, nullptr);
+	ASSERT_NE(Child, nullptr);
+
+	ASSERT_EQ(Parent->Animations.Num(), 1);
+	EXPECT_EQ(Parent->Animations[0]->GetName(), FString(TEXT("FadeIn_INST")));
+	EXPECT_EQ(Parent->Animations[0]->GetDisplayLabel(), FString(TEXT("FadeIn")));
+	EXPECT_EQ(Parent->Animations[0]->GetEndTime(), 1.0f);
+	ASSERT_EQ(Child->Animations.Num(), 2) << "the child holds its own animations, not FadeIn";
+	EXPECT_EQ(Child->Animations[0]->GetEndTime(), 2.0f) << "without a Length the last key ends the animation";
+	EXPECT_EQ(Child->Animations[1]->GetEndTime(), 3.0f);
+
+	// The child uses its parent's tree, but a lookup in its own list does not find the parent's animation.
+	UUserWidget* Instance = CreateWidget<UUserWidget>(World, Child);
+	ASSERT_NE(Instance, nullptr);
+	EXPECT_NE(Instance->GetWidgetFromName(TEXT("TestSlider")), nullptr);
+	EXPECT_EQ(FindAnimationByName(Instance, TEXT("FadeIn")), nullptr);
+	EXPECT_EQ(FindAnimationByName(Instance, TEXT("SLIDE")), Child->Animations[0]) << "the earlier of two names wins";
+	EXPECT_EQ(FindAnimationByName(Instance, TEXT("Slide_INST")), nullptr);
+	UUserWidget* ParentInstance = CreateWidget<UUserWidget>(World, Parent);
+	EXPECT_EQ(FindAnimationByName(ParentInstance, TEXT("fadein")), Parent->Animations[0]);
+}
+
+TEST_F(WidgetBlueprint, NestedBlueprintWithoutItsBindWidgetFailsTheOuterToo)
+{
+	Project->WriteContent(TEXT("UI/WBP_Broken.uasset"), R"json({
+		"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestControlsWidget",
+		"WidgetTree": {"Type": "CanvasPanel", "Name": "Root"}})json");
+	Project->WriteContent(TEXT("UI/WBP_Outer.uasset"), R"json({
+		"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+		"WidgetTree": {"Type": "/Game/UI/WBP_Broken", "Name": "Inner"}})json");
+	FLogCapture Log;
+	EXPECT_EQ(LoadClass(TEXT("/Game/UI/WBP_Outer.WBP_Outer_C")), nullptr);
+	EXPECT_TRUE(Log.HasLineWithAll({TEXT("WBP_Broken.uasset"), TEXT("TestButton")})) << *Log.Joined();
+	EXPECT_TRUE(Log.HasLineWithAll({TEXT("WBP_Outer.uasset"), TEXT("WBP_Broken")})) << *Log.Joined();
+}
+
+// [SECTION] Bad files: each is a logged error naming the file and the fault, and makes no class.
+
+namespace
+{
+	struct FBadBlueprintCase
+	{
+		const char* Label;
+		const char* Text;
+		const TCHAR* Expected; // a piece of the error line
+	};
+	void PrintTo(const FBadBlueprintCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Label;
+	}
+
+	const FBadBlueprintCase GBadBlueprints[] = {
+	    {"JsonSyntax", R"({"Class": "WidgetBlueprint", "ParentClass": )", TEXT("malformed")},
+	    {"NotAnObject", R"(["WidgetBlueprint"])", TEXT("Class")},
+	    {"UnknownTopLevelField",
+	        R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget", "Widgets": {}})",
+	        TEXT("unknown field \"Widgets\"")},
+	    {"MissingParentClass", R"({"Class": "WidgetBlueprint"})", TEXT("ParentClass")},
+	    {"UnknownParentClass", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.NoSuchWidget"})",
+	        TEXT("NoSuchWidget")},
+	    {"ParentNotAUserWidget", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMG.Button"})",
+	        TEXT("not a user widget class")},
+	    {"ParentBlueprintMissing", R"({"Class": "WidgetBlueprint", "ParentClass": "/Game/UI/WBP_Nowhere"})",
+	        TEXT("WBP_Nowhere")},
+	    {"UnknownWidgetType", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "CanvasPanel", "Name": "Root", "Children": [{"Type": "Buton", "Name": "B"}]}})",
+	        TEXT("unknown widget type \"Buton\"")},
+	    {"UnknownProperty", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Slider", "Name": "S", "Properties": {"Valeu": 0.5}}})",
+	        TEXT("no property \"Valeu\"")},
+	    {"WrongValueType", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Slider", "Name": "S", "Properties": {"Value": "half"}}})",
+	        TEXT("Value")},
+	    {"UnknownEnumerator", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "CheckBox", "Name": "C", "Properties": {"CheckedState": "Maybe"}}})",
+	        TEXT("Maybe")},
+	    {"UnknownClassDefault", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"Properties": {"Greting": "x"}})",
+	        TEXT("Greting")},
+	    {"WrongSlotValue", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "CanvasPanel", "Name": "Root", "Children": [{"Type": "Image", "Name": "I", "Slot": {"Position": [1]}}]}})",
+	        TEXT("Position")},
+	    {"SlotOnTheRoot", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Image", "Name": "I", "Slot": {"Size": [1, 1]}}})",
+	        TEXT("root")},
+	    {"ChildrenOnALeaf", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "TextBlock", "Name": "T", "Children": [{"Type": "Image", "Name": "I"}]}})",
+	        TEXT("has no children")},
+	    {"TwoChildrenInAButton", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Button", "Name": "B", "Children": [{"Type": "Image", "Name": "I"}, {"Type": "Image", "Name": "J"}]}})",
+	        TEXT("one content widget")},
+	    {"DuplicateName", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "CanvasPanel", "Name": "Root", "Children": [{"Type": "Image", "Name": "Root"}]}})",
+	        TEXT("another widget")},
+	    {"WidgetWithoutName", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Image"}})",
+	        TEXT("Name")},
+	    {"MissingBindWidget", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestControlsWidget",
+			"WidgetTree": {"Type": "CanvasPanel", "Name": "Root", "Children": [
+				{"Type": "CheckBox", "Name": "TestCheckBox"}, {"Type": "Slider", "Name": "TestSlider"},
+				{"Type": "ComboBoxString", "Name": "TestCombo"}]}})",
+	        TEXT("\"TestButton\"")},
+	    {"MistypedBindWidget",
+	        R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestControlsWidget",
+			"WidgetTree": {"Type": "CanvasPanel", "Name": "Root", "Children": [
+				{"Type": "CheckBox", "Name": "TestButton"}, {"Type": "CheckBox", "Name": "TestCheckBox"},
+				{"Type": "Slider", "Name": "TestSlider"}, {"Type": "ComboBoxString", "Name": "TestCombo"}]}})",
+	        TEXT("\"TestButton\" is a CheckBox")},
+	    {"MistypedOptionalBindWidget",
+	        R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestControlsWidget",
+			"WidgetTree": {"Type": "CanvasPanel", "Name": "Root", "Children": [
+				{"Type": "Button", "Name": "TestButton"}, {"Type": "CheckBox", "Name": "TestCheckBox"},
+				{"Type": "Slider", "Name": "TestSlider"}, {"Type": "ComboBoxString", "Name": "TestCombo"},
+				{"Type": "Image", "Name": "OptionalLabel"}]}})",
+	        TEXT("\"OptionalLabel\" is a Image")},
+	    {"NoTreeAtAllForBindWidgets",
+	        R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestControlsWidget"})",
+	        TEXT("TestButton")},
+	    {"AnimationOfAMissingWidget",
+	        R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Image", "Name": "I"},
+			"Animations": [{"Name": "A", "Tracks": [{"Widget": "J", "Property": "RenderOpacity", "Keys": [[0, 1]]}]}]})",
+	        TEXT("no widget \"J\"")},
+	    {"AnimationOfANonFloat", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Image", "Name": "I"},
+			"Animations": [{"Name": "A", "Tracks": [{"Widget": "I", "Property": "Visibility", "Keys": [[0, 1]]}]}]})",
+	        TEXT("no float property \"Visibility\"")},
+	    {"AnimationKeysOutOfOrder",
+	        R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Image", "Name": "I"},
+			"Animations": [{"Name": "A", "Tracks": [{"Widget": "I", "Property": "RenderOpacity", "Keys": [[1, 1], [0, 0]]}]}]})",
+	        TEXT("never decrease")},
+	    {"AnimationKeysNotPairs",
+	        R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Image", "Name": "I"},
+			"Animations": [{"Name": "A", "Tracks": [{"Widget": "I", "Property": "RenderOpacity", "Keys": [0, 1]}]}]})",
+	        TEXT("[time, value]")},
+	    {"DuplicateAnimation", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"Animations": [{"Name": "A"}, {"Name": "A"}]})",
+	        TEXT("another animation")},
+	    {"NegativeLength", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"Animations": [{"Name": "A", "Length": -1}]})",
+	        TEXT("Length")},
+	    {"SelfContaining", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "/Game/UI/WBP_Bad", "Name": "Me"}})",
+	        TEXT("WBP_Bad")},
+	};
+
+	class WidgetBlueprintBadFile : public WidgetBlueprint, public ::testing::WithParamInterface<FBadBlueprintCase>
+	{
+	};
+}
+
+TEST_P(WidgetBlueprintBadFile, IsALoggedErrorNamingFileAndFaultAndMakesNoClass)
+{
+	const FBadBlueprintCase& Case = GetParam();
+	Project->WriteContent(TEXT("UI/WBP_Bad.uasset"), Case.Text);
+	FLogCapture Log;
+	EXPECT_EQ(StaticLoadObject(UClass::StaticClass(), nullptr, TEXT("/Game/UI/WBP_Bad.WBP_Bad_C")), nullptr);
+	EXPECT_EQ(StaticLoadObject(UObject::StaticClass(), nullptr, TEXT("/Game/UI/WBP_Bad")), nullptr);
+	EXPECT_TRUE(Log.HasLineWithAll({TEXT("WBP_Bad.uasset"), Case.Expected})) << *Log.Joined();
+
+	// Nothing half-made survives a collection.
+	CollectGarbage(RF_NoFlags);
+	TArray<UObject*> Classes;
+	GetObjectsOfClass(UWidgetBlueprintGeneratedClass::StaticClass(), Classes);
+	for (UObject* Class : Classes)
+	{
+		EXPECT_NE(Class->GetName(), FString(TEXT("WBP_Bad_C")));
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WidgetBlueprintBadFile, ::testing::ValuesIn(GBadBlueprints),
+    [](const ::testing::TestParamInfo<FBadBlueprintCase>& Info) { return std::string(Info.param.Label); });
