@@ -245,10 +245,20 @@ namespace
 
 	std::wstring FromUtf8String(const char* Text, size_t Length)
 	{
-		std::wstring Out;
-		Out.reserve(Length);
 		const unsigned char* Bytes = (const unsigned char*)Text;
-		size_t Index = 0;
+		// File paths are mostly ASCII: widen that run in one pass before decoding the rest.
+		size_t AsciiRun = 0;
+		while (AsciiRun < Length && Bytes[AsciiRun] < 0x80)
+		{
+			++AsciiRun;
+		}
+		std::wstring Out(Bytes, Bytes + AsciiRun);
+		if (AsciiRun == Length)
+		{
+			return Out;
+		}
+		Out.reserve(Length);
+		size_t Index = AsciiRun;
 		while (Index < Length)
 		{
 			const unsigned char Lead = Bytes[Index];

@@ -40,10 +40,11 @@ void IFileManager::FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* S
 	};
 	std::vector<std::string> Paths;
 	WalkDirectoryTree(FString(StartDirectory).ToUtf8(), Options, Paths);
-	FileNames.Reserve(FileNames.Num() + (int32)Paths.size());
+	std::vector<FString>& Out = FileNames.GetStdVector();
+	Out.reserve(Out.size() + Paths.size());
 	for (const std::string& Path : Paths)
 	{
-		FileNames.Add(FString::FromUtf8(Path));
+		Out.emplace_back(FString::FromUtf8(Path));
 	}
 }
 
