@@ -1,0 +1,78 @@
+#include "MediaTexture.h"
+
+#include "MediaAssetsPrivate.h"
+#include "MediaPlayer.h"
+#include "UObject/ContentLoader.h"
+
+UMediaTexture::UMediaTexture(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer), MediaPlayer(nullptr)
+{
+}
+
+void UMediaTexture::SetMediaPlayer(UMediaPlayer* NewMediaPlayer)
+{
+	MediaPlayer = NewMediaPlayer;
+}
+
+UMediaPlayer* UMediaTexture::GetMediaPlayer() const
+{
+	return MediaPlayer;
+}
+
+const FSlateImage* UMediaTexture::GetBrushImage(int32 DrawWidth, int32 DrawHeight)
+{
+	if (DrawWidth <= 0 || DrawHeight <= 0)
+	{
+		return nullptr;
+	}
+	// The largest frame the decoder makes; a larger draw stretches it.
+	DrawWidth = FMath::Min(DrawWidth, 16384);
+	DrawHeight = FMath::Min(DrawHeight, 16384);
+	UMediaPlayer* Player = IsValid(MediaPlayer) ? MediaPlayer : nullptr;
+	const FString Url = Player ? Player->GetUrl() : FString();
+	const int64 Ticks = Player ? Player->GetTime().GetTicks() : 0;
+	if (Frame.Width == DrawWidth && Frame.Height == DrawHeight && FramePlayer.Get() == Player && FrameUrl == Url &&
+	    FrameTicks == Ticks)
+	{
+		return &Frame;
+	}
+
+	FramePlayer = Player;
+	FrameUrl = Url;
+	FrameTicks = Ticks;
+	if (!Player || Player->IsClosed() ||
+	    !Player->GetVideoFrame(DrawWidth, DrawHeight, Frame.Rgba) || Frame.Rgba.Num() != DrawWidth * DrawHeight * 4)
+	{
+		// Nothing open, no picture in the media, or a frame that does not decode: black.
+		Frame.Init(DrawWidth, DrawHeight, FColor(0, 0, 0, 255));
+		return &Frame;
+	}
+	Frame.Width = DrawWidth;
+	Frame.Height = DrawHeight;
+	return &Frame;
+}
+
+// [SECTION] The content factory: {"Class": "MediaTexture", "Properties": {"MediaPlayer": "/Game/..."}}
+
+namespace
+{
+	UObject* CreateMediaTexture(FContentLoadContext& Context)
+	{
+		const nlohmann::json& Document = *Context.Document;
+		for (auto It = Document.begin(); It != Document.end(); ++It)
+		{
+			if (It.key() != "Class" && It.key() != "Properties")
+			{
+				Context.Error(FString::Printf(
+				    TEXT("unknown member \"%s\": a media texture asset holds \"Class\" and \"Properties\""),
+				    *FString::FromUtf8(It.key())));
+			}
+		}
+		// The generic import checks the player's path and loads it, with the file and fault in its errors.
+		return FContentLoader::CreateObjectWithProperties(Context, UMediaTexture::StaticClass());
+	}
+
+	struct FRegisterMediaTextureFactory
+	{
+		FRegisterMediaTextureFactory() { FContentLoader::RegisterFactory(TEXT("MediaTexture"), &CreateMediaTexture); }
+	} GRegisterMediaTextureFactory;
+}

@@ -1,0 +1,52 @@
+// A texture that shows a media player's video: an image whose brush names it draws the frame at the
+// player's current time.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "Rendering/SlateBrushSource.h"
+#include "Rendering/SlateImage.h"
+#include "MediaTexture.generated.h"
+
+class UMediaPlayer;
+
+/**
+ * The frame is decoded and scaled (libavcodec, libswscale) when something draws the texture, never in
+ * a tick, so a run that draws nothing decodes no video. Black while the player has nothing open or
+ * its media has no picture.
+ */
+UCLASS(hidecategories = (Object))
+class MEDIAASSETS_API UMediaTexture : public UObject, public ISlateBrushSource
+{
+	GENERATED_BODY()
+
+public:
+	UMediaTexture(const FObjectInitializer& ObjectInitializer);
+
+	/** The player whose video the texture shows. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Media")
+	UMediaPlayer* MediaPlayer;
+
+	UFUNCTION(BlueprintCallable, Category = "Media|MediaTexture")
+	void SetMediaPlayer(UMediaPlayer* NewMediaPlayer);
+
+	UFUNCTION(BlueprintCallable, Category = "Media|MediaTexture")
+	UMediaPlayer* GetMediaPlayer() const;
+
+	/** The size of the frame drawn last, 0 before the first draw. */
+	int32 GetWidth() const { return Frame.Width; }
+	int32 GetHeight() const { return Frame.Height; }
+
+	/**
+	 * ISlateBrushSource: the frame at the player's current time, DrawWidth x DrawHeight. Drawing the same
+	 * media at the same time and size again reuses the frame without decoding.
+	 */
+	const FSlateImage* GetBrushImage(int32 DrawWidth, int32 DrawHeight) override;
+
+private:
+	FSlateImage Frame;
+	/** What Frame shows: the player, its media and time when it was made (a paused player decodes once). */
+	TWeakObjectPtr<UMediaPlayer> FramePlayer;
+	FString FrameUrl;
+	int64 FrameTicks = -1;
+};

@@ -1,0 +1,293 @@
+// The painting primitives of FSlateImage. Integer math on bytes: the renderer paints whole frames on
+// one core, so the inner loops stay free of floats and branches they do not need.
+#include "Rendering/SlateImage.h"
+
+#include "SlateRenderingPrivate.h"
+
+#include <cstring>
+
+DEFINE_LOG_CATEGORY(LogSlateRendering);
+
+namespace
+{
+	/** X / 255 rounded, for X in 0..255 * 255. */
+	inline uint32 Div255(uint32 X)
+	{
+		X += 128;
+		return (X + (X >> 8)) >> 8;
+	}
+
+	inline uint8 ToByte(float Value)
+	{
+		return (uint8)FMath::RoundToInt(FMath::Clamp(Value, 0.0f, 1.0f) * 255.0f);
+	}
+
+	/** Blends one source pixel of opacity Alpha (1..254) over Dest. */
+	inline void BlendPixel(uint8* Dest, uint32 R, uint32 G, uint32 B, uint32 Alpha)
+	{
+		const uint32 Inverse = 255 - Alpha;
+		Dest[0] = (uint8)Div255(R * Alpha + Dest[0] * Inverse);
+		Dest[1] = (uint8)Div255(G * Alpha + Dest[1] * Inverse);
+		Dest[2] = (uint8)Div255(B * Alpha + Dest[2] * Inverse);
+		Dest[3] = (uint8)(Alpha + Div255(Dest[3] * Inverse));
+	}
+}
+
+// [SECTION] FSlatePixelRect
+
+FSlatePixelRect FSlatePixelRect::FromPositionAndSize(const FVector2D& Position, const FVector2D& Size)
+{
+	// A pixel belongs to the rectangle when its centre does: edges round to the nearest pixel boundary.
+	return FSlatePixelRect(FMath::RoundToInt(Position.X), FMath::RoundToInt(Position.Y),
+	    FMath::RoundToInt(Position.X + Size.X), FMath::RoundToInt(Position.Y + Size.Y));
+}
+
+FSlatePixelRect FSlatePixelRect::Intersect(const FSlatePixelRect& Other) const
+{
+	FSlatePixelRect Result(FMath::Max(Left, Other.Left), FMath::Max(Top, Other.Top), FMath::Min(Right, Other.Right),
+	    FMath::Min(Bottom, Other.Bottom));
+	if (Result.IsEmpty())
+	{
+		return FSlatePixelRect();
+	}
+	return Result;
+}
+
+// [SECTION] Pixels
+
+FSlateImage::FSlateImage(int32 InWidth, int32 InHeight, const FColor& Fill)
+{
+	Init(InWidth, InHeight, Fill);
+}
+
+void FSlateImage::Init(int32 InWidth, int32 InHeight, const FColor& Fill)
+{
+	Width = FMath::Max(InWidth, 0);
+	Height = FMath::Max(InHeight, 0);
+	const size_t Count = (size_t)Width * (size_t)Height;
+	std::vector<uint8>& Bytes = Rgba.GetStdVector();
+	Bytes.resize(Count * 4);
+	const uint8 Pixel[4] = {Fill.R, Fill.G, Fill.B, Fill.A};
+	if (Fill.R == Fill.G && Fill.G == Fill.B && Fill.B == Fill.A)
+	{
+		std::memset(Bytes.data(), Fill.R, Bytes.size());
+		return;
+	}
+	for (size_t Index = 0; Index < Count; ++Index)
+	{
+		std::memcpy(Bytes.data() + Index * 4, Pixel, 4);
+	}
+}
+
+FColor FSlateImage::GetPixel(int32 X, int32 Y) const
+{
+	if (X < 0 || Y < 0 || X >= Width || Y >= Height)
+	{
+		return FColor(0, 0, 0, 0);
+	}
+	const uint8* Pixel = Rgba.GetData() + ((size_t)Y * Width + X) * 4;
+	return FColor(Pixel[0], Pixel[1], Pixel[2], Pixel[3]);
+}
+
+void FSlateImage::SetPixel(int32 X, int32 Y, const FColor& Color)
+{
+	if (X < 0 || Y < 0 || X >= Width || Y >= Height)
+	{
+		return;
+	}
+	uint8* Pixel = Rgba.GetData() + ((size_t)Y * Width + X) * 4;
+	Pixel[0] = Color.R;
+	Pixel[1] = Color.G;
+	Pixel[2] = Color.B;
+	Pixel[3] = Color.A;
+}
+
+// [SECTION] Painting
+
+void FSlateImage::FillRect(const FSlatePixelRect& Rect, const FLinearColor& Color, const FSlatePixelRect& Clip)
+{
+	const FSlatePixelRect Area = Rect.Intersect(Clip).Intersect(GetBounds());
+	const uint32 Alpha = ToByte(Color.A);
+	if (Area.IsEmpty() || Alpha == 0)
+	{
+		return;
+	}
+	const uint32 R = ToByte(Color.R);
+	const uint32 G = ToByte(Color.G);
+	const uint32 B = ToByte(Color.B);
+	const int32 Count = Area.GetWidth();
+	for (int32 Y = Area.Top; Y < Area.Bottom; ++Y)
+	{
+		uint8* Row = Rgba.GetData() + ((size_t)Y * Width + Area.Left) * 4;
+		if (Alpha == 255)
+		{
+			for (int32 X = 0; X < Count; ++X)
+			{
+				Row[X * 4 + 0] = (uint8)R;
+				Row[X * 4 + 1] = (uint8)G;
+				Row[X * 4 + 2] = (uint8)B;
+				Row[X * 4 + 3] = 255;
+			}
+			continue;
+		}
+		// Premultiplied once per rectangle: each channel is one multiply-add and a division by 255.
+		const uint32 Inverse = 255 - Alpha;
+		const uint32 PreR = R * Alpha;
+		const uint32 PreG = G * Alpha;
+		const uint32 PreB = B * Alpha;
+		const uint32 PreA = Alpha * 255;
+		for (int32 X = 0; X < Count; ++X)
+		{
+			uint8* Dest = Row + X * 4;
+			Dest[0] = (uint8)Div255(PreR + Dest[0] * Inverse);
+			Dest[1] = (uint8)Div255(PreG + Dest[1] * Inverse);
+			Dest[2] = (uint8)Div255(PreB + Dest[2] * Inverse);
+			Dest[3] = (uint8)Div255(PreA + Dest[3] * Inverse);
+		}
+	}
+}
+
+void FSlateImage::DrawRectOutline(
+    const FSlatePixelRect& Rect, int32 Thickness, const FLinearColor& Color, const FSlatePixelRect& Clip)
+{
+	if (Rect.IsEmpty() || Thickness <= 0)
+	{
+		return;
+	}
+	const int32 Side = FMath::Min(Thickness, FMath::Min(Rect.GetWidth(), Rect.GetHeight()) / 2 + 1);
+	FillRect(FSlatePixelRect(Rect.Left, Rect.Top, Rect.Right, Rect.Top + Side), Color, Clip);
+	FillRect(FSlatePixelRect(Rect.Left, Rect.Bottom - Side, Rect.Right, Rect.Bottom), Color, Clip);
+	// The sides between the top and bottom bands, so no pixel is blended twice.
+	FillRect(FSlatePixelRect(Rect.Left, Rect.Top + Side, Rect.Left + Side, Rect.Bottom - Side), Color, Clip);
+	FillRect(FSlatePixelRect(Rect.Right - Side, Rect.Top + Side, Rect.Right, Rect.Bottom - Side), Color, Clip);
+}
+
+void FSlateImage::BlitScaled(
+    const FSlateImage& Source, const FSlatePixelRect& DestRect, const FLinearColor& Tint, const FSlatePixelRect& Clip)
+{
+	const FSlatePixelRect Area = DestRect.Intersect(Clip).Intersect(GetBounds());
+	const uint32 TintA = ToByte(Tint.A);
+	if (Area.IsEmpty() || Source.IsEmpty() || TintA == 0 ||
+	    Source.Rgba.Num() < Source.Width * Source.Height * 4)
+	{
+		return;
+	}
+	const uint32 TintR = ToByte(Tint.R);
+	const uint32 TintG = ToByte(Tint.G);
+	const uint32 TintB = ToByte(Tint.B);
+	const bool bPlainTint = TintR == 255 && TintG == 255 && TintB == 255 && TintA == 255;
+	const int64 DestWidth = DestRect.GetWidth();
+	const int64 DestHeight = DestRect.GetHeight();
+	const int32 Count = Area.GetWidth();
+
+	// The source column of each destination column: the one under the destination pixel's centre.
+	thread_local std::vector<int32> Columns;
+	Columns.resize((size_t)Count);
+	for (int32 X = 0; X < Count; ++X)
+	{
+		const int64 Offset = (int64)(Area.Left + X - DestRect.Left) * 2 + 1;
+		Columns[(size_t)X] = (int32)FMath::Min<int64>((Offset * Source.Width) / (DestWidth * 2), Source.Width - 1);
+	}
+	const bool bOneToOne = DestWidth == Source.Width;
+
+	for (int32 Y = Area.Top; Y < Area.Bottom; ++Y)
+	{
+		const int64 Offset = (int64)(Y - DestRect.Top) * 2 + 1;
+		const int32 SourceY = (int32)FMath::Min<int64>((Offset * Source.Height) / (DestHeight * 2), Source.Height - 1);
+		const uint8* SourceRow = Source.Rgba.GetData() + (size_t)SourceY * Source.Width * 4;
+		uint8* Row = Rgba.GetData() + ((size_t)Y * Width + Area.Left) * 4;
+		if (bPlainTint && bOneToOne)
+		{
+			// The common case of a video frame made at the drawn size: opaque runs are copied whole.
+			const uint8* From = SourceRow + (size_t)Columns[0] * 4;
+			int32 X = 0;
+			while (X < Count)
+			{
+				int32 Run = X;
+				while (Run < Count && From[Run * 4 + 3] == 255)
+				{
+					++Run;
+				}
+				if (Run > X)
+				{
+					std::memcpy(Row + X * 4, From + X * 4, (size_t)(Run - X) * 4);
+					X = Run;
+					continue;
+				}
+				const uint8* Pixel = From + X * 4;
+				if (Pixel[3] != 0)
+				{
+					BlendPixel(Row + X * 4, Pixel[0], Pixel[1], Pixel[2], Pixel[3]);
+				}
+				++X;
+			}
+			continue;
+		}
+		for (int32 X = 0; X < Count; ++X)
+		{
+			const uint8* Pixel = SourceRow + (size_t)Columns[(size_t)X] * 4;
+			uint32 R = Pixel[0];
+			uint32 G = Pixel[1];
+			uint32 B = Pixel[2];
+			uint32 A = Pixel[3];
+			if (!bPlainTint)
+			{
+				R = Div255(R * TintR);
+				G = Div255(G * TintG);
+				B = Div255(B * TintB);
+				A = Div255(A * TintA);
+			}
+			uint8* Dest = Row + X * 4;
+			if (A == 255)
+			{
+				Dest[0] = (uint8)R;
+				Dest[1] = (uint8)G;
+				Dest[2] = (uint8)B;
+				Dest[3] = 255;
+			}
+			else if (A != 0)
+			{
+				BlendPixel(Dest, R, G, B, A);
+			}
+		}
+	}
+}
+
+void FSlateImage::BlendMask(const uint8* Mask, int32 MaskWidth, int32 MaskHeight, int32 MaskPitch, int32 X, int32 Y,
+    const FLinearColor& Color, const FSlatePixelRect& Clip)
+{
+	if (!Mask || MaskWidth <= 0 || MaskHeight <= 0)
+	{
+		return;
+	}
+	const FSlatePixelRect Area =
+	    FSlatePixelRect(X, Y, X + MaskWidth, Y + MaskHeight).Intersect(Clip).Intersect(GetBounds());
+	const uint32 Alpha = ToByte(Color.A);
+	if (Area.IsEmpty() || Alpha == 0)
+	{
+		return;
+	}
+	const uint32 R = ToByte(Color.R);
+	const uint32 G = ToByte(Color.G);
+	const uint32 B = ToByte(Color.B);
+	for (int32 Row = Area.Top; Row < Area.Bottom; ++Row)
+	{
+		const uint8* Coverage = Mask + (size_t)(Row - Y) * MaskPitch + (Area.Left - X);
+		uint8* Dest = Rgba.GetData() + ((size_t)Row * Width + Area.Left) * 4;
+		for (int32 Column = 0; Column < Area.GetWidth(); ++Column, Dest += 4)
+		{
+			const uint32 Cover = Alpha == 255 ? Coverage[Column] : Div255(Coverage[Column] * Alpha);
+			if (Cover == 255)
+			{
+				Dest[0] = (uint8)R;
+				Dest[1] = (uint8)G;
+				Dest[2] = (uint8)B;
+				Dest[3] = 255;
+			}
+			else if (Cover != 0)
+			{
+				BlendPixel(Dest, R, G, B, Cover);
+			}
+		}
+	}
+}

@@ -1,0 +1,233 @@
+// PNG writing and PNG / JPEG reading for FSlateImage through FFmpeg's libavcodec, which the boundary
+// links already for media; libswscale turns whatever the decoder hands out into RGBA.
+#include "Rendering/SlateImage.h"
+
+#include "HAL/FileManager.h"
+#include "SlateRenderingPrivate.h"
+
+extern "C"
+{
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstring>
+#include <memory>
+
+namespace
+{
+	struct FCodecContextDeleter
+	{
+		void operator()(AVCodecContext* Context) const { avcodec_free_context(&Context); }
+	};
+	struct FFrameDeleter
+	{
+		void operator()(AVFrame* Frame) const { av_frame_free(&Frame); }
+	};
+	struct FPacketDeleter
+	{
+		void operator()(AVPacket* Packet) const { av_packet_free(&Packet); }
+	};
+	typedef std::unique_ptr<AVCodecContext, FCodecContextDeleter> FCodecContextPtr;
+	typedef std::unique_ptr<AVFrame, FFrameDeleter> FFramePtr;
+	typedef std::unique_ptr<AVPacket, FPacketDeleter> FPacketPtr;
+
+	FString AvError(int Code)
+	{
+		char Text[AV_ERROR_MAX_STRING_SIZE] = {};
+		av_strerror(Code, Text, sizeof(Text));
+		return FString::FromUtf8(Text, std::strlen(Text));
+	}
+
+	/** Pictures larger than this on a side are refused before anything is allocated for them. */
+	constexpr int32 MaxPictureSide = 16384;
+
+	bool IsPng(const uint8* Data, int32 Size)
+	{
+		static const uint8 Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+		return Size >= 8 && std::memcmp(Data, Signature, 8) == 0;
+	}
+
+	bool IsJpeg(const uint8* Data, int32 Size)
+	{
+		return Size >= 3 && Data[0] == 0xff && Data[1] == 0xd8 && Data[2] == 0xff;
+	}
+}
+
+bool FSlateImage::SavePng(const FString& Path, FString& OutError) const
+{
+	if (IsEmpty() || Rgba.Num() < Width * Height * 4)
+	{
+		OutError = FString::Printf(TEXT("%s: nothing to write: the image is %dx%d"), *Path, Width, Height);
+		return false;
+	}
+	const AVCodec* Codec = avcodec_find_encoder(AV_CODEC_ID_PNG);
+	if (!Codec)
+	{
+		OutError = FString::Printf(TEXT("%s: the linked FFmpeg has no PNG encoder"), *Path);
+		return false;
+	}
+	FCodecContextPtr Context(avcodec_alloc_context3(Codec));
+	FFramePtr Frame(av_frame_alloc());
+	FPacketPtr Packet(av_packet_alloc());
+	if (!Context || !Frame || !Packet)
+	{
+		OutError = FString::Printf(TEXT("%s: out of memory for the PNG encoder"), *Path);
+		return false;
+	}
+	Context->width = Width;
+	Context->height = Height;
+	Context->pix_fmt = AV_PIX_FMT_RGBA;
+	Context->time_base = AVRational{1, 1};
+	int Result = avcodec_open2(Context.get(), Codec, nullptr);
+	if (Result < 0)
+	{
+		OutError = FString::Printf(TEXT("%s: cannot start the PNG encoder: %s"), *Path, *AvError(Result));
+		return false;
+	}
+	// The encoder only reads the frame: point it at the image's rows instead of copying them.
+	Frame->format = AV_PIX_FMT_RGBA;
+	Frame->width = Width;
+	Frame->height = Height;
+	Frame->data[0] = const_cast<uint8*>(Rgba.GetData());
+	Frame->linesize[0] = Width * 4;
+	Frame->pts = 0;
+
+	TArray<uint8> Bytes;
+	Result = avcodec_send_frame(Context.get(), Frame.get());
+	if (Result >= 0)
+	{
+		Result = avcodec_send_frame(Context.get(), nullptr);
+	}
+	while (Result >= 0)
+	{
+		Result = avcodec_receive_packet(Context.get(), Packet.get());
+		if (Result >= 0)
+		{
+			Bytes.Append(Packet->data, Packet->size);
+			av_packet_unref(Packet.get());
+		}
+	}
+	Frame->data[0] = nullptr;
+	if (Result != AVERROR_EOF || Bytes.Num() == 0)
+	{
+		OutError = FString::Printf(TEXT("%s: PNG encoding failed: %s"), *Path, *AvError(Result));
+		return false;
+	}
+	if (!FFileHelper::SaveArrayToFile(Bytes, *Path))
+	{
+		OutError = FString::Printf(TEXT("%s: cannot write the file (is the folder there and writable?)"), *Path);
+		return false;
+	}
+	return true;
+}
+
+bool FSlateImage::LoadFile(const FString& Path, FSlateImage& OutImage, FString& OutError)
+{
+	OutImage = FSlateImage();
+	TArray<uint8> Bytes;
+	if (!FFileHelper::LoadFileToArray(Bytes, *Path))
+	{
+		OutError = FString::Printf(TEXT("%s: cannot read the file (missing, or not a readable file)"), *Path);
+		return false;
+	}
+	return LoadFromMemory(Bytes.GetData(), Bytes.Num(), Path, OutImage, OutError);
+}
+
+bool FSlateImage::LoadFromMemory(
+    const uint8* Data, int32 Size, const FString& Name, FSlateImage& OutImage, FString& OutError)
+{
+	OutImage = FSlateImage();
+	if (!Data || Size <= 0)
+	{
+		OutError = FString::Printf(TEXT("%s: the file is empty"), *Name);
+		return false;
+	}
+	const AVCodecID CodecId = IsPng(Data, Size) ? AV_CODEC_ID_PNG : IsJpeg(Data, Size) ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_NONE;
+	if (CodecId == AV_CODEC_ID_NONE)
+	{
+		OutError = FString::Printf(TEXT("%s: not a PNG or JPEG picture"), *Name);
+		return false;
+	}
+	const TCHAR* Kind = CodecId == AV_CODEC_ID_PNG ? TEXT("PNG") : TEXT("JPEG");
+	const AVCodec* Codec = avcodec_find_decoder(CodecId);
+	if (!Codec)
+	{
+		OutError = FString::Printf(TEXT("%s: the linked FFmpeg has no %s decoder"), *Name, Kind);
+		return false;
+	}
+	FCodecContextPtr Context(avcodec_alloc_context3(Codec));
+	FFramePtr Frame(av_frame_alloc());
+	FPacketPtr Packet(av_packet_alloc());
+	if (!Context || !Frame || !Packet)
+	{
+		OutError = FString::Printf(TEXT("%s: out of memory for the %s decoder"), *Name, Kind);
+		return false;
+	}
+	Context->thread_count = 1;
+	int Result = avcodec_open2(Context.get(), Codec, nullptr);
+	if (Result < 0)
+	{
+		OutError = FString::Printf(TEXT("%s: cannot start the %s decoder: %s"), *Name, Kind, *AvError(Result));
+		return false;
+	}
+	// Decoders may read a little past the end of a packet: hand them a padded copy.
+	Result = av_new_packet(Packet.get(), Size);
+	if (Result < 0)
+	{
+		OutError = FString::Printf(TEXT("%s: out of memory for %d bytes"), *Name, Size);
+		return false;
+	}
+	std::memcpy(Packet->data, Data, (size_t)Size);
+	Result = avcodec_send_packet(Context.get(), Packet.get());
+	if (Result >= 0)
+	{
+		avcodec_send_packet(Context.get(), nullptr);
+		Result = avcodec_receive_frame(Context.get(), Frame.get());
+	}
+	if (Result < 0)
+	{
+		OutError = FString::Printf(TEXT("%s: damaged %s picture: %s"), *Name, Kind, *AvError(Result));
+		return false;
+	}
+	if (Frame->width <= 0 || Frame->height <= 0 || Frame->width > MaxPictureSide || Frame->height > MaxPictureSide)
+	{
+		OutError = FString::Printf(TEXT("%s: a %s picture of %dx%d: each side must be 1 to %d pixels"), *Name, Kind,
+		    Frame->width, Frame->height, MaxPictureSide);
+		return false;
+	}
+
+	const AVPixelFormat Format = (AVPixelFormat)Frame->format;
+	SwsContext* Scaler = sws_getContext(Frame->width, Frame->height, Format, Frame->width, Frame->height,
+	    AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+	if (!Scaler)
+	{
+		const char* FormatName = av_get_pix_fmt_name(Format);
+		OutError = FString::Printf(TEXT("%s: cannot convert a %s picture of pixel format %s to RGBA"), *Name, Kind,
+		    FormatName ? *FString::FromUtf8(FormatName, std::strlen(FormatName)) : TEXT("(unknown)"));
+		return false;
+	}
+	// swscale may store a little past a row's end: convert into padded rows, then copy them out tight.
+	const int32 Stride = FFALIGN(Frame->width * 4, 64);
+	std::vector<uint8> Scratch((size_t)Stride * (size_t)(Frame->height + 1));
+	uint8* Planes[4] = {Scratch.data(), nullptr, nullptr, nullptr};
+	int Strides[4] = {Stride, 0, 0, 0};
+	const int Rows = sws_scale(Scaler, Frame->data, Frame->linesize, 0, Frame->height, Planes, Strides);
+	sws_freeContext(Scaler);
+	if (Rows != Frame->height)
+	{
+		OutError = FString::Printf(TEXT("%s: converting the %s picture to RGBA failed"), *Name, Kind);
+		return false;
+	}
+	OutImage.Width = Frame->width;
+	OutImage.Height = Frame->height;
+	OutImage.Rgba.SetNum(Frame->width * Frame->height * 4);
+	for (int32 Row = 0; Row < Frame->height; ++Row)
+	{
+		std::memcpy(OutImage.Rgba.GetData() + (size_t)Row * Frame->width * 4, Scratch.data() + (size_t)Row * Stride,
+		    (size_t)Frame->width * 4);
+	}
+	return true;
+}

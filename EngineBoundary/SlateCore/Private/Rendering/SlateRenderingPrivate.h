@@ -1,0 +1,6 @@
+// What SlateCore's rendering files share.
+#pragma once
+
+#include "CoreMinimal.h"
+
+DECLARE_LOG_CATEGORY_EXTERN(LogSlateRendering, Log, All);

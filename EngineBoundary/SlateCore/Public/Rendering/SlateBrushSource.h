@@ -1,0 +1,22 @@
+// What a brush's resource object offers the software renderer: the pixels to draw.
+#pragma once
+
+#include "CoreMinimal.h"
+
+struct FSlateImage;
+
+/**
+ * Implemented by objects a brush can name as its resource (a media texture) that make their picture
+ * when it is drawn. The renderer asks once per draw; nothing asks while nothing draws.
+ */
+class SLATECORE_API ISlateBrushSource
+{
+public:
+	virtual ~ISlateBrushSource() = default;
+
+	/**
+	 * The picture for a brush drawn DrawWidth x DrawHeight pixels: at that size or at its own (the
+	 * renderer stretches it). Owned by the source and valid until its next call; null draws nothing.
+	 */
+	virtual const FSlateImage* GetBrushImage(int32 DrawWidth, int32 DrawHeight) = 0;
+};

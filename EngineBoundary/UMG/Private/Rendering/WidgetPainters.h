@@ -1,0 +1,48 @@
+// The software renderer's table of widget looks: for each widget class, what it paints itself.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Layout/Geometry.h"
+#include "Rendering/SlateImage.h"
+
+class UClass;
+class UComboBoxString;
+class UWidget;
+
+namespace UMGRendering
+{
+	/** What a widget's paint function gets. */
+	struct FWidgetPaintContext
+	{
+		FSlateImage& Out;
+		/** The widget's geometry, as the Slate application hit-tests it. */
+		FGeometry Geometry;
+		/** The widget's pixels (may lie partly or wholly outside Clip). */
+		FSlatePixelRect Rect;
+		/** Where the widget may paint: the image, narrowed by the scroll boxes above it. */
+		FSlatePixelRect Clip;
+		/** Render opacities multiplied down to this widget, and dimmed when it is disabled. */
+		float Opacity;
+		/** It and every widget above it are enabled. */
+		bool bEnabled;
+	};
+
+	/** Paints one widget's own look; children are painted by the walker, not by these. */
+	typedef void (*FWidgetPaintFunc)(const UWidget& Widget, const FWidgetPaintContext& Context);
+
+	struct FWidgetPainter
+	{
+		/** The class painted: its widgets and those of derived classes that have no entry of their own. */
+		UClass* (*GetWidgetClass)();
+		/** Before the widget's children, so they lie on top; null paints nothing there. */
+		FWidgetPaintFunc PaintBelowChildren;
+		/** After the children (a scroll bar over the scrolled content); null paints nothing there. */
+		FWidgetPaintFunc PaintAboveChildren;
+	};
+
+	/** The entry of the most derived class of Class's chain that has one; null for classes with no look (panels). */
+	const FWidgetPainter* FindWidgetPainter(const UClass* Class);
+
+	/** The dropped-down list of an open combo box, at the rows the Slate application hit-tests. */
+	void PaintComboBoxList(const UComboBoxString& Combo, FSlateImage& Out, float Opacity);
+}

@@ -1,0 +1,35 @@
+// The software renderer: paints the game viewport's widgets into an RGBA image, with the layout the
+// Slate application hit-tests, so what a picture shows is what a click reaches.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Layout/Geometry.h"
+#include "Rendering/SlateImage.h"
+
+class UGameViewportClient;
+class UWidget;
+
+class UMG_API FViewportRenderer
+{
+public:
+	/**
+	 * Paints the viewport's widgets, bottom first, into Out, which takes the viewport's size (its
+	 * memory is kept from frame to frame) and starts opaque black. Dropped-down combo box lists are
+	 * painted last, above everything, as they take the pointer first.
+	 */
+	static void RenderViewport(const UGameViewportClient& Viewport, FSlateImage& Out);
+
+	/**
+	 * Paints Widget and everything it holds with Geometry into Out, inside Clip, its render opacity
+	 * multiplied by ParentOpacity; the subtree's dropped-down combo box lists are painted after it.
+	 * Collapsed and Hidden widgets paint nothing, nor do their children.
+	 */
+	static void RenderWidget(UWidget* Widget, const FGeometry& Geometry, FSlateImage& Out, const FSlatePixelRect& Clip,
+	    float ParentOpacity = 1.0f);
+
+	/** Renders Viewport and writes it as a PNG file; false with OutError naming the file and the fault. */
+	static bool SaveViewportPng(const UGameViewportClient& Viewport, const FString& Path, FString& OutError);
+
+	/** Frames painted by RenderViewport since the program started. */
+	static uint64 GetRenderedFrameCount();
+};
