@@ -1,0 +1,160 @@
+// Media discovery at construction: the player's own sound component and the first file of the
+// project's Media folder, beside Content and at any depth.
+#include "CoursereelTestSupport.h"
+#include "HAL/FileManager.h"
+#include "Misc/Paths.h"
+
+using namespace CoursereelTest;
+
+namespace
+{
+	class MediaDiscovery : public FCoursereelTest
+	{
+	protected:
+		static FString FileUrl(const FString& Path) { return TEXT("file://") + Path; }
+	};
+
+	struct FDiscoveryCase
+	{
+		const char* Label;
+		/** Files copied from the test media: (source name, path inside the project). */
+		TArray<std::pair<const char*, const TCHAR*>> Files;
+		/** Folders made without files. */
+		TArray<const TCHAR*> Folders;
+		bool bRemoveMediaFolder;
+		/** The project file opened, or null for nothing. */
+		const TCHAR* Opened;
+	};
+
+	void PrintTo(const FDiscoveryCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Label;
+	}
+
+	class MediaDiscoveryCases : public MediaDiscovery, public ::testing::WithParamInterface<FDiscoveryCase>
+	{
+	};
+}
+
+TEST_P(MediaDiscoveryCases, OpensTheFirstFileOfTheMediaFolder)
+{
+	const FDiscoveryCase& Case = GetParam();
+	for (const auto& File : Case.Files)
+	{
+		CopyIntoProject(TestMedia(File.first), File.second);
+	}
+	for (const TCHAR* Folder : Case.Folders)
+	{
+		MakeProjectFolder(Folder);
+	}
+	if (Case.bRemoveMediaFolder)
+	{
+		RemoveProjectFolder(TEXT("Media"));
+	}
+	UUI_TutoriaSystem* Player = ShowPlayer();
+	ASSERT_NE(Player, nullptr);
+	UMediaPlayer* Media = MediaPlayerOf(Player);
+	ASSERT_NE(Media, nullptr);
+	if (!Case.Opened)
+	{
+		EXPECT_TRUE(Media->IsClosed()) << Media->GetUrl().ToUtf8();
+		return;
+	}
+	EXPECT_EQ(Media->GetUrl(), FileUrl(ProjectDir() / Case.Opened));
+	EXPECT_TRUE(Media->IsPlaying()) << "the asset plays what it opens";
+	EXPECT_EQ(ScreenMessages().Num(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MediaDiscoveryCases,
+    ::testing::Values(FDiscoveryCase{"OneFile", {{"av.mp4", TEXT("Media/intro.mp4")}}, {}, false, TEXT("Media/intro.mp4")},
+        FDiscoveryCase{"OnlyInSubfolders", {{"av.mp4", TEXT("Media/Lesson1/Part A/intro.mp4")}}, {}, false,
+            TEXT("Media/Lesson1/Part A/intro.mp4")},
+        FDiscoveryCase{"EmptyMediaFolder", {}, {}, false, nullptr},
+        FDiscoveryCase{"OnlyFolders", {}, {TEXT("Media/Lesson1"), TEXT("Media/Lesson2/Empty")}, false, nullptr},
+        FDiscoveryCase{"NoMediaFolder", {}, {}, true, nullptr},
+        FDiscoveryCase{"MediaInsideContentIsNotListed", {{"av.mp4", TEXT("Content/Media/intro.mp4")}}, {}, false,
+            nullptr},
+        FDiscoveryCase{"MediaInsideContentBesideTheRealOne",
+            {{"av.mp4", TEXT("Content/Media/a.mp4")}, {"video.mp4", TEXT("Media/z.mp4")}}, {}, false,
+            TEXT("Media/z.mp4")}));
+
+TEST_F(MediaDiscovery, TheFirstEntryOfTheListingIsOpenedWhateverItIs)
+{
+	// Every file counts: a text file the listing puts first is handed to the media player, which refuses it.
+	CopyIntoProject(TestMedia("notmedia.mp4"), TEXT("Media/A/notes.txt"));
+	CopyIntoProject(TestMedia("av.mp4"), TEXT("Media/B/lesson.mp4"));
+	TArray<FString> Listing;
+	IFileManager::Get().FindFilesRecursive(
+	    Listing, *FPaths::ConvertRelativePathToFull(ProjectDir() / TEXT("Media/")), TEXT("*.*"), true, false, true);
+	ASSERT_EQ(Listing.Num(), 2);
+
+	UUI_TutoriaSystem* Player = ShowPlayer();
+	ASSERT_NE(Player, nullptr);
+	UMediaPlayer* Media = MediaPlayerOf(Player);
+	if (Listing[0].EndsWith(TEXT("notes.txt")))
+	{
+		EXPECT_TRUE(Media->IsClosed());
+	}
+	else
+	{
+		EXPECT_EQ(Media->GetUrl(), FileUrl(Listing[0]));
+	}
+	EXPECT_EQ(ScreenMessages().Num(), 0) << "a refused file shows nothing";
+}
+
+TEST_F(MediaDiscovery, SoundComponentIsThePlayersOwnRegisteredAndReusedOnTheNextConstruction)
+{
+	AddMedia(TestMedia("av.mp4"), TEXT("av.mp4"));
+	UUI_TutoriaSystem* Player = ShowPlayer();
+	ASSERT_NE(Player, nullptr);
+	UMediaSoundComponent* Sound = PropertyValue<UMediaSoundComponent*>(Player, TEXT("MediaSoundComponent"));
+	ASSERT_NE(Sound, nullptr);
+	EXPECT_EQ(Sound->GetOuter(), Player);
+	EXPECT_EQ(Sound->GetMediaPlayer(), MediaPlayerOf(Player));
+	EXPECT_TRUE(World->IsComponentRegistered(Sound));
+	const int32 Registered = World->GetNumRegisteredComponents();
+
+	// A second construction opens the first file again from its start, with the same component.
+	UMediaPlayer* Media = MediaPlayerOf(Player);
+	Tick(4, 0.25f);
+	ASSERT_EQ(Media->GetTime().GetTicks(), Ticks(1.0));
+	Player->RemoveFromParent();
+	Player->AddToViewport();
+	EXPECT_EQ(PropertyValue<UMediaSoundComponent*>(Player, TEXT("MediaSoundComponent")), Sound);
+	EXPECT_EQ(World->GetNumRegisteredComponents(), Registered);
+	EXPECT_EQ(Media->GetTime().GetTicks(), 0);
+	EXPECT_TRUE(Media->IsPlaying());
+}
+
+TEST_F(MediaDiscovery, EveryPlayerHasItsOwnComponentOnTheSharedMediaPlayer)
+{
+	UUI_TutoriaSystem* First = ShowPlayer();
+	UUI_TutoriaSystem* Second = ShowPlayer();
+	ASSERT_NE(First, nullptr);
+	ASSERT_NE(Second, nullptr);
+	UMediaSoundComponent* FirstSound = PropertyValue<UMediaSoundComponent*>(First, TEXT("MediaSoundComponent"));
+	UMediaSoundComponent* SecondSound = PropertyValue<UMediaSoundComponent*>(Second, TEXT("MediaSoundComponent"));
+	ASSERT_NE(FirstSound, nullptr);
+	ASSERT_NE(SecondSound, nullptr);
+	EXPECT_NE(FirstSound, SecondSound);
+	EXPECT_EQ(MediaPlayerOf(First), MediaPlayerOf(Second));
+	EXPECT_EQ(SecondSound->GetMediaPlayer(), MediaPlayerOf(First));
+}
+
+TEST_F(MediaDiscovery, WithoutAMediaPlayerNoComponentIsMadeAndNothingIsOpened)
+{
+	RemoveContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"));
+	AddMedia(TestMedia("av.mp4"), TEXT("av.mp4"));
+	// A media player exists elsewhere; the player has none and must leave it alone.
+	WriteContent(TEXT("Other/Elsewhere.uasset"), DefaultMediaPlayerAsset);
+	UMediaPlayer* Other = Cast<UMediaPlayer>(
+	    StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Other/Elsewhere")));
+	ASSERT_NE(Other, nullptr);
+	const int32 Registered = World->GetNumRegisteredComponents();
+
+	UUI_TutoriaSystem* Player = ShowPlayer();
+	ASSERT_NE(Player, nullptr);
+	EXPECT_EQ(PropertyValue<UMediaSoundComponent*>(Player, TEXT("MediaSoundComponent")), nullptr);
+	EXPECT_EQ(World->GetNumRegisteredComponents(), Registered);
+	EXPECT_TRUE(Other->IsClosed());
+}

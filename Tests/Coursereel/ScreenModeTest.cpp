@@ -1,0 +1,256 @@
+// The screen toggle: the viewport copy it opens, the modes and check boxes of both instances, the
+// media the copy continues, and where play list requests go afterwards.
+#include "CoursereelTestSupport.h"
+#include "Engine/GameViewportClient.h"
+
+using namespace CoursereelTest;
+
+namespace
+{
+	class ScreenMode : public FCoursereelTest
+	{
+	protected:
+		void SetUp() override
+		{
+			FCoursereelTest::SetUp();
+			First = AddMedia(TestMedia("av.mp4"), TEXT("a-first.mp4"));
+			Lesson = CopyIntoProject(LongMedia("ten-minutes.mp4"), TEXT("Lessons/ten.mp4"));
+		}
+
+		void ShowThePlayer(UClass* Class = nullptr)
+		{
+			Embedded = ShowPlayer(Class);
+			ASSERT_NE(Embedded, nullptr);
+			Media = MediaPlayerOf(Embedded);
+		}
+
+		/** The players on the viewport other than the embedded one, bottom first. */
+		TArray<UUI_TutoriaSystem*> Copies() const
+		{
+			TArray<UUI_TutoriaSystem*> Found;
+			for (UObject* Shown : Engine->GameViewport->GetViewportWidgets())
+			{
+				UUI_TutoriaSystem* Player = Cast<UUI_TutoriaSystem>(Shown);
+				if (Player && Player != Embedded)
+				{
+					Found.Add(Player);
+				}
+			}
+			return Found;
+		}
+
+		static UCheckBox* ScreenButtonOf(const UUI_TutoriaSystem* Player)
+		{
+			return Widget<UCheckBox>(Player, TEXT("ScreenButton"));
+		}
+
+		/** Lets clicks through a copy to the instance below it. */
+		static void LookThrough(UUI_TutoriaSystem* Copy) { Copy->SetVisibility(ESlateVisibility::HitTestInvisible); }
+
+		bool PlayByName(UUI_TutoriaSystem* Player, const FString& Path)
+		{
+			struct
+			{
+				FString InPath;
+				bool ReturnValue;
+			} Parms{Path, false};
+			CallByName(Player, TEXT("Play"), &Parms);
+			return Parms.ReturnValue;
+		}
+
+		static FString FileUrl(const FString& Path) { return TEXT("file://") + Path; }
+
+		FString First;
+		FString Lesson;
+		UUI_TutoriaSystem* Embedded = nullptr;
+		UMediaPlayer* Media = nullptr;
+	};
+}
+
+TEST_F(ScreenMode, ToggleOnTheEmbeddedPlayerOpensAViewportCopyInViewportMode)
+{
+	ShowThePlayer();
+	ASSERT_EQ(ScreenButtonOf(Embedded)->GetCheckedState(), ECheckBoxState::Checked);
+	Click(ScreenButtonOf(Embedded));
+
+	const TArray<UUI_TutoriaSystem*> Made = Copies();
+	ASSERT_EQ(Made.Num(), 1);
+	UUI_TutoriaSystem* Copy = Made[0];
+	EXPECT_EQ(Copy->GetClass(), Embedded->GetClass());
+	EXPECT_EQ(Engine->GameViewport->GetViewportWidgetZOrder(Copy), 99);
+	EXPECT_EQ(FPlayerAccess::TypeOf(Copy), ETutoriaType::Viewport);
+	EXPECT_EQ(ScreenButtonOf(Copy)->GetCheckedState(), ECheckBoxState::Unchecked);
+	EXPECT_EQ(MediaPlayerOf(Copy), Media) << "both drive the one media player";
+
+	EXPECT_EQ(FPlayerAccess::TypeOf(Embedded), ETutoriaType::Embedded);
+	EXPECT_EQ(ScreenButtonOf(Embedded)->GetCheckedState(), ECheckBoxState::Unchecked) << "what the click gave it";
+	EXPECT_TRUE(Embedded->IsInViewport()) << "the embedded player stays where it is";
+	EXPECT_EQ(SlotPlayRequest.GetUObject(), Copy) << "the copy was constructed last";
+}
+
+TEST_F(ScreenMode, TheCopyContinuesTheMediaThatWasShownWhereItWas)
+{
+	ShowThePlayer();
+	ASSERT_TRUE(PlayByName(Embedded, Lesson));
+	Tick(6, 0.25f);
+	ASSERT_EQ(Media->GetTime().GetTicks(), Ticks(1.5));
+	Click(ScreenButtonOf(Embedded));
+	ASSERT_EQ(Copies().Num(), 1);
+	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson)) << "not the first file of the Media folder";
+	EXPECT_EQ(Media->GetTime().GetTicks(), Ticks(1.5));
+	EXPECT_TRUE(Media->IsPlaying());
+	Tick(2, 0.25f);
+	EXPECT_EQ(Widget<UTextBlock>(Copies()[0], TEXT("PlayTimeText"))->GetText().ToString(),
+	    FString(TEXT("00:00:02/00:10:00")));
+}
+
+TEST_F(ScreenMode, WithAnEmptyMediaFolderTheCopyGetsTheURLAndTimeOfTheMediaShown)
+{
+	RemoveProjectFolder(TEXT("Media"));
+	ShowThePlayer();
+	ASSERT_TRUE(PlayByName(Embedded, Lesson));
+	ASSERT_TRUE(Media->Seek(FTimespan(0, 4, 10)));
+	Click(ScreenButtonOf(Embedded));
+	ASSERT_EQ(Copies().Num(), 1);
+	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson));
+	EXPECT_EQ(Media->GetTime(), FTimespan(0, 4, 10));
+}
+
+TEST_F(ScreenMode, ToggleOnTheCopyTakesItOffTheViewportAndLeavesTheMediaPlaying)
+{
+	ShowThePlayer();
+	Click(ScreenButtonOf(Embedded));
+	ASSERT_EQ(Copies().Num(), 1);
+	UUI_TutoriaSystem* Copy = Copies()[0];
+	Tick(2, 0.25f);
+	const FTimespan Time = Media->GetTime();
+
+	Click(ScreenButtonOf(Copy)); // the copy covers the screen: its own box takes the click
+	EXPECT_EQ(Copies().Num(), 0);
+	EXPECT_FALSE(Copy->IsInViewport());
+	EXPECT_EQ(FPlayerAccess::TypeOf(Copy), ETutoriaType::Embedded);
+	EXPECT_EQ(ScreenButtonOf(Copy)->GetCheckedState(), ECheckBoxState::Checked);
+	EXPECT_TRUE(Media->IsPlaying());
+	EXPECT_EQ(Media->GetTime(), Time);
+	EXPECT_EQ(Media->GetUrl(), FileUrl(First));
+	EXPECT_EQ(FPlayerAccess::TypeOf(Embedded), ETutoriaType::Embedded);
+}
+
+TEST_F(ScreenMode, EveryToggleOnTheEmbeddedPlayerAddsACopyWhateverTheBoxSays)
+{
+	ShowThePlayer();
+	Click(ScreenButtonOf(Embedded)); // the box goes unchecked
+	ASSERT_EQ(Copies().Num(), 1);
+	LookThrough(Copies()[0]);
+	Click(ScreenButtonOf(Embedded)); // and checked again
+	EXPECT_EQ(ScreenButtonOf(Embedded)->GetCheckedState(), ECheckBoxState::Checked);
+	const TArray<UUI_TutoriaSystem*> Made = Copies();
+	ASSERT_EQ(Made.Num(), 2);
+	EXPECT_NE(Made[0], Made[1]);
+	for (UUI_TutoriaSystem* Copy : Made)
+	{
+		EXPECT_EQ(FPlayerAccess::TypeOf(Copy), ETutoriaType::Viewport);
+		EXPECT_EQ(Engine->GameViewport->GetViewportWidgetZOrder(Copy), 99);
+	}
+	EXPECT_EQ(SlotPlayRequest.GetUObject(), Made[1]);
+}
+
+TEST_F(ScreenMode, ACopyOfABlueprintChildIsOfThatChild)
+{
+	WriteContent(TEXT("Tests/WBP_Wide.uasset"), R"json({
+	"Class": "WidgetBlueprint",
+	"ParentClass": "/Game/Tutoria/UI/WBP_TutoriaSystem",
+	"Animations": [{"Name": "OpenBar", "Tracks": [{"Widget": "ControlBar", "Property": "RenderOpacity", "Keys": [[0, 1]]}]}]
+})json");
+	UClass* Child = LoadWidgetClass(TEXT("/Game/Tests/WBP_Wide"));
+	ASSERT_NE(Child, nullptr);
+	ShowThePlayer(Child);
+	Click(ScreenButtonOf(Embedded));
+	ASSERT_EQ(Copies().Num(), 1);
+	EXPECT_EQ(Copies()[0]->GetClass(), Child);
+}
+
+TEST_F(ScreenMode, PlayRequestsGoToTheCopyEvenOffTheViewportAndToNobodyOnceItIsDestroyed)
+{
+	ShowThePlayer();
+	Click(ScreenButtonOf(Embedded));
+	ASSERT_EQ(Copies().Num(), 1);
+	UUI_TutoriaSystem* Copy = Copies()[0];
+	UUI_TutoriaSlot* Entry = ShowEntry(Lesson, 200);
+	ASSERT_NE(Entry, nullptr);
+	UButton* PlayButton = Widget<UButton>(Entry, TEXT("PlayButton"));
+
+	Click(PlayButton);
+	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson));
+	EXPECT_EQ(SlotPlayRequest.GetUObject(), Copy);
+
+	Click(ScreenButtonOf(Copy));
+	ASSERT_EQ(Copies().Num(), 0);
+	ASSERT_TRUE(PlayByName(Embedded, First));
+	Click(PlayButton);
+	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson)) << "the copy off the viewport still plays the requests";
+	EXPECT_EQ(SlotPlayRequest.GetUObject(), Copy);
+
+	const TWeakObjectPtr<UUI_TutoriaSystem> Gone(Copy);
+	Copy = nullptr;
+	CollectGarbage(RF_NoFlags);
+	ASSERT_FALSE(Gone.IsValid());
+	ASSERT_TRUE(PlayByName(Embedded, First));
+	Click(PlayButton);
+	EXPECT_EQ(Media->GetUrl(), FileUrl(First)) << "the embedded player is not bound again";
+}
+
+TEST_F(ScreenMode, AtTheEndBothInstancesHearItAndTheMediaIsClosedOnce)
+{
+	ShowThePlayer();
+	Click(ScreenButtonOf(Embedded));
+	ASSERT_EQ(Copies().Num(), 1);
+	UUI_TutoriaSystem* Copy = Copies()[0];
+	EXPECT_TRUE(Media->OnEndReached.Contains(Embedded, TEXT("FinshPlayMovie")));
+	EXPECT_TRUE(Media->OnEndReached.Contains(Copy, TEXT("FinshPlayMovie")));
+	Tick(20, 0.25f); // past the three seconds of the first file
+	EXPECT_TRUE(Media->IsClosed());
+	EXPECT_EQ(ScreenMessages().Num(), 0);
+}
+
+TEST_F(ScreenMode, AResolutionChoiceChangesNothing)
+{
+	ShowThePlayer();
+	Tick(2, 0.25f);
+	const FString Url = Media->GetUrl();
+	const FTimespan Time = Media->GetTime();
+	const float Rate = Media->GetRate();
+	Select(Widget<UComboBoxString>(Embedded, TEXT("ComboResolution")), TEXT("1080p"));
+	EXPECT_EQ(Media->GetUrl(), Url);
+	EXPECT_EQ(Media->GetTime(), Time);
+	EXPECT_FLOAT_EQ(Media->GetRate(), Rate);
+	EXPECT_TRUE(Media->IsPlaying());
+	EXPECT_EQ(Copies().Num(), 0);
+	EXPECT_EQ(FPlayerAccess::TypeOf(Embedded), ETutoriaType::Embedded);
+}
+
+TEST_F(ScreenMode, AModeOtherThanTheTwoIsStoredAndTheToggleThenDoesNothing)
+{
+	ShowThePlayer();
+	ScreenButtonOf(Embedded)->SetCheckedState(ECheckBoxState::Unchecked);
+	Embedded->SetTutoriaType((ETutoriaType)7);
+	EXPECT_EQ((int32)FPlayerAccess::TypeOf(Embedded), 7);
+	EXPECT_EQ(ScreenButtonOf(Embedded)->GetCheckedState(), ECheckBoxState::Unchecked) << "left alone";
+	Click(ScreenButtonOf(Embedded));
+	EXPECT_EQ(Copies().Num(), 0);
+	EXPECT_TRUE(Embedded->IsInViewport());
+	EXPECT_EQ(ScreenButtonOf(Embedded)->GetCheckedState(), ECheckBoxState::Checked) << "only the click's own state";
+}
+
+TEST_F(ScreenMode, WithoutAMediaPlayerTheCopyIsStillMadeInViewportMode)
+{
+	RemoveContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"));
+	ShowThePlayer();
+	ASSERT_EQ(Media, nullptr);
+	const int32 Messages = ScreenMessages().Num();
+	Click(ScreenButtonOf(Embedded));
+	ASSERT_EQ(Copies().Num(), 1);
+	EXPECT_EQ(FPlayerAccess::TypeOf(Copies()[0]), ETutoriaType::Viewport);
+	EXPECT_EQ(MediaPlayerOf(Copies()[0]), nullptr);
+	EXPECT_EQ(ScreenMessages().Num(), Messages + 2) << "the copy's construction reports its own missing asset";
+}
