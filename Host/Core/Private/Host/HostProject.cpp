@@ -1,0 +1,380 @@
+// Reads .uproject files and loads the module libraries they name.
+#include "Host/HostProject.h"
+
+#include "Misc/CString.h"
+#include "Misc/Paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+	// The engine's loading phases, earliest first; modules in "None" are never loaded.
+	const TCHAR* const GLoadingPhases[] = {TEXT("EarliestPossible"), TEXT("PostConfigInit"), TEXT("PostSplashScreen"),
+	    TEXT("PreEarlyLoadingScreen"), TEXT("PreLoadingScreen"), TEXT("PreDefault"), TEXT("Default"),
+	    TEXT("PostDefault"), TEXT("PostEngineInit"), TEXT("None")};
+
+	struct FModuleType
+	{
+		const TCHAR* Name;
+		bool bLoadedByHost; // the host plays a game in the editor's executable: game and editor modules load
+	};
+	const FModuleType GModuleTypes[] = {
+	    {TEXT("Runtime"), true},
+	    {TEXT("RuntimeNoCommandlet"), true},
+	    {TEXT("RuntimeAndProgram"), true},
+	    {TEXT("CookedOnly"), false},
+	    {TEXT("UncookedOnly"), true},
+	    {TEXT("Developer"), true},
+	    {TEXT("DeveloperTool"), true},
+	    {TEXT("Editor"), true},
+	    {TEXT("EditorNoCommandlet"), true},
+	    {TEXT("EditorAndProgram"), true},
+	    {TEXT("Program"), false},
+	    {TEXT("ServerOnly"), false},
+	    {TEXT("ClientOnly"), true},
+	    {TEXT("ClientOnlyNoCommandlet"), true},
+	};
+
+	int32 FindPhase(const FString& Name)
+	{
+		for (int32 Index = 0; Index < (int32)(sizeof(GLoadingPhases) / sizeof(GLoadingPhases[0])); ++Index)
+		{
+			if (Name.Equals(GLoadingPhases[Index], ESearchCase::CaseSensitive))
+			{
+				return Index;
+			}
+		}
+		return INDEX_NONE;
+	}
+
+	const FModuleType* FindModuleType(const FString& Name)
+	{
+		for (const FModuleType& Type : GModuleTypes)
+		{
+			if (Name.Equals(Type.Name, ESearchCase::CaseSensitive))
+			{
+				return &Type;
+			}
+		}
+		return nullptr;
+	}
+
+	FString JsonType(const nlohmann::json& Value)
+	{
+		return FString::FromUtf8(std::string(Value.type_name()));
+	}
+
+	/** "3:20" for a byte offset into Text. */
+	FString LineAndColumn(const std::string& Text, size_t Offset)
+	{
+		int32 Line = 1;
+		int32 Column = 1;
+		for (size_t Index = 0; Index < Offset && Index < Text.size(); ++Index)
+		{
+			if (Text[Index] == '\n')
+			{
+				++Line;
+				Column = 1;
+			}
+			else
+			{
+				++Column;
+			}
+		}
+		return FString::Printf(TEXT("%d:%d"), Line, Column);
+	}
+
+	bool ReadString(const nlohmann::json& Object, const char* Key, bool bRequired, FString& OutValue,
+	    const FString& Where, FString& OutError)
+	{
+		const auto Found = Object.find(Key);
+		if (Found == Object.end())
+		{
+			if (bRequired)
+			{
+				OutError = FString::Printf(TEXT("%s has no \"%s\""), *Where, *FString(Key));
+			}
+			return !bRequired;
+		}
+		if (!Found->is_string())
+		{
+			OutError =
+			    FString::Printf(TEXT("%s: \"%s\" must be a string, not %s"), *Where, *FString(Key), *JsonType(*Found));
+			return false;
+		}
+		OutValue = FString::FromUtf8(Found->get<std::string>());
+		return true;
+	}
+}
+
+bool ParseHostProject(
+    const FString& Text, const FString& FileName, FHostProjectDescriptor& OutProject, FString& OutError)
+{
+	const std::string Utf8 = Text.ToUtf8();
+	nlohmann::json Document;
+	try
+	{
+		Document = nlohmann::json::parse(Utf8);
+	}
+	catch (const nlohmann::json::parse_error& Error)
+	{
+		std::string What = Error.what();
+		const size_t Colon = What.rfind(": ");
+		OutError = FString::Printf(TEXT("%s:%s: not valid JSON: %s"), *FileName,
+		    *LineAndColumn(Utf8, Error.byte ? Error.byte - 1 : 0),
+		    *FString::FromUtf8(Colon == std::string::npos ? What : What.substr(Colon + 2)));
+		return false;
+	}
+	if (!Document.is_object())
+	{
+		OutError = FString::Printf(TEXT("%s: a .uproject is a JSON object, not %s"), *FileName, *JsonType(Document));
+		return false;
+	}
+	OutProject.Modules.Empty();
+	OutProject.Plugins.Empty();
+
+	if (const auto Modules = Document.find("Modules"); Modules != Document.end())
+	{
+		if (!Modules->is_array())
+		{
+			OutError =
+			    FString::Printf(TEXT("%s: \"Modules\" must be an array, not %s"), *FileName, *JsonType(*Modules));
+			return false;
+		}
+		for (size_t Index = 0; Index < Modules->size(); ++Index)
+		{
+			const nlohmann::json& Entry = (*Modules)[Index];
+			const FString Where = FString::Printf(TEXT("%s: module %d"), *FileName, (int32)Index + 1);
+			if (!Entry.is_object())
+			{
+				OutError = FString::Printf(TEXT("%s must be an object, not %s"), *Where, *JsonType(Entry));
+				return false;
+			}
+			FHostModuleDescriptor Module;
+			Module.LoadingPhase = TEXT("Default");
+			if (!ReadString(Entry, "Name", true, Module.Name, Where, OutError) ||
+			    !ReadString(Entry, "Type", true, Module.Type, Where, OutError) ||
+			    !ReadString(Entry, "LoadingPhase", false, Module.LoadingPhase, Where, OutError))
+			{
+				return false;
+			}
+			if (Module.Name.IsEmpty() || Module.Name.Contains(TEXT("/")) || Module.Name.Contains(TEXT("..")))
+			{
+				OutError = FString::Printf(TEXT("%s: \"%s\" is not a module name"), *Where, *Module.Name);
+				return false;
+			}
+			if (!FindModuleType(Module.Type))
+			{
+				OutError =
+				    FString::Printf(TEXT("%s (%s): unknown module type \"%s\""), *Where, *Module.Name, *Module.Type);
+				return false;
+			}
+			if (FindPhase(Module.LoadingPhase) == INDEX_NONE)
+			{
+				OutError = FString::Printf(
+				    TEXT("%s (%s): unknown loading phase \"%s\""), *Where, *Module.Name, *Module.LoadingPhase);
+				return false;
+			}
+			OutProject.Modules.Add(Module);
+		}
+	}
+
+	if (const auto Plugins = Document.find("Plugins"); Plugins != Document.end())
+	{
+		if (!Plugins->is_array())
+		{
+			OutError =
+			    FString::Printf(TEXT("%s: \"Plugins\" must be an array, not %s"), *FileName, *JsonType(*Plugins));
+			return false;
+		}
+		for (size_t Index = 0; Index < Plugins->size(); ++Index)
+		{
+			const nlohmann::json& Entry = (*Plugins)[Index];
+			const FString Where = FString::Printf(TEXT("%s: plug-in %d"), *FileName, (int32)Index + 1);
+			if (!Entry.is_object())
+			{
+				OutError = FString::Printf(TEXT("%s must be an object, not %s"), *Where, *JsonType(Entry));
+				return false;
+			}
+			FHostPluginReference Plugin;
+			if (!ReadString(Entry, "Name", true, Plugin.Name, Where, OutError))
+			{
+				return false;
+			}
+			const auto Enabled = Entry.find("Enabled");
+			if (Enabled == Entry.end() || !Enabled->is_boolean())
+			{
+				OutError = FString::Printf(TEXT("%s (%s): \"Enabled\" must be true or false"), *Where, *Plugin.Name);
+				return false;
+			}
+			Plugin.bEnabled = Enabled->get<bool>();
+			OutProject.Plugins.Add(Plugin);
+		}
+	}
+	return true;
+}
+
+int32 FindHostLoadingPhase(const FString& Name)
+{
+	return FindPhase(Name);
+}
+
+bool FindHostModuleType(const FString& Name, bool& bOutLoadedByHost)
+{
+	const FModuleType* Type = FindModuleType(Name);
+	bOutLoadedByHost = Type && Type->bLoadedByHost;
+	return Type != nullptr;
+}
+
+bool ParseHostGameUserSettings(
+    const FString& Text, const FString& FileName, FHostProjectDescriptor& InOutProject, FString& OutError)
+{
+	const std::wstring& Source = Text.GetStdString();
+	bool bInSection = false;
+	int32 LineNumber = 0;
+	size_t Begin = 0;
+	while (Begin <= Source.size())
+	{
+		size_t End = Source.find(L'\n', Begin);
+		if (End == std::wstring::npos)
+		{
+			End = Source.size();
+		}
+		++LineNumber;
+		const FString Line = FString(Source.substr(Begin, End - Begin)).TrimStartAndEnd();
+		Begin = End + 1;
+		if (Line.IsEmpty() || Line.StartsWith(TEXT(";")) || Line.StartsWith(TEXT("#")))
+		{
+			continue;
+		}
+		if (Line.StartsWith(TEXT("[")))
+		{
+			bInSection = Line.Equals(TEXT("[/Script/Engine.GameUserSettings]"), ESearchCase::IgnoreCase);
+			continue;
+		}
+		FString Key;
+		FString Value;
+		if (!bInSection || !Line.Split(TEXT("="), &Key, &Value))
+		{
+			continue;
+		}
+		Key = Key.TrimStartAndEnd();
+		Value = Value.TrimStartAndEnd();
+		int32* Target = Key.Equals(TEXT("ResolutionSizeX"), ESearchCase::IgnoreCase)   ? &InOutProject.ResolutionX
+		                : Key.Equals(TEXT("ResolutionSizeY"), ESearchCase::IgnoreCase) ? &InOutProject.ResolutionY
+		                                                                               : nullptr;
+		if (!Target)
+		{
+			continue;
+		}
+		const int64 Number = Value.IsNumeric() && !Value.Contains(TEXT(".")) ? FCString::Atoi64(*Value) : 0;
+		if (Number < 1 || Number > 16384)
+		{
+			OutError = FString::Printf(TEXT("%s:%d: %s must be a whole number of pixels from 1 to 16384, not \"%s\""),
+			    *FileName, LineNumber, *Key, *Value);
+			return false;
+		}
+		*Target = (int32)Number;
+	}
+	return true;
+}
+
+bool LoadHostProject(const FString& ProjectDir, FHostProjectDescriptor& OutProject, FString& OutError)
+{
+	namespace fs = std::filesystem;
+	std::error_code Error;
+	const fs::path Dir = fs::absolute(fs::path(ProjectDir.ToUtf8()), Error).lexically_normal();
+	if (Error || !fs::is_directory(Dir, Error))
+	{
+		OutError = FString::Printf(TEXT("%s: no project folder there"), *ProjectDir);
+		return false;
+	}
+	TArray<FString> Candidates;
+	for (fs::directory_iterator It(Dir, Error), End; !Error && It != End; It.increment(Error))
+	{
+		if (It->path().extension() == ".uproject" && It->is_regular_file(Error))
+		{
+			Candidates.Add(FString::FromUtf8(It->path().filename().string()));
+		}
+	}
+	if (Error)
+	{
+		OutError =
+		    FString::Printf(TEXT("%s: cannot list the folder (%s)"), *ProjectDir, *FString::FromUtf8(Error.message()));
+		return false;
+	}
+	std::sort(Candidates.begin(), Candidates.end(),
+	    [](const FString& A, const FString& B) { return A.GetStdString() < B.GetStdString(); });
+	FString FolderName = FString::FromUtf8(Dir.filename().string());
+	if (FolderName.IsEmpty())
+	{
+		FolderName = FString::FromUtf8(Dir.parent_path().filename().string());
+	}
+	FString Chosen;
+	if (Candidates.Num() == 1)
+	{
+		Chosen = Candidates[0];
+	}
+	else if (Candidates.Num() > 1)
+	{
+		// Several: the engine's convention names the project after its folder.
+		for (const FString& Candidate : Candidates)
+		{
+			if (Candidate.Equals(FolderName + TEXT(".uproject"), ESearchCase::CaseSensitive))
+			{
+				Chosen = Candidate;
+			}
+		}
+		if (Chosen.IsEmpty())
+		{
+			OutError = FString::Printf(TEXT("%s: %d .uproject files and none is named %s.uproject"), *ProjectDir,
+			    Candidates.Num(), *FolderName);
+			return false;
+		}
+	}
+	else
+	{
+		OutError = FString::Printf(TEXT("%s: no .uproject file in the project folder"), *ProjectDir);
+		return false;
+	}
+
+	const fs::path File = Dir / Chosen.ToUtf8();
+	std::ifstream Stream(File, std::ios::binary);
+	if (!Stream)
+	{
+		OutError = FString::Printf(TEXT("%s: cannot read the file"), *FString::FromUtf8(File.string()));
+		return false;
+	}
+	const std::string Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+	FHostProjectDescriptor Project;
+	std::string DirText = Dir.string();
+	if (DirText.empty() || DirText.back() != '/')
+	{
+		DirText += '/';
+	}
+	Project.ProjectDir = FString::FromUtf8(DirText);
+	Project.ProjectFile = FString::FromUtf8(File.string());
+	Project.ProjectName = Chosen.LeftChop(9);
+	if (!ParseHostProject(FString::FromUtf8(Bytes), Project.ProjectFile, Project, OutError))
+	{
+		return false;
+	}
+	const fs::path Settings = Dir / "Config" / "DefaultGameUserSettings.ini";
+	if (fs::is_regular_file(Settings, Error))
+	{
+		std::ifstream SettingsStream(Settings, std::ios::binary);
+		const std::string SettingsBytes(
+		    (std::istreambuf_iterator<char>(SettingsStream)), std::istreambuf_iterator<char>());
+		if (!ParseHostGameUserSettings(
+		        FString::FromUtf8(SettingsBytes), FString::FromUtf8(Settings.string()), Project, OutError))
+		{
+			return false;
+		}
+	}
+	OutProject = Project;
+	return true;
+}

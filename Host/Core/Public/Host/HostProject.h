@@ -1,0 +1,67 @@
+// A project folder as the host reads it: NAME.uproject's modules and plug-ins, and the module
+// libraries to load for them, in the order the engine loads them.
+#pragma once
+
+#include "CoreMinimal.h"
+
+struct FHostModuleDescriptor
+{
+	FString Name;
+	/** Runtime, Editor, ... as the .uproject writes it. */
+	FString Type;
+	/** Default, PostEngineInit, ... (Default when the .uproject leaves it out). */
+	FString LoadingPhase;
+};
+
+struct FHostPluginReference
+{
+	FString Name;
+	bool bEnabled = true;
+};
+
+struct FHostProjectDescriptor
+{
+	/** Absolute, with "/" separators and a trailing "/". */
+	FString ProjectDir;
+	/** NAME of NAME.uproject. */
+	FString ProjectName;
+	FString ProjectFile;
+	TArray<FHostModuleDescriptor> Modules;
+	TArray<FHostPluginReference> Plugins;
+	/** The game's screen, from Config/DefaultGameUserSettings.ini (ResolutionSizeX, ResolutionSizeY); 1280 x 720
+	 * without. */
+	int32 ResolutionX = 1280;
+	int32 ResolutionY = 720;
+};
+
+/**
+ * Reads PROJECT_DIR/NAME.uproject. False with OutError naming the folder or file and what is wrong:
+ * a missing folder, no or several .uproject files, JSON syntax (with line and column), or a module or
+ * plug-in entry without its fields.
+ */
+bool LoadHostProject(const FString& ProjectDir, FHostProjectDescriptor& OutProject, FString& OutError);
+
+/**
+ * Reads the resolution of the game's user settings ([/Script/Engine.GameUserSettings] ResolutionSizeX
+ * and ResolutionSizeY) from an .ini text; other sections and keys are left alone. False with OutError
+ * ("FILE:LINE: ...") for a size that is not a whole number from 1 to 16384.
+ */
+bool ParseHostGameUserSettings(
+    const FString& Text, const FString& FileName, FHostProjectDescriptor& InOutProject, FString& OutError);
+
+/** Parses the text of a .uproject; FileName is only for messages. */
+bool ParseHostProject(
+    const FString& Text, const FString& FileName, FHostProjectDescriptor& OutProject, FString& OutError);
+
+/** The engine's loading phases, earliest first: EarliestPossible ... Default ... PostEngineInit, None. */
+namespace EHostLoadingPhase
+{
+	const int32 PostEngineInit = 8; // modules of this phase load once the engine exists
+	const int32 None = 9;           // never loaded
+}
+
+/** The index of a loading phase by its name, or INDEX_NONE. */
+int32 FindHostLoadingPhase(const FString& Name);
+
+/** Whether Name is a module type; bOutLoadedByHost says whether the host loads modules of it. */
+bool FindHostModuleType(const FString& Name, bool& bOutLoadedByHost);

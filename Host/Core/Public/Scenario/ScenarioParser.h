@@ -1,0 +1,90 @@
+// Reads scenario files against the syntaxes of the commands: each command's syntax string, as --help
+// prints it, is also the grammar its lines are matched with.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Scenario/ScenarioLanguage.h"
+
+/**
+ * What a placeholder of a syntax reads. Syntax strings are words separated by spaces: lower-case
+ * words are keywords, [ ... ] is optional, and the placeholders are these upper-case forms.
+ */
+enum class EScenarioArgKind : uint8
+{
+	Asset,    // ASSET: a /Game/... package path
+	Name,     // NAME: a name; after "as" or "let" it names a new object, elsewhere it must be named already
+	Integer,  // N, ZORDER: a whole number
+	Number,   // X, Y, FRACTION: a number
+	Ref,      // REF: a reference to an object
+	Property, // REF.PROPERTY: a reference ending in a property (or child) name
+	Call,     // REF.FUNCTION(ARGS), REF.FUNCTION(): a reference ending in a function, with literal arguments
+	Value,    // VALUE: a literal
+	Time,     // TIME: a time
+	Op,       // OP: ==, !=, <, >, ~=
+	String,   // "ITEM", "TEXT": a quoted string
+};
+
+/** One placeholder's value on a parsed line; absent when it sat in an optional group that the line left out. */
+struct FScenarioArg
+{
+	EScenarioArgKind Kind = EScenarioArgKind::Value;
+	bool bPresent = false;
+	/** As written, for messages and the trace. */
+	FString Source;
+	/** Asset, Name and String text. */
+	FString Text;
+	double Number = 0.0;
+	FScenarioRef Ref;
+	/** Call: the function's name (the reference's last step) and its arguments. */
+	FString FunctionName;
+	TArray<FScenarioLiteral> CallArgs;
+	FScenarioLiteral Literal;
+	FScenarioTime Time;
+	EScenarioOp Op = EScenarioOp::Equal;
+};
+
+/** One command line of a scenario. */
+struct FScenarioLine
+{
+	FString File;
+	int32 Line = 0;
+	/** The line without its comment and outer blanks. */
+	FString Text;
+	/** Index of the syntax it matched. */
+	int32 Command = INDEX_NONE;
+	/** One entry per placeholder of the syntax, in its order. */
+	TArray<FScenarioArg> Args;
+
+	/** "tour.scn:12" */
+	FString Where() const { return FString::Printf(TEXT("%s:%d"), *File, Line); }
+};
+
+struct FScenarioScript
+{
+	FString File;
+	TArray<FScenarioLine> Lines;
+};
+
+/** One command's syntax, as the parser needs it. */
+struct FScenarioSyntax
+{
+	/** "widget ASSET [as NAME] [ZORDER]"; its first word is the command. */
+	const TCHAR* Pattern;
+	/** Extra checks of the values (ranges); false with OutError. May be null. */
+	bool (*Check)(const FScenarioLine& Line, FString& OutError);
+};
+
+/**
+ * Parses a scenario's text. Syntaxes sharing a first word are alternatives, tried in order. Every
+ * reference must start at viewport[N] or at a name given by an earlier line. False when any line is
+ * wrong; OutErrors then holds one "FILE:LINE: reason" per wrong line.
+ */
+bool ParseScenarioText(const FString& Text, const FString& File, const TArray<FScenarioSyntax>& Syntaxes,
+    FScenarioScript& OutScript, TArray<FString>& OutErrors);
+
+/** Reads the file and parses it; a file that cannot be read is one error naming it. */
+bool ParseScenarioFile(const FString& Path, const FString& DisplayName, const TArray<FScenarioSyntax>& Syntaxes,
+    FScenarioScript& OutScript, TArray<FString>& OutErrors);
+
+/** Whether a syntax string is well formed (the command tables are checked by tests). */
+bool IsValidScenarioSyntax(const TCHAR* Pattern, FString& OutError);

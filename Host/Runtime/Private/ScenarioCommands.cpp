@@ -1,0 +1,622 @@
+// The scenario commands: [SECTION] widgets, [SECTION] the clock, [SECTION] the user's hand,
+// [SECTION] objects, [SECTION] expectations, [SECTION] the table.
+#include "ScenarioCommands.h"
+
+#include "Blueprint/UserWidget.h"
+#include "Components/ComboBoxString.h"
+#include "Components/Slider.h"
+#include "Components/Widget.h"
+#include "Engine/Blueprint.h"
+#include "Engine/Engine.h"
+#include "Framework/Application/SlateApplication.h"
+#include "HostTrace.h"
+#include "ScenarioRunner.h"
+#include "UObject/UObjectGlobals.h"
+
+#include <cmath>
+
+namespace
+{
+	// The longest tick one line may ask for: a typo such as 100:00:00 must not hang a test run.
+	const double GMaxTickSeconds = 3600.0;
+
+	const FScenarioArg& Arg(const FScenarioLine& Line, int32 Index)
+	{
+		return Line.Args[Index];
+	}
+
+	// [SECTION] Widgets
+
+	UClass* LoadWidgetClass(FScenarioRunner& Runner, const FString& Path)
+	{
+		UObject* Loaded = StaticLoadObject(UObject::StaticClass(), nullptr, *Path);
+		UClass* Class = nullptr;
+		if (UBlueprint* Blueprint = Cast<UBlueprint>(Loaded))
+		{
+			Class = *Blueprint->GeneratedClass;
+		}
+		else
+		{
+			Class = Cast<UClass>(Loaded);
+		}
+		if (!Class)
+		{
+			Runner.Error =
+			    Loaded
+			        ? FString::Printf(TEXT("%s is a %s, not a widget blueprint"), *Path, *Loaded->GetClass()->GetName())
+			        : FString::Printf(TEXT("cannot load a widget blueprint from %s (the log above says why)"), *Path);
+			return nullptr;
+		}
+		if (!Class->IsChildOf(UUserWidget::StaticClass()))
+		{
+			Runner.Error = FString::Printf(TEXT("%s is a %s, not a user widget class"), *Path, *Class->GetName());
+			return nullptr;
+		}
+		return Class;
+	}
+
+	UUserWidget* CreateNamedWidget(
+	    FScenarioRunner& Runner, const FScenarioLine& Line, const FString& Path, const FScenarioArg& NameArg)
+	{
+		UClass* Class = LoadWidgetClass(Runner, Path);
+		if (!Class)
+		{
+			return nullptr;
+		}
+		UUserWidget* Widget = CreateWidget<UUserWidget>(Runner.GetWorld(), Class);
+		if (!Widget)
+		{
+			Runner.Error = FString::Printf(TEXT("cannot create a widget of %s"), *Class->GetName());
+			return nullptr;
+		}
+		FString Name = NameArg.bPresent ? NameArg.Text : Path;
+		if (!NameArg.bPresent)
+		{
+			int32 Slash = INDEX_NONE;
+			Name.FindLastChar(TEXT('/'), Slash);
+			Name = Name.RightChop(Slash + 1);
+			int32 Dot = INDEX_NONE;
+			if (Name.FindChar(TEXT('.'), Dot))
+			{
+				Name = Name.Left(Dot);
+			}
+		}
+		Runner.Resolver.SetName(Name, Widget, true);
+		return Widget;
+	}
+
+	bool RunWidget(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		UUserWidget* Widget = CreateNamedWidget(Runner, Line, Arg(Line, 0).Text, Arg(Line, 1));
+		if (!Widget)
+		{
+			return false;
+		}
+		Widget->AddToViewport(Arg(Line, 2).bPresent ? (int32)Arg(Line, 2).Number : 0);
+		return true;
+	}
+
+	bool RunCreate(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		return CreateNamedWidget(Runner, Line, Arg(Line, 0).Text, Arg(Line, 1)) != nullptr;
+	}
+
+	bool RunShow(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		UUserWidget* Widget = Cast<UUserWidget>(Runner.Resolver.FindName(Arg(Line, 0).Text));
+		if (!Widget)
+		{
+			Runner.Error = FString::Printf(TEXT("%s is not a user widget that still exists"), *Arg(Line, 0).Text);
+			return false;
+		}
+		Widget->AddToViewport(Arg(Line, 1).bPresent ? (int32)Arg(Line, 1).Number : 0);
+		return true;
+	}
+
+	bool RunHide(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		UWidget* Widget = nullptr;
+		if (!Runner.ResolveWidget(Arg(Line, 0), Widget))
+		{
+			return false;
+		}
+		Widget->RemoveFromParent();
+		return true;
+	}
+
+	// [SECTION] The clock
+
+	bool RunFps(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		Runner.FramesPerSecond = Arg(Line, 0).Number;
+		return true;
+	}
+
+	bool CheckFps(const FScenarioLine& Line, FString& OutError)
+	{
+		if (Line.Args[0].Number < 1.0 || Line.Args[0].Number > 1000.0)
+		{
+			OutError = TEXT("fps takes a frame rate from 1 to 1000");
+			return false;
+		}
+		return true;
+	}
+
+	bool RunTick(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		const FScenarioTime& Time = Arg(Line, 0).Time;
+		// Whole frames until the time has passed; a hair below a whole frame count is that count.
+		const int64 Frames =
+		    Time.bInFrames ? Time.Frames : (int64)std::ceil(Time.Seconds * Runner.FramesPerSecond - 1e-6);
+		if ((double)Frames / Runner.FramesPerSecond > GMaxTickSeconds)
+		{
+			Runner.Error =
+			    FString::Printf(TEXT("%s is more than an hour of frames; tick in steps"), *Arg(Line, 0).Source);
+			return false;
+		}
+		Runner.TickFrames(Frames);
+		return true;
+	}
+
+	bool CheckTick(const FScenarioLine& Line, FString& OutError)
+	{
+		const FScenarioTime& Time = Line.Args[0].Time;
+		if (!Time.bInFrames && Time.Seconds > GMaxTickSeconds)
+		{
+			OutError = TEXT("tick at most 01:00:00 at a time");
+			return false;
+		}
+		return true;
+	}
+
+	// [SECTION] The user's hand
+
+	bool RunMoveTo(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		const FVector2D Position((float)Arg(Line, 0).Number, (float)Arg(Line, 1).Number);
+		FSlateApplication::Get().ProcessMouseMove(Position);
+		Runner.TracePointer(Position);
+		return true;
+	}
+
+	bool RunMoveOnto(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		UWidget* Widget = nullptr;
+		FVector2D Centre;
+		if (!Runner.ResolveWidget(Arg(Line, 0), Widget) || !Runner.FindCentre(Widget, Arg(Line, 0).Source, Centre))
+		{
+			return false;
+		}
+		FSlateApplication::Get().ProcessMouseMove(Centre);
+		Runner.TracePointer(Centre);
+		return true;
+	}
+
+	bool RunLeave(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		// Off the viewport's top-left corner: nothing is under it.
+		const FVector2D Outside(-10.0f, -10.0f);
+		FSlateApplication::Get().ProcessMouseMove(Outside);
+		Runner.TracePointer(Outside);
+		return true;
+	}
+
+	bool RunClick(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		UWidget* Widget = nullptr;
+		FVector2D Centre;
+		if (!Runner.ResolveWidget(Arg(Line, 0), Widget) || !Runner.FindCentre(Widget, Arg(Line, 0).Source, Centre))
+		{
+			return false;
+		}
+		// A hand moves onto the control, then presses and releases; whatever is on top there gets the click.
+		FSlateApplication::Get().ProcessMouseMove(Centre);
+		Runner.TracePointer(Centre);
+		FSlateApplication::Get().ProcessClick(Centre);
+		return true;
+	}
+
+	bool RunDrag(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		UWidget* Widget = nullptr;
+		if (!Runner.ResolveWidget(Arg(Line, 0), Widget))
+		{
+			return false;
+		}
+		USlider* Slider = Cast<USlider>(Widget);
+		if (!Slider)
+		{
+			Runner.Error = FString::Printf(
+			    TEXT("%s is a %s; drag takes a slider"), *Arg(Line, 0).Source, *Widget->GetClass()->GetName());
+			return false;
+		}
+		FGeometry Geometry;
+		if (!FSlateApplication::Get().FindWidgetGeometry(Slider, Geometry))
+		{
+			Runner.Error = FString::Printf(TEXT("%s is not on screen"), *Arg(Line, 0).Source);
+			return false;
+		}
+		const FVector2D Position = Geometry.GetAbsolutePosition();
+		const FVector2D Size = Geometry.GetAbsoluteSize();
+		const float Y = Position.Y + Size.Y * 0.5f;
+		// From the thumb where it is now to the asked fraction of the track.
+		// Just inside the right edge at the top of the range: the edge itself is outside the slider.
+		const FVector2D From(
+		    FMath::Min(Position.X + Size.X * Slider->GetNormalizedValue(), Position.X + Size.X - 0.01f), Y);
+		const FVector2D To(Position.X + Size.X * (float)Arg(Line, 1).Number, Y);
+		Runner.TracePointer(From);
+		FSlateApplication::Get().ProcessDrag(From, To, 8);
+		Runner.Trace.Detail(FString::Printf(TEXT("dragged to (%g, %g)"), To.X, To.Y));
+		return true;
+	}
+
+	bool CheckDrag(const FScenarioLine& Line, FString& OutError)
+	{
+		if (Line.Args[1].Number < 0.0 || Line.Args[1].Number > 1.0)
+		{
+			OutError = FString::Printf(TEXT("FRACTION is a number from 0 to 1, not %s"), *Line.Args[1].Source);
+			return false;
+		}
+		return true;
+	}
+
+	bool RunSelect(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		UWidget* Widget = nullptr;
+		if (!Runner.ResolveWidget(Arg(Line, 0), Widget))
+		{
+			return false;
+		}
+		UComboBoxString* Combo = Cast<UComboBoxString>(Widget);
+		if (!Combo)
+		{
+			Runner.Error = FString::Printf(
+			    TEXT("%s is a %s; select takes a combo box"), *Arg(Line, 0).Source, *Widget->GetClass()->GetName());
+			return false;
+		}
+		const FString& Item = Arg(Line, 1).Text;
+		const int32 Index = Combo->FindOptionIndex(Item);
+		if (Index == INDEX_NONE)
+		{
+			FString Options;
+			for (int32 Option = 0; Option < Combo->GetOptionCount(); ++Option)
+			{
+				Options += (Option ? TEXT(", ") : TEXT("")) + QuoteScenarioString(Combo->GetOptionAtIndex(Option));
+			}
+			Runner.Error = FString::Printf(TEXT("%s has no option %s (it has %s)"), *Arg(Line, 0).Source,
+			    *QuoteScenarioString(Item), Options.IsEmpty() ? TEXT("none") : *Options);
+			return false;
+		}
+		FVector2D Centre;
+		if (!Runner.FindCentre(Combo, Arg(Line, 0).Source, Centre))
+		{
+			return false;
+		}
+		FSlateApplication::Get().ProcessMouseMove(Centre);
+		Runner.TracePointer(Centre);
+		if (!Combo->IsOpen())
+		{
+			FSlateApplication::Get().ProcessClick(Centre);
+		}
+		if (!Combo->IsOpen())
+		{
+			Runner.Error =
+			    FString::Printf(TEXT("%s did not open: the click went to what is on top of it"), *Arg(Line, 0).Source);
+			return false;
+		}
+		const FGeometry Row = Combo->GetOptionRowGeometry(Index);
+		const FVector2D RowCentre = Row.GetAbsolutePosition() + Row.GetAbsoluteSize() * 0.5f;
+		FSlateApplication::Get().ProcessMouseMove(RowCentre);
+		FSlateApplication::Get().ProcessClick(RowCentre);
+		Runner.Trace.Detail(
+		    FString::Printf(TEXT("picked %s at (%g, %g)"), *QuoteScenarioString(Item), RowCentre.X, RowCentre.Y));
+		return true;
+	}
+
+	// [SECTION] Objects
+
+	bool RunSet(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		FString Before;
+		FString After;
+		if (!Runner.Resolver.SetProperty(
+		        Arg(Line, 0).Ref, Arg(Line, 1).Literal, Runner.FramesPerSecond, Before, After, Runner.Error))
+		{
+			return false;
+		}
+		Runner.Trace.Detail(FString::Printf(TEXT("changed: %s: %s -> %s"), *Arg(Line, 0).Source, *Before, *After));
+		return true;
+	}
+
+	bool RunCall(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		FScenarioValue Result;
+		const FScenarioArg& Call = Arg(Line, 0);
+		if (!Runner.Resolver.CallFunction(
+		        Call.Ref, Call.FunctionName, Call.CallArgs, Runner.FramesPerSecond, Result, Runner.Error))
+		{
+			return false;
+		}
+		Runner.Trace.Detail(Result.IsProperty() ? FString::Printf(TEXT("returned %s"), *FormatScenarioValue(Result))
+		                                        : FString(TEXT("returned nothing")));
+		return true;
+	}
+
+	bool RunGc(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		TArray<TPair<FString, UObject*>> Before = Runner.Resolver.GetLivingNames();
+		CollectGarbage();
+		for (const TPair<FString, UObject*>& Named : Before)
+		{
+			if (!Runner.Resolver.FindName(Named.Key))
+			{
+				Runner.Trace.Detail(FString::Printf(TEXT("collected: %s"), *Named.Key));
+			}
+		}
+		return true;
+	}
+
+	bool RunLet(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		UObject* Object = nullptr;
+		FString Error;
+		if (Runner.Resolver.ResolveObject(Arg(Line, 1).Ref, Object, Error) != EScenarioResolve::Found)
+		{
+			Runner.Error = FString::Printf(TEXT("%s reaches nothing to name: %s"), *Arg(Line, 1).Source, *Error);
+			return false;
+		}
+		Runner.Resolver.SetName(Arg(Line, 0).Text, Object, false);
+		Runner.Trace.Detail(FString::Printf(
+		    TEXT("%s is %s (%s)"), *Arg(Line, 0).Text, *Runner.Observer.Label(Object), *Object->GetClass()->GetName()));
+		return true;
+	}
+
+	bool RunNote(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		// The command's own line in the trace is the note.
+		return true;
+	}
+
+	// [SECTION] Expectations
+
+	/** "REF OP VALUE" of a comparison, then the actual value and whether it held. */
+	void Compare(FScenarioRunner& Runner, const FScenarioLine& Line, const FString& Expectation,
+	    EScenarioResolve Resolved, const FScenarioValue& Value, const FString& ResolveError)
+	{
+		const EScenarioOp Op = Arg(Line, 1).Op;
+		const FScenarioLiteral& Expected = Arg(Line, 2).Literal;
+		if (Resolved != EScenarioResolve::Found)
+		{
+			Runner.Trace.Failed(Line, Expectation, FString::Printf(TEXT("nothing (%s)"), *ResolveError));
+			return;
+		}
+		bool bHolds = false;
+		FString Error;
+		const FString Actual = FormatScenarioValue(Value);
+		if (!CompareScenarioValue(Value, Op, Expected, Runner.FramesPerSecond, bHolds, Error))
+		{
+			Runner.Trace.Failed(
+			    Line, Expectation, FString::Printf(TEXT("%s, which cannot be compared: %s"), *Actual, *Error));
+			return;
+		}
+		if (bHolds)
+		{
+			Runner.Trace.Passed(Line, Actual);
+		}
+		else
+		{
+			Runner.Trace.Failed(Line, Expectation, Actual);
+		}
+	}
+
+	FString Expectation(const FScenarioLine& Line)
+	{
+		return FString::Printf(
+		    TEXT("%s %s %s"), *Arg(Line, 0).Source, ScenarioOpText(Arg(Line, 1).Op), *Arg(Line, 2).Source);
+	}
+
+	bool RunExpectProperty(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		FScenarioValue Value;
+		FString Error;
+		const EScenarioResolve Resolved = Runner.Resolver.ResolveValue(Arg(Line, 0).Ref, Value, Error);
+		Compare(Runner, Line, Expectation(Line), Resolved, Value, Error);
+		return true;
+	}
+
+	bool RunExpectCall(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		const FScenarioArg& Call = Arg(Line, 0);
+		FScenarioValue Value;
+		FString Error;
+		const bool bCalled = Runner.Resolver.CallFunction(
+		    Call.Ref, Call.FunctionName, Call.CallArgs, Runner.FramesPerSecond, Value, Error);
+		if (bCalled && !Value.IsProperty())
+		{
+			Runner.Trace.Failed(
+			    Line, Expectation(Line), FString::Printf(TEXT("nothing (%s returns nothing)"), *Call.FunctionName));
+			return true;
+		}
+		Compare(
+		    Runner, Line, Expectation(Line), bCalled ? EScenarioResolve::Found : EScenarioResolve::Error, Value, Error);
+		return true;
+	}
+
+	bool RunExpectAlive(FScenarioRunner& Runner, const FScenarioLine& Line, bool bWantAlive)
+	{
+		UObject* Object = nullptr;
+		FString Error;
+		const EScenarioResolve Resolved = Runner.Resolver.ResolveObject(Arg(Line, 0).Ref, Object, Error);
+		const FString Expectation = Arg(Line, 0).Source + (bWantAlive ? TEXT(" exists") : TEXT(" gone"));
+		if (Resolved == EScenarioResolve::Error)
+		{
+			Runner.Trace.Failed(Line, Expectation, FString::Printf(TEXT("a wrong reference (%s)"), *Error));
+		}
+		else if ((Resolved == EScenarioResolve::Found) == bWantAlive)
+		{
+			Runner.Trace.Passed(Line, Resolved == EScenarioResolve::Found ? Runner.Observer.Label(Object) : Error);
+		}
+		else
+		{
+			Runner.Trace.Failed(Line, Expectation,
+			    Resolved == EScenarioResolve::Found
+			        ? FString::Printf(TEXT("%s (%s)"), *Runner.Observer.Label(Object), *Object->GetClass()->GetName())
+			        : FString::Printf(TEXT("gone (%s)"), *Error));
+		}
+		return true;
+	}
+
+	bool RunExpectExists(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		return RunExpectAlive(Runner, Line, true);
+	}
+
+	bool RunExpectGone(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		return RunExpectAlive(Runner, Line, false);
+	}
+
+	FString ScreenLines()
+	{
+		FString Text;
+		if (GEngine)
+		{
+			for (const FScreenMessageString& Message : GEngine->GetOnScreenDebugMessages())
+			{
+				Text += (Text.IsEmpty() ? TEXT("") : TEXT(", ")) + QuoteScenarioString(Message.ScreenMessage);
+			}
+		}
+		return FString::Printf(TEXT("[%s]"), *Text);
+	}
+
+	bool RunExpectScreenContains(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		const FString& Wanted = Arg(Line, 0).Text;
+		bool bFound = false;
+		if (GEngine)
+		{
+			for (const FScreenMessageString& Message : GEngine->GetOnScreenDebugMessages())
+			{
+				bFound = bFound || Message.ScreenMessage.Contains(Wanted, ESearchCase::CaseSensitive);
+			}
+		}
+		if (bFound)
+		{
+			Runner.Trace.Passed(Line, ScreenLines());
+		}
+		else
+		{
+			Runner.Trace.Failed(Line, FString::Printf(TEXT("screen contains %s"), *Arg(Line, 0).Source), ScreenLines());
+		}
+		return true;
+	}
+
+	bool RunExpectScreenLines(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		const int32 Count = GEngine ? GEngine->GetOnScreenDebugMessages().Num() : 0;
+		if (Count == (int32)Arg(Line, 0).Number)
+		{
+			Runner.Trace.Passed(Line, FString::FromInt(Count));
+		}
+		else
+		{
+			Runner.Trace.Failed(Line, FString::Printf(TEXT("screen lines %s"), *Arg(Line, 0).Source),
+			    FString::Printf(TEXT("%d: %s"), Count, *ScreenLines()));
+		}
+		return true;
+	}
+}
+
+// [SECTION] The table
+
+const TArray<FScenarioCommandDescriptor>& GetScenarioCommands()
+{
+	static const TArray<FScenarioCommandDescriptor> Commands = {
+	    {TEXT("fps N"), TEXT("Sets the frame rate, 1 to 1000, of the ticks that follow (60 at the start)."), &RunFps,
+	        &CheckFps, false},
+	    {TEXT("widget ASSET [as NAME] [ZORDER]"),
+	        TEXT("Creates a widget from the widget blueprint ASSET (/Game/...) and adds it to the viewport at ZORDER "
+	             "(0); NAME (the asset's name when left out) reaches it and keeps it alive."),
+	        &RunWidget, nullptr, true},
+	    {TEXT("create ASSET as NAME"), TEXT("Creates a widget without adding it, so that set can change it first."),
+	        &RunCreate, nullptr, true},
+	    {TEXT("show NAME [ZORDER]"), TEXT("Adds the widget NAME to the viewport; its construction runs."), &RunShow,
+	        nullptr, true},
+	    {TEXT("hide REF"), TEXT("Removes the widget REF from its parent (the viewport or a panel)."), &RunHide, nullptr,
+	        true},
+	    {TEXT("set REF.PROPERTY VALUE"),
+	        TEXT("Writes a reflected property, as the editor's details panel does (MediaPlayerPaths before show)."),
+	        &RunSet, nullptr, false},
+	    {TEXT("tick TIME"),
+	        TEXT("Runs engine frames at the fixed frame time until TIME has passed; what happens in them is traced "
+	             "with its time."),
+	        &RunTick, &CheckTick, false},
+	    {TEXT("move X Y"), TEXT("Moves the pointer to viewport coordinates X, Y."), &RunMoveTo, nullptr, true},
+	    {TEXT("move REF"),
+	        TEXT("Moves the pointer onto the centre of REF, raising the enter, leave and move events a hand would."),
+	        &RunMoveOnto, nullptr, true},
+	    {TEXT("leave"), TEXT("Moves the pointer off the viewport."), &RunLeave, nullptr, true},
+	    {TEXT("click REF"),
+	        TEXT("Moves onto REF and clicks there (a button, a check box); what is on top at that point gets the "
+	             "click."),
+	        &RunClick, nullptr, true},
+	    {TEXT("drag REF FRACTION"),
+	        TEXT("Presses slider REF at its thumb, drags it to FRACTION (0 to 1) of its track and releases."), &RunDrag,
+	        &CheckDrag, true},
+	    {TEXT("select REF \"ITEM\""), TEXT("Opens combo box REF and clicks its option ITEM."), &RunSelect, nullptr,
+	        true},
+	    {TEXT("call REF.FUNCTION(ARGS)"),
+	        TEXT("Calls a reflected function by name, whatever its access, with literal arguments, and shows its "
+	             "result."),
+	        &RunCall, nullptr, true},
+	    {TEXT("gc"), TEXT("Collects garbage now (the engine also does every 60 frames)."), &RunGc, nullptr, false},
+	    {TEXT("let NAME REF"),
+	        TEXT("Names the object REF reaches now, without keeping it alive, so that expect NAME gone can follow it."),
+	        &RunLet, nullptr, false},
+	    {TEXT("note \"TEXT\""), TEXT("Writes TEXT into the trace."), &RunNote, nullptr, false},
+	    {TEXT("expect screen contains \"TEXT\""), TEXT("An on-screen message shown now contains TEXT."),
+	        &RunExpectScreenContains, nullptr, false},
+	    {TEXT("expect screen lines N"), TEXT("N on-screen messages are shown now."), &RunExpectScreenLines, nullptr,
+	        false},
+	    {TEXT("expect REF exists"), TEXT("REF reaches a living object."), &RunExpectExists, nullptr, false},
+	    {TEXT("expect REF gone"),
+	        TEXT("REF reaches nothing: an object on the way was destroyed, is null or is past the end of its list."),
+	        &RunExpectGone, nullptr, false},
+	    {TEXT("expect REF.FUNCTION() OP VALUE"),
+	        TEXT("Calls a reflected function (arguments may be given) and compares its result."), &RunExpectCall,
+	        nullptr, false},
+	    {TEXT("expect REF.PROPERTY OP VALUE"),
+	        TEXT("Compares a reflected property (or a child, with null or its name) with VALUE."), &RunExpectProperty,
+	        nullptr, false},
+	};
+	return Commands;
+}
+
+TArray<FScenarioSyntax> GetScenarioSyntaxes()
+{
+	TArray<FScenarioSyntax> Syntaxes;
+	for (const FScenarioCommandDescriptor& Command : GetScenarioCommands())
+	{
+		Syntaxes.Add({Command.Syntax, Command.Check});
+	}
+	return Syntaxes;
+}
+
+FString GetScenarioLanguageHelp()
+{
+	FString Text = TEXT("Scenario commands (one a line; # starts a comment):\n");
+	for (const FScenarioCommandDescriptor& Command : GetScenarioCommands())
+	{
+		Text += FString::Printf(TEXT("  %s\n      %s\n"), Command.Syntax, Command.Help);
+	}
+	Text += TEXT("\n"
+	             "Values: \"strings\" (with \\\" and \\\\), numbers, true, false, null, enumerator names (Checked,\n"
+	             "  Collapsed, ...) and times. Text and names compare as their strings. {Project} in a string is\n"
+	             "  the project folder: \"{Project}/Media/02-Controls.mp4\".\n"
+	             "Times: 2s, 1.5s, 250ms, 10f (frames at the current rate) or 00:01:23.\n"
+	             "OP: == != < > ~= (~= within one frame for times, 0.001 for numbers).\n"
+	             "REF: a NAME from widget, create or let, or viewport[N] (the Nth widget added to the viewport),\n"
+	             "  then .CHILD steps through widget trees (nested user widgets too) and reflected object\n"
+	             "  properties, and [N] steps to a panel's Nth child: Hud.PlayList.ScrollMediaList[1].PlayButton.\n");
+	return Text;
+}

@@ -1,0 +1,52 @@
+// Plays a parsed scenario in the running engine: the world, the viewport, the pointer and the clock.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Delegates/Delegate.h"
+#include "Math/Vector2D.h"
+#include "Scenario/ScenarioParser.h"
+#include "Scenario/ScenarioResolver.h"
+#include "ScenarioObserver.h"
+
+class FHostTrace;
+class UWidget;
+class UWorld;
+
+/** What the commands act on; each command of the table gets the runner and its line. */
+class COURSEREELHOST_API FScenarioRunner
+{
+public:
+	/** Needs GEngine (UEngine::CreateGlobalEngine). */
+	FScenarioRunner(FHostTrace& InTrace, double InFramesPerSecond);
+	~FScenarioRunner();
+	FScenarioRunner(const FScenarioRunner&) = delete;
+	FScenarioRunner& operator=(const FScenarioRunner&) = delete;
+
+	/**
+	 * Plays the lines in order. Expectations count in the trace; a command that cannot be carried
+	 * out (an unknown child, an argument that does not fit, ...) ends the scenario: false.
+	 */
+	bool Run(const FScenarioScript& Script);
+
+	// [SECTION] For the commands
+
+	FHostTrace& Trace;
+	FScenarioResolver Resolver;
+	FScenarioObserver Observer;
+	double FramesPerSecond;
+	/** Why the command that returned false could not go on. */
+	FString Error;
+
+	UWorld* GetWorld() const;
+	/** Runs engine frames at the fixed frame time, tracing what happens in them. */
+	void TickFrames(int64 Frames);
+	/** The widget a reference reaches; false with Error. */
+	bool ResolveWidget(const FScenarioArg& Arg, UWidget*& OutWidget);
+	/** The centre of a shown widget on screen; false with Error when it is not shown. */
+	bool FindCentre(UWidget* Widget, const FString& What, FVector2D& OutCentre);
+	/** Traces where the pointer is and what it is over. */
+	void TracePointer(const FVector2D& Position);
+
+private:
+	FDelegateHandle ScreenMessageHandle;
+};

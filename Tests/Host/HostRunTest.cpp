@@ -1,0 +1,273 @@
+// The host run in-process on the demo project and on broken projects: exit codes and the messages
+// that go with them, for scenarios and projects that are wrong in each way a user could get wrong.
+#include "HostApplication.h"
+#include "ScenarioCommands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+	const FString DemoDir = TEXT(COURSEREEL_DEMO_DIR);
+	const FString ProjectsDir = TEXT(COURSEREEL_TEST_PROJECTS_DIR);
+
+	/** A scenario file of its own under /tmp, removed afterwards. */
+	class FScenarioFile
+	{
+	public:
+		explicit FScenarioFile(const std::string& Text)
+		{
+			char Template[] = "/tmp/host-run-test-XXXXXX.scn";
+			const int Fd = mkstemps(Template, 4);
+			Path = Template;
+			std::ofstream(Path) << Text;
+			close(Fd);
+		}
+		~FScenarioFile() { std::remove(Path.c_str()); }
+		FString Get() const { return FString::FromUtf8(Path); }
+		std::string Path;
+	};
+
+	struct FRun
+	{
+		EHostExitCode::Type Code;
+		std::string Trace;
+	};
+
+	FRun RunProject(const FString& Project, const TArray<FString>& Scenarios, bool bQuiet = false)
+	{
+		FHostRunOptions Options;
+		Options.ProjectDir = Project;
+		Options.Scenarios = Scenarios;
+		Options.bQuiet = bQuiet;
+		Options.BinariesDir = TEXT(COURSEREEL_BINARIES_DIR);
+		std::ostringstream Out;
+		const EHostExitCode::Type Code = RunHost(Options, Out);
+		return {Code, Out.str()};
+	}
+
+	const char* const Hud = "widget /Game/Tutoria/UI/WBP_TutoriaHud as Hud\n";
+}
+
+TEST(HostRun, ScenariosEndWithTheirExitCodeAndSayWhy)
+{
+	struct FCase
+	{
+		const char* Scenario;
+		EHostExitCode::Type Code;
+		const char* Message; // a part of the trace
+	};
+	const FCase Cases[] = {
+	    {"tick 1s\n", EHostExitCode::Passed, "0 passed, 0 failed"},
+	    {"+expect Hud.Player.MediaPlayer.IsPlaying() == true\n", EHostExitCode::Passed, "1 passed, 0 failed"},
+	    // A failed expectation lets the scenario go on to its end.
+	    {"+expect Hud.Player.MediaPlayer.IsPlaying() == false\nexpect Hud.Player.MediaPlayer.IsPlaying() == true\n",
+	        EHostExitCode::Failed, ":2: expected Hud.Player.MediaPlayer.IsPlaying() == false, got true"},
+	    {"+expect Hud.Player.PlayMediaByLocal(\"x\") == 1\n", EHostExitCode::Failed,
+	        "got nothing (PlayMediaByLocal returns nothing)"},
+	    {"+expect Hud.Player.Nothing.Value == 1\n", EHostExitCode::Failed,
+	        "has no child or object property named Nothing"},
+	    {"+expect Hud.Player.Nothing == 1\n", EHostExitCode::Failed, "has no property or child named Nothing"},
+	    {"+expect Hud.Player.MovieProgress.Value == \"half\"\n", EHostExitCode::Failed,
+	        "which cannot be compared: a number compares with a number"},
+	    // Wrong lines: nothing runs.
+	    {"tick 1s\ntick later\n", EHostExitCode::BadInput, ":2: 'later' is not a time"},
+	    {"fps 0\n", EHostExitCode::BadInput, "fps takes a frame rate from 1 to 1000"},
+	    {"tick 2:00:00\n", EHostExitCode::BadInput, "tick at most 01:00:00 at a time"},
+	    // Commands that cannot be carried out stop the scenario.
+	    {"tick 300000f\n", EHostExitCode::BadInput, "more than an hour of frames"},
+	    {"widget /Game/Nowhere/WBP_Nothing\n", EHostExitCode::BadInput,
+	        "cannot load a widget blueprint from /Game/Nowhere/WBP_Nothing"},
+	    {"widget /Game/Tutoria/Media/MediaPlayer_BP\n", EHostExitCode::BadInput,
+	        "is a MediaPlayer, not a widget blueprint"},
+	    {"hide viewport[0]\n", EHostExitCode::BadInput, "viewport[0] is not there: the viewport shows 0 widgets"},
+	    {"+set Hud.Player.MediaPlayerPaths 3\n", EHostExitCode::BadInput, "3 does not fit FString"},
+	    {"+set Hud.Player.PauseLabel \"x\"\n", EHostExitCode::BadInput, "is a child widget, not a property to set"},
+	    {"+set Hud.Player.PauseButton \"x\"\n", EHostExitCode::BadInput,
+	        "\"x\" does not fit UButton*: cannot load \"x\" as Button"},
+	    {"+select Hud.Player.ComboPlaySpeed \"3x\"\n", EHostExitCode::BadInput,
+	        "has no option \"3x\" (it has \"0.5x\", \"0.75x\", \"1x\""},
+	    {"+select Hud.Player.PauseButton \"1x\"\n", EHostExitCode::BadInput, "select takes a combo box"},
+	    {"+drag Hud.Player.PauseButton 0.5\n", EHostExitCode::BadInput, "drag takes a slider"},
+	    {"+click Hud.Player.PauseImage\n", EHostExitCode::BadInput, "Hud.Player.PauseImage is not on screen"},
+	    {"+click Hud.Player.MediaPlayer\n", EHostExitCode::BadInput, "is a MediaPlayer, not a widget"},
+	    {"+call Hud.Player.MediaPlayer.Nope()\n", EHostExitCode::BadInput, "has no reflected function Nope"},
+	    {"+call Hud.Player.MediaPlayer.Seek(true)\n", EHostExitCode::BadInput,
+	        "argument 1 (Time) of Seek(FTimespan Time): expected a time"},
+	    {"+let Copy viewport[1]\n", EHostExitCode::BadInput, "viewport[1] reaches nothing to name"},
+	    {"+click Hud.PlayList.ScrollMediaList[9].PlayButton\n", EHostExitCode::BadInput,
+	        "Hud.PlayList.ScrollMediaList[9] is past the end"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		std::string Text = Case.Scenario;
+		if (Text[0] == '+')
+		{
+			Text = Hud + Text.substr(1);
+		}
+		FScenarioFile File(Text);
+		const FRun Result = RunProject(DemoDir, {File.Get()});
+		EXPECT_EQ(Case.Code, Result.Code) << Text << Result.Trace;
+		EXPECT_NE(std::string::npos, Result.Trace.find(Case.Message)) << Text << Result.Trace;
+		// The last line is always the count.
+		EXPECT_NE(std::string::npos, Result.Trace.rfind(" passed, ")) << Result.Trace;
+	}
+}
+
+TEST(HostRun, ProjectsThatDoNotLoadEndWithBadInput)
+{
+	struct FCase
+	{
+		const TCHAR* Project;
+		const char* Message;
+	};
+	const FCase Cases[] = {
+	    {TEXT("/nonexistent/project"), "/nonexistent/project: no project folder there"},
+	    {TEXT("NoProjectFile"), "no .uproject file in the project folder"},
+	    {TEXT("MalformedProject"), "MalformedProject.uproject:4:36: not valid JSON"},
+	    {TEXT("MissingModule"), "module NeverBuilt: libUE4Editor-NeverBuilt"},
+	    {TEXT("UnknownPlugin"), "the plug-in MediaPlayerPlus is enabled, but the host has no such plug-in"},
+	    {TEXT("BadSettings"), "DefaultGameUserSettings.ini:2: ResolutionSizeX must be a whole number"},
+	    {TEXT("BrokenContent"), "unknown widget type \"Buton\""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FString Project =
+		    FString(Case.Project).StartsWith(TEXT("/")) ? FString(Case.Project) : ProjectsDir / Case.Project;
+		const FRun Result = RunProject(Project, {});
+		EXPECT_EQ(EHostExitCode::BadInput, Result.Code) << Result.Trace;
+		EXPECT_NE(std::string::npos, Result.Trace.find(Case.Message)) << Result.Trace;
+	}
+}
+
+TEST(HostRun, AWrongScenarioAmongSeveralStopsThemAllBeforeTheyRun)
+{
+	FScenarioFile Good(std::string(Hud) + "tick 1s\n");
+	FScenarioFile Bad("tick 1s\nclick\n");
+	const FRun Result = RunProject(DemoDir, {Good.Get(), Bad.Get()});
+	EXPECT_EQ(EHostExitCode::BadInput, Result.Code);
+	EXPECT_EQ(std::string::npos, Result.Trace.find("widget /Game/Tutoria")) << Result.Trace;
+	EXPECT_NE(std::string::npos, Result.Trace.find(Bad.Path + ":2: expected a reference")) << Result.Trace;
+}
+
+TEST(HostRun, EachScenarioStartsOnAnEmptyScreen)
+{
+	FScenarioFile First(
+	    std::string(Hud) + "click Hud.Player.PauseButton\nexpect Hud.Player.MediaPlayer.IsPlaying() == false\n");
+	FScenarioFile Second("expect viewport[0] gone\nexpect screen lines 0\n" + std::string(Hud) +
+	                     "expect Hud.Player.MediaPlayer.IsPlaying() == true\n");
+	const FRun Result = RunProject(DemoDir, {First.Get(), Second.Get()});
+	EXPECT_EQ(EHostExitCode::Passed, Result.Code) << Result.Trace;
+	EXPECT_NE(std::string::npos, Result.Trace.find("4 passed, 0 failed")) << Result.Trace;
+}
+
+TEST(HostRun, QuietTracesOnlyFailuresAndTheCount)
+{
+	FScenarioFile File(std::string(Hud) + "tick 1s\nexpect Hud.Player.MediaPlayer.GetDuration() == 1s\n");
+	const FRun Result = RunProject(DemoDir, {File.Get()}, true);
+	EXPECT_EQ(EHostExitCode::Failed, Result.Code);
+	EXPECT_EQ(
+	    File.Path + ":3: expected Hud.Player.MediaPlayer.GetDuration() == 1s, got 00:00:08.000\n0 passed, 1 failed\n",
+	    Result.Trace);
+}
+
+TEST(ScenarioCommandTable, EverySyntaxIsWellFormedAndDocumented)
+{
+	const FString Help = GetScenarioLanguageHelp();
+	for (const FScenarioCommandDescriptor& Command : GetScenarioCommands())
+	{
+		FString Error;
+		EXPECT_TRUE(IsValidScenarioSyntax(Command.Syntax, Error)) << Error.ToUtf8();
+		EXPECT_TRUE(Command.Help && *Command.Help) << FString(Command.Syntax).ToUtf8();
+		EXPECT_TRUE(Command.Run != nullptr) << FString(Command.Syntax).ToUtf8();
+		EXPECT_TRUE(Help.Contains(Command.Syntax, ESearchCase::CaseSensitive)) << FString(Command.Syntax).ToUtf8();
+	}
+}
+
+TEST(ScenarioCommandTable, ReadsTheLanguageTheIssueWrites)
+{
+	// One line per form the language has, each of which the table must accept.
+	const char* const Lines =
+	    "fps 30\n"
+	    "widget /Game/UI/WBP_Hud as Hud 2\n"
+	    "create /Game/UI/WBP_Player as Player\n"
+	    "set Player.MediaPlayerPaths \"/Game/Tutoria/Media/MediaPlayer_BP\"\n"
+	    "show Player 1\n"
+	    "hide Player\n"
+	    "tick 2s\ntick 1.5s\ntick 250ms\ntick 10f\ntick 00:01:23\n"
+	    "move Hud.Player\nmove 10 20\nleave\n"
+	    "click Hud.PlayList.ScrollMediaList[1].PlayButton\n"
+	    "drag Hud.Player.MovieProgress 0.5\n"
+	    "select Hud.Player.ComboPlaySpeed \"1.5x\"\n"
+	    "call Hud.AddLesson(\"Media/x.mp4\")\n"
+	    "gc\n"
+	    "let Copy viewport[1]\n"
+	    "expect Copy gone\nexpect viewport[0] exists\n"
+	    "expect Hud.Player.MediaPlayer.GetTime() ~= 2s\n"
+	    "expect Hud.Player.ScreenButton.CheckedState == Checked\n"
+	    "expect Hud.Player.PauseImage.Visibility != Collapsed\n"
+	    "expect Hud.Player.MediaPlayer == null\n"
+	    "expect Hud.Player.MovieProgress.Value < 0.5\nexpect Hud.Player.MovieProgress.Value > 0.25\n"
+	    "expect screen contains \"can't be found\"\nexpect screen lines 2\n";
+	FScenarioScript Script;
+	TArray<FString> Errors;
+	EXPECT_TRUE(ParseScenarioText(FString::FromUtf8(Lines), TEXT("all.scn"), GetScenarioSyntaxes(), Script, Errors))
+	    << (Errors.Num() ? Errors[0].ToUtf8() : std::string());
+	EXPECT_EQ(30, Script.Lines.Num());
+}
+
+namespace
+{
+	/** The text with a few characters replaced, dropped or added, chosen by Seed so that a failure reproduces. */
+	std::string Corrupt(std::string Text, uint32 Seed)
+	{
+		const char Palette[] = "\"[].()#9x \\\n-:=";
+		uint32 State = Seed * 2654435761u + 1u;
+		auto Next = [&State]()
+		{
+			State ^= State << 13;
+			State ^= State >> 17;
+			State ^= State << 5;
+			return State;
+		};
+		for (int32 Edit = 0; Edit < 4 && !Text.empty(); ++Edit)
+		{
+			const size_t At = Next() % Text.size();
+			const char C = Palette[Next() % (sizeof(Palette) - 1)];
+			switch (Next() % 3)
+			{
+				case 0:
+					Text[At] = C;
+					break;
+				case 1:
+					Text.erase(At, 1);
+					break;
+				default:
+					Text.insert(Text.begin() + At, C);
+					break;
+			}
+		}
+		return Text;
+	}
+}
+
+TEST(HostRun, DamagedToursEndWithAnExitCodeAndTheirCount)
+{
+	std::ifstream Stream((DemoDir / TEXT("Scenarios/tour.scn")).ToUtf8());
+	const std::string Tour((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+	ASSERT_FALSE(Tour.empty());
+	for (uint32 Seed = 1; Seed <= 24; ++Seed)
+	{
+		FScenarioFile File(Corrupt(Tour, Seed));
+		const FRun Result = RunProject(DemoDir, {File.Get()}, true);
+		EXPECT_TRUE(Result.Code == EHostExitCode::Passed || Result.Code == EHostExitCode::Failed ||
+		            Result.Code == EHostExitCode::BadInput)
+		    << "seed " << Seed;
+		const size_t Last = Result.Trace.rfind(" passed, ");
+		EXPECT_NE(std::string::npos, Last) << "seed " << Seed << "\n" << Result.Trace;
+	}
+}
