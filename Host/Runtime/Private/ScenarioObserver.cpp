@@ -33,7 +33,8 @@ namespace
 		{
 			return false;
 		}
-		for (TCHAR C : Name.RightChop(Base.Len()).GetStdString())
+		const FString Suffix = Name.RightChop(Base.Len());
+		for (TCHAR C : Suffix.GetStdString())
 		{
 			if (!std::iswdigit((wint_t)C))
 			{

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <cwctype>
 #include <string>
 
@@ -19,6 +20,51 @@ namespace
 			Result += (wchar_t)(unsigned char)*It;
 		}
 		return Result;
+	}
+
+	/**
+	 * %d without a precision, written straight into Out: the clock and the counters of a frame go
+	 * through here, so it avoids the C library and every temporary string.
+	 */
+	void AppendSignedDecimal(std::wstring& Out, long long Value, int32 Width, const std::string& Flags)
+	{
+		const bool bLeftJustify = Flags.find('-') != std::string::npos;
+		const bool bZeroPad = !bLeftJustify && Flags.find('0') != std::string::npos;
+		const wchar_t Sign = Value < 0                              ? L'-'
+		                     : Flags.find('+') != std::string::npos ? L'+'
+		                     : Flags.find(' ') != std::string::npos ? L' '
+		                                                            : 0;
+		// Magnitude as unsigned, so the most negative value does not overflow.
+		unsigned long long Magnitude = Value < 0 ? 0ull - (unsigned long long)Value : (unsigned long long)Value;
+		wchar_t Digits[24];
+		int32 NumDigits = 0;
+		do
+		{
+			Digits[NumDigits++] = (wchar_t)(L'0' + Magnitude % 10);
+			Magnitude /= 10;
+		} while (Magnitude != 0);
+		const int32 Length = NumDigits + (Sign ? 1 : 0);
+		const int32 Padding = Width > Length ? Width - Length : 0;
+		if (Padding > 0 && !bLeftJustify && !bZeroPad)
+		{
+			Out.append((size_t)Padding, L' ');
+		}
+		if (Sign)
+		{
+			Out += Sign;
+		}
+		if (bZeroPad)
+		{
+			Out.append((size_t)Padding, L'0');
+		}
+		while (NumDigits > 0)
+		{
+			Out += Digits[--NumDigits];
+		}
+		if (Padding > 0 && bLeftJustify)
+		{
+			Out.append((size_t)Padding, L' ');
+		}
 	}
 
 	void AppendPadded(std::wstring& Out, const std::wstring& Body, int32 Width, bool bLeftJustify)
@@ -43,6 +89,7 @@ std::wstring StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Arg
 	{
 		return Out;
 	}
+	Out.reserve(std::wcslen(Fmt) + 16);
 	int32 ArgIndex = 0;
 	for (const TCHAR* It = Fmt; *It; ++It)
 	{
@@ -111,14 +158,19 @@ std::wstring StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Arg
 		const FFormatArg& Arg = Args[ArgIndex++];
 		const bool bLeftJustify = Flags.find('-') != std::string::npos;
 
-		std::string Spec = "%" + Flags;
-		if (Width >= 0)
+		// The directive as the C library reads it, for the conversions handed to it.
+		std::string Spec;
+		if ((Conversion != L'd' && Conversion != L'i') || Precision >= 0 || Flags.find('#') != std::string::npos)
 		{
-			Spec += std::to_string(Width);
-		}
-		if (Precision >= 0)
-		{
-			Spec += "." + std::to_string(Precision);
+			Spec = "%" + Flags;
+			if (Width >= 0)
+			{
+				Spec += std::to_string(Width);
+			}
+			if (Precision >= 0)
+			{
+				Spec += "." + std::to_string(Precision);
+			}
 		}
 		char Buffer[512];
 		switch (Conversion)
@@ -129,6 +181,11 @@ std::wstring StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Arg
 				const long long Value = Arg.Kind == FFormatArg::Unsigned   ? (long long)Arg.Unsigned64
 				                        : Arg.Kind == FFormatArg::Floating ? (long long)Arg.Double
 				                                                           : (long long)Arg.Signed64;
+				if (Precision < 0 && Flags.find('#') == std::string::npos)
+				{
+					AppendSignedDecimal(Out, Value, Width, Flags);
+					break;
+				}
 				std::snprintf(Buffer, sizeof(Buffer), (Spec + "lld").c_str(), Value);
 				Out += WidenAscii(Buffer);
 				break;

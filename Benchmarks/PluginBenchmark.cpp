@@ -1,0 +1,158 @@
+// The plug-in's two costs on the game thread: one NativeTick of a constructed player whose media
+// player is playing (slider, cache bar, clock and bar countdown), in nanoseconds; and one whole
+// construction of a player (load, discovery of a Media folder of 1,000 files, first open, bindings).
+//
+//   PluginBenchmark [benchmark flags]
+//
+// Each benchmark runs in a temporary project holding the demo's canonical player blueprint.
+
+#include "CoreMinimal.h"
+#include "Blueprint/UserWidget.h"
+#include "Engine/Engine.h"
+#include "MediaPlayer.h"
+#include "Misc/Paths.h"
+#include "UI_TutoriaSystem.h"
+#include "UObject/ContentLoader.h"
+#include "UObject/UObjectGlobals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+	constexpr float FrameTime = 1.0f / 60.0f;
+
+	/** The player's frame, reached as the engine reaches it. */
+	struct FTickAccess : public UUI_TutoriaSystem
+	{
+		using FTick = void (UUI_TutoriaSystem::*)(const FGeometry&, float);
+		static FTick Tick() { return &FTickAccess::NativeTick; }
+	};
+
+	/** A project folder with the canonical player and a media player asset; removed with the object. */
+	class FBenchmarkProject
+	{
+	public:
+		explicit FBenchmarkProject(int32 MediaFiles)
+		{
+			Dir = std::filesystem::temp_directory_path() / ("coursereel-bench-" + std::to_string(getpid()));
+			std::filesystem::remove_all(Dir);
+			std::filesystem::create_directories(Dir / "Content" / "Tutoria" / "UI");
+			std::filesystem::create_directories(Dir / "Content" / "Tutoria" / "Media");
+			std::filesystem::create_directories(Dir / "Media");
+			std::filesystem::copy_file(std::filesystem::path(COURSEREEL_CANONICAL_UI_DIR) / "WBP_TutoriaSystem.uasset",
+			    Dir / "Content" / "Tutoria" / "UI" / "WBP_TutoriaSystem.uasset");
+			std::ofstream(Dir / "Content" / "Tutoria" / "Media" / "MediaPlayer_BP.uasset")
+			    << R"({"Class": "MediaPlayer", "Properties": {"PlayOnOpen": true, "Loop": true}})";
+			// The first of the listing is real media, long enough never to end; the rest only need to be listed.
+			std::filesystem::copy_file(
+			    std::filesystem::path(COURSEREEL_TEST_MEDIA_DIR) / "long.mp4", Dir / "Media" / "0000-lesson.mp4");
+			for (int32 Index = 1; Index < MediaFiles; ++Index)
+			{
+				char Name[64];
+				std::snprintf(Name, sizeof(Name), "Lessons %02d/%04d-lesson.mp4", Index / 100, Index);
+				const std::filesystem::path Path = Dir / "Media" / Name;
+				std::filesystem::create_directories(Path.parent_path());
+				std::ofstream(Path) << "not media";
+			}
+			FPaths::SetProjectDir(FString::FromUtf8(Dir.string()) + TEXT("/"));
+			Engine = UEngine::CreateGlobalEngine();
+			PlayerClass = Cast<UClass>(StaticLoadObject(UClass::StaticClass(), nullptr,
+			    TEXT("/Game/Tutoria/UI/WBP_TutoriaSystem.WBP_TutoriaSystem_C")));
+		}
+
+		~FBenchmarkProject()
+		{
+			UEngine::DestroyGlobalEngine();
+			FContentLoader::UnloadAllContent();
+			CollectGarbage();
+			std::error_code Ignored;
+			std::filesystem::remove_all(Dir, Ignored);
+		}
+
+		UUI_TutoriaSystem* ShowPlayer() const
+		{
+			UUI_TutoriaSystem* Player =
+			    PlayerClass ? CreateWidget<UUI_TutoriaSystem>(Engine->GetGameWorld(), PlayerClass) : nullptr;
+			if (Player)
+			{
+				Player->AddToViewport();
+			}
+			return Player;
+		}
+
+		UEngine* Engine = nullptr;
+		UClass* PlayerClass = nullptr;
+
+	private:
+		std::filesystem::path Dir;
+	};
+
+	void PlayerNativeTick(benchmark::State& State)
+	{
+		FBenchmarkProject Project(1);
+		UUI_TutoriaSystem* Player = Project.ShowPlayer();
+		UMediaPlayer* Media = Cast<UMediaPlayer>(StaticLoadObject(
+		    UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaPlayer_BP")));
+		if (!Player || !Media || !Media->IsPlaying())
+		{
+			State.SkipWithError("no constructed player with a playing media player");
+			return;
+		}
+		// Somewhere in the middle of the hour, so that every field of the clock has digits to write.
+		Media->Seek(FTimespan(0, 31, 7));
+		const FGeometry Geometry(FVector2D(0.0f, 0.0f), FVector2D(1280.0f, 720.0f));
+		const FTickAccess::FTick Tick = FTickAccess::Tick();
+		for (auto _ : State)
+		{
+			(Player->*Tick)(Geometry, FrameTime);
+		}
+		Player->RemoveFromParent();
+	}
+	BENCHMARK(PlayerNativeTick)->Unit(benchmark::kNanosecond);
+
+	void PlayerConstructionWithAThousandMediaFiles(benchmark::State& State)
+	{
+		FBenchmarkProject Project(1000);
+		if (!Project.PlayerClass)
+		{
+			State.SkipWithError("the canonical player blueprint does not load");
+			return;
+		}
+		int32 Made = 0;
+		for (auto _ : State)
+		{
+			UUI_TutoriaSystem* Player = Project.ShowPlayer();
+			State.PauseTiming();
+			if (!Player)
+			{
+				State.SkipWithError("no player");
+				break;
+			}
+			Player->RemoveFromParent();
+			if (++Made % 64 == 0)
+			{
+				CollectGarbage();
+			}
+			State.ResumeTiming();
+		}
+	}
+	BENCHMARK(PlayerConstructionWithAThousandMediaFiles)->Unit(benchmark::kMicrosecond);
+}
+
+int main(int argc, char** argv)
+{
+	ProcessNewlyLoadedUObjects();
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+	{
+		return 1;
+	}
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}
