@@ -178,6 +178,13 @@ bool MatchesDirectoryWalkPattern(const std::string& Name, const std::string& Pat
 void WalkDirectoryTree(
     const std::string& Start, const FDirectoryWalkOptions& Options, std::vector<std::string>& OutPaths)
 {
+	WalkDirectoryTree(
+	    Start, Options, [&OutPaths](const char* Path, size_t Length) { OutPaths.emplace_back(Path, Length); });
+}
+
+void WalkDirectoryTree(const std::string& Start, const FDirectoryWalkOptions& Options,
+    const std::function<void(const char* Path, size_t Length)>& OnPath)
+{
 	const bool bMatchAll = IsMatchAll(Options.Pattern);
 
 	// Children are Base + '/' + name; trailing slashes are dropped so there is exactly one separator ("/" gives "").
@@ -198,6 +205,8 @@ void WalkDirectoryTree(
 	FFolderListing Listing;
 	std::vector<size_t> Order;
 	std::vector<size_t> Subfolders;
+	// Each match's path is built here and handed on, so listing a file allocates nothing.
+	std::string MatchPath;
 
 	while (!Stack.empty())
 	{
@@ -283,7 +292,10 @@ void WalkDirectoryTree(
 			if ((bIsFolder ? Options.bDirectories : Options.bFiles) &&
 			    (bMatchAll || MatchesDirectoryWalkPattern(std::string(Name, Entry.NameLength), Options.Pattern)))
 			{
-				OutPaths.push_back(ChildPath(Name, Entry.NameLength));
+				MatchPath.assign(Folder.Path, 0, FolderBaseLength);
+				MatchPath.push_back('/');
+				MatchPath.append(Name, Entry.NameLength);
+				OnPath(MatchPath.data(), MatchPath.size());
 			}
 		}
 

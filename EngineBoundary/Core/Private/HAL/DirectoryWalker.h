@@ -34,5 +34,12 @@ struct FDirectoryWalkOptions
 void WalkDirectoryTree(
     const std::string& Start, const FDirectoryWalkOptions& Options, std::vector<std::string>& OutPaths);
 
+/**
+ * The same walk, handing each matching path to OnPath in the same order instead of storing it. The bytes are only
+ * valid during the call, so a caller that converts the paths (to FString) makes no copy of its own first.
+ */
+void WalkDirectoryTree(const std::string& Start, const FDirectoryWalkOptions& Options,
+    const std::function<void(const char* Path, size_t Length)>& OnPath);
+
 /** The name test of WalkDirectoryTree, exposed so callers and tests can use the same rule. */
 bool MatchesDirectoryWalkPattern(const std::string& Name, const std::string& Pattern);

@@ -38,14 +38,9 @@ void IFileManager::FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* S
 		UE_LOG(LogFileManager, Warning, TEXT("Skipped '%s' while listing: %s"), *FString::FromUtf8(Path),
 		    *FString(std::strerror(Errno)));
 	};
-	std::vector<std::string> Paths;
-	WalkDirectoryTree(FString(StartDirectory).ToUtf8(), Options, Paths);
 	std::vector<FString>& Out = FileNames.GetStdVector();
-	Out.reserve(Out.size() + Paths.size());
-	for (const std::string& Path : Paths)
-	{
-		Out.emplace_back(FString::FromUtf8(Path));
-	}
+	WalkDirectoryTree(FString(StartDirectory).ToUtf8(), Options,
+	    [&Out](const char* Path, size_t Length) { Out.emplace_back(FString::FromUtf8(Path, (SIZE_T)Length)); });
 }
 
 void IFileManager::FindFiles(TArray<FString>& FileNames, const TCHAR* Filename, bool Files, bool Directories)
