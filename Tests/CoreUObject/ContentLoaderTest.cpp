@@ -97,8 +97,7 @@ TEST_F(FContentLoaderTest, AMalformedAssetIsAnErrorNamingTheFileAndTheFault)
 	    {R"({"Class": "ReflectionTestObject", "Properties": {"Mode": "Sleeping"}})",
 	        TEXT("\"Sleeping\" is not a value")},
 	    {R"({"Class": "ReflectionTestObject", "Properties": {"Span": "ten"}})", TEXT("not a time span")},
-	    {R"({"Class": "ReflectionTestObject", "Properties": {"Child": "/Game/Missing"}})",
-	        TEXT("cannot load \"/Game/Missing\"")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Child": 5}})", TEXT("expected an object path or null")},
 	    {R"({"Class": "ReflectionTestObject", "Properties": []})", TEXT("\"Properties\" must be an object")},
 	};
 	for (const FCase& Case : Cases)
@@ -131,4 +130,18 @@ TEST_F(FContentLoaderTest, AFixedFileLoadsRightAfterAFailedLoad)
 	ASSERT_NE(nullptr, Thing);
 	EXPECT_EQ(4, Thing->Count);
 	EXPECT_STREQ(TEXT("Thing"), *Thing->GetName());
+}
+
+TEST_F(FContentLoaderTest, AReferenceToAnAssetThatDoesNotLoadIsLeftEmptyWithAWarning)
+{
+	// As the engine keeps an asset whose import is missing: the rest of the asset is still wanted.
+	WriteAsset(
+	    "Thing.uasset", R"({"Class": "ReflectionTestObject", "Properties": {"Child": "/Game/Missing", "Count": 3}})");
+	FLogCapture Log;
+	UReflectionTestObject* Thing = LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Thing"));
+	ASSERT_NE(nullptr, Thing);
+	EXPECT_EQ(nullptr, Thing->Child);
+	EXPECT_EQ(3, Thing->Count);
+	EXPECT_TRUE(Log.Contains(TEXT("Thing.uasset: property \"Child\": cannot load \"/Game/Missing\"")))
+	    << Log.All().ToUtf8();
 }

@@ -7,6 +7,7 @@
 #include "Components/CanvasPanelSlot.h"
 #include "Components/CheckBox.h"
 #include "Components/ComboBoxString.h"
+#include "Components/Image.h"
 #include "Components/Slider.h"
 #include "TestLayouts.h"
 #include "TestWidgets.h"
@@ -127,6 +128,25 @@ TEST_F(WidgetBlueprint, CheckBoxStateFromTheLayout)
 	UCheckBox* Box = Cast<UCheckBox>(Widget->GetWidgetFromName(TEXT("Box")));
 	ASSERT_NE(Box, nullptr);
 	EXPECT_EQ(Box->GetCheckedState(), ECheckBoxState::Checked);
+}
+
+TEST_F(WidgetBlueprint, AnImageNamingAPictureThatDoesNotLoadStillMakesInstances)
+{
+	// The engine keeps a layout whose texture is missing: the image is left without one, and the gap logged.
+	Project->WriteContent(TEXT("UI/WBP_Picture.uasset"), R"json({
+		"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+		"WidgetTree": {"Type": "Image", "Name": "Picture",
+			"Properties": {"Brush": {"ResourceObject": "/Game/Media/Gone"}}}})json");
+	FLogCapture Log;
+	UClass* Class = LoadClass(TEXT("/Game/UI/WBP_Picture.WBP_Picture_C"));
+	ASSERT_NE(Class, nullptr);
+	EXPECT_TRUE(Log.HasLineWithAll({TEXT("WBP_Picture.uasset"), TEXT("cannot load \"/Game/Media/Gone\"")}))
+	    << Log.Joined().ToUtf8();
+	UUserWidget* Widget = CreateWidget<UUserWidget>(World, Class);
+	ASSERT_NE(Widget, nullptr);
+	UImage* Picture = Cast<UImage>(Widget->GetWidgetFromName(TEXT("Picture")));
+	ASSERT_NE(Picture, nullptr);
+	EXPECT_EQ(Picture->Brush.GetResourceObject(), nullptr);
 }
 
 TEST_F(WidgetBlueprint, AnimationsAreNamedInstAndEachClassHoldsOnlyItsOwn)

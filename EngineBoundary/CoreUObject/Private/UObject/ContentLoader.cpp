@@ -271,17 +271,24 @@ bool FContentLoader::ImportProperties(UObject* Object, const nlohmann::json& Pro
 			continue;
 		}
 		FString Error;
-		if (!ImportPropertyValue(Property, Property->ContainerPtrToValuePtr<void>(Object), It.value(), Error))
+		TArray<FString> MissingReferences;
+		if (!ImportPropertyValue(
+		        Property, Property->ContainerPtrToValuePtr<void>(Object), It.value(), Error, &MissingReferences))
 		{
 			Context.Error(FString::Printf(TEXT("property \"%s\": %s"), *Name, *Error));
 			bOk = false;
+		}
+		for (const FString& Missing : MissingReferences)
+		{
+			UE_LOG(LogUObject, Warning, TEXT("%s: property \"%s\": %s; the reference is left empty"), *Context.FilePath,
+			    *Name, *Missing);
 		}
 	}
 	return bOk;
 }
 
-bool FContentLoader::ImportPropertyValue(
-    const FProperty* Property, void* Value, const nlohmann::json& Json, FString& OutError)
+bool FContentLoader::ImportPropertyValue(const FProperty* Property, void* Value, const nlohmann::json& Json,
+    FString& OutError, TArray<FString>* OutMissingReferences)
 {
 	auto Expect = [&OutError, &Json](bool bOk, const TCHAR* What)
 	{
@@ -411,7 +418,14 @@ bool FContentLoader::ImportPropertyValue(
 		UObject* Loaded = StaticLoadObject(WantedClass, nullptr, *Path);
 		if (!Loaded)
 		{
-			OutError = FString::Printf(TEXT("cannot load \"%s\" as %s"), *Path, *WantedClass->GetName());
+			const FString Fault = FString::Printf(TEXT("cannot load \"%s\" as %s"), *Path, *WantedClass->GetName());
+			if (OutMissingReferences)
+			{
+				*(UObject**)Value = nullptr;
+				OutMissingReferences->Add(Fault);
+				return true;
+			}
+			OutError = Fault;
 			return false;
 		}
 		if (const FClassProperty* ClassProperty = CastField<FClassProperty>(Property))
@@ -448,11 +462,16 @@ bool FContentLoader::ImportPropertyValue(
 				return false;
 			}
 			FString MemberError;
-			if (!ImportPropertyValue(
-			        MemberProperty, MemberProperty->ContainerPtrToValuePtr<void>(Value), It.value(), MemberError))
+			TArray<FString> MemberMissing;
+			if (!ImportPropertyValue(MemberProperty, MemberProperty->ContainerPtrToValuePtr<void>(Value), It.value(),
+			        MemberError, OutMissingReferences ? &MemberMissing : nullptr))
 			{
 				OutError = FString::Printf(TEXT("member \"%s\": %s"), *Name, *MemberError);
 				return false;
+			}
+			for (const FString& Missing : MemberMissing)
+			{
+				OutMissingReferences->Add(FString::Printf(TEXT("member \"%s\": %s"), *Name, *Missing));
 			}
 		}
 		return true;
@@ -467,10 +486,16 @@ bool FContentLoader::ImportPropertyValue(
 		for (int32 Index = 0; Index < (int32)Json.size(); ++Index)
 		{
 			FString ElementError;
-			if (!ImportPropertyValue(Array->Inner, Array->GetElement(Value, Index), Json[(size_t)Index], ElementError))
+			TArray<FString> ElementMissing;
+			if (!ImportPropertyValue(Array->Inner, Array->GetElement(Value, Index), Json[(size_t)Index], ElementError,
+			        OutMissingReferences ? &ElementMissing : nullptr))
 			{
 				OutError = FString::Printf(TEXT("element %d: %s"), Index, *ElementError);
 				return false;
+			}
+			for (const FString& Missing : ElementMissing)
+			{
+				OutMissingReferences->Add(FString::Printf(TEXT("element %d: %s"), Index, *Missing));
 			}
 		}
 		return true;

@@ -38,9 +38,13 @@ struct COREUOBJECT_API FContentLoader
 	/** The generic factory: a new object of a native class with its "Properties" imported. */
 	static UObject* CreateObjectWithProperties(FContentLoadContext& Context, UClass* Class);
 
-	/** Writes a JSON value into a property's value; false with OutError saying what is wrong. */
-	static bool ImportPropertyValue(
-	    const FProperty* Property, void* Value, const nlohmann::json& Json, FString& OutError);
+	/**
+	 * Writes a JSON value into a property's value; false with OutError saying what is wrong. With
+	 * OutMissingReferences, an object path that cannot be loaded leaves the reference empty and is
+	 * described there instead, as the engine keeps an asset whose import is missing.
+	 */
+	static bool ImportPropertyValue(const FProperty* Property, void* Value, const nlohmann::json& Json,
+	    FString& OutError, TArray<FString>* OutMissingReferences = nullptr);
 	/** Imports every member of a JSON object into the object's properties, by name. */
 	static bool ImportProperties(UObject* Object, const nlohmann::json& Properties, FContentLoadContext& Context);
 

@@ -475,6 +475,11 @@ struct FFFmpegVideoState
 	int32_t ReadErrors = 0;
 	SwsContext* Scaler = nullptr;
 	std::vector<uint8_t> Scratch;
+	/** What Scratch holds converted: a renderer drawing faster than the video's rate asks for it again. */
+	const AVFrame* ScaledFrame = nullptr;
+	int64_t ScaledPts = AV_NOPTS_VALUE;
+	int32_t ScaledWidth = 0;
+	int32_t ScaledHeight = 0;
 
 	~FFFmpegVideoState()
 	{
@@ -920,20 +925,25 @@ bool FFFmpegMediaSource::ReadVideoFrame(int64_t TimeTicks, int32_t Width, int32_
 		                               " refused: each side is 1 to " + std::to_string(MaxVideoSize));
 		return false;
 	}
-	OutRgba.assign(static_cast<size_t>(Width) * Height * 4, 0);
-	for (size_t Alpha = 3; Alpha < OutRgba.size(); Alpha += 4)
+	// Opaque black when nothing decodes; filled only then, as a decoded frame covers every pixel.
+	const auto Black = [&OutRgba, Width, Height]()
 	{
-		OutRgba[Alpha] = 255;
-	}
+		OutRgba.assign(static_cast<size_t>(Width) * Height * 4, 0);
+		for (size_t Alpha = 3; Alpha < OutRgba.size(); Alpha += 4)
+		{
+			OutRgba[Alpha] = 255;
+		}
+		return false;
+	};
 	if (!Video || Video->bBroken)
 	{
-		return false;
+		return Black();
 	}
 	FFFmpegVideoState& State = *Video;
 	if (!State.Codec && !OpenVideo())
 	{
 		State.bBroken = true;
-		return false;
+		return Black();
 	}
 
 	TimeTicks = ClampTicks(TimeTicks);
@@ -988,8 +998,25 @@ bool FFFmpegMediaSource::ReadVideoFrame(int64_t TimeTicks, int32_t Width, int32_
 	const AVFrame* Shown = State.bHasCurrent ? State.Current : (State.bHasNext ? State.Next : nullptr);
 	if (!Shown || Shown->width <= 0 || Shown->height <= 0)
 	{
-		return false;
+		return Black();
 	}
+	const int Stride = FFALIGN(Width * 4, 64);
+	const auto CopyOut = [&State, &OutRgba, Width, Height, Stride]()
+	{
+		OutRgba.resize(static_cast<size_t>(Width) * Height * 4);
+		for (int32_t Row = 0; Row < Height; ++Row)
+		{
+			std::memcpy(OutRgba.data() + static_cast<size_t>(Row) * Width * 4,
+			    State.Scratch.data() + static_cast<size_t>(Row) * Stride, static_cast<size_t>(Width) * 4);
+		}
+		return true;
+	};
+	if (State.ScaledFrame == Shown && State.ScaledPts == Shown->best_effort_timestamp && State.ScaledWidth == Width &&
+	    State.ScaledHeight == Height)
+	{
+		return CopyOut();
+	}
+	State.ScaledFrame = nullptr;
 	State.Scaler =
 	    sws_getCachedContext(State.Scaler, Shown->width, Shown->height, static_cast<AVPixelFormat>(Shown->format),
 	        Width, Height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -998,29 +1025,28 @@ bool FFFmpegMediaSource::ReadVideoFrame(int64_t TimeTicks, int32_t Width, int32_
 		const char* FormatName = av_get_pix_fmt_name(static_cast<AVPixelFormat>(Shown->format));
 		LogMessage(AV_LOG_WARNING, "cannot convert video of " + Info.Url + " from " +
 		                               (FormatName ? FormatName : "an unknown pixel format") + " to RGBA");
-		return false;
+		return Black();
 	}
 	// swscale may write past a row's end with its vector stores: convert into padded rows.
-	const int Stride = FFALIGN(Width * 4, 64);
 	State.Scratch.resize(static_cast<size_t>(Stride) * (Height + 1));
 	uint8_t* Planes[4] = {State.Scratch.data(), nullptr, nullptr, nullptr};
 	int Strides[4] = {Stride, 0, 0, 0};
 	if (sws_scale(State.Scaler, Shown->data, Shown->linesize, 0, Shown->height, Planes, Strides) != Height)
 	{
-		return false;
+		return Black();
 	}
-	for (int32_t Row = 0; Row < Height; ++Row)
-	{
-		std::memcpy(OutRgba.data() + static_cast<size_t>(Row) * Width * 4,
-		    State.Scratch.data() + static_cast<size_t>(Row) * Stride, static_cast<size_t>(Width) * 4);
-	}
-	return true;
+	State.ScaledFrame = Shown;
+	State.ScaledPts = Shown->best_effort_timestamp;
+	State.ScaledWidth = Width;
+	State.ScaledHeight = Height;
+	return CopyOut();
 }
 
 void FFFmpegMediaSource::SeekVideo(int64_t TimeTicks)
 {
 	FFFmpegVideoState& State = *Video;
 	avcodec_flush_buffers(State.Codec);
+	State.ScaledFrame = nullptr;
 	State.bHasCurrent = false;
 	State.bHasNext = false;
 	State.bDraining = false;
@@ -1050,6 +1076,11 @@ bool FFFmpegMediaSource::DecodeNextVideoFrame()
 	const auto ReceiveFrame = [this, &State]() -> bool
 	{
 		const int Result = avcodec_receive_frame(State.Codec, State.Next);
+		if (State.ScaledFrame == State.Next)
+		{
+			// Its picture is being replaced (or was unreferenced): the converted copy no longer shows it.
+			State.ScaledFrame = nullptr;
+		}
 		if (Result == AVERROR_EOF)
 		{
 			State.bEnded = true;

@@ -42,7 +42,8 @@ namespace
 	FString FreeTypeError(FT_Error Error)
 	{
 		const char* Text = FT_Error_String(Error);
-		return Text ? FString::Printf(TEXT("FreeType error %d (%s)"), (int32)Error, *FString::FromUtf8(Text, std::strlen(Text)))
+		return Text ? FString::Printf(
+		                  TEXT("FreeType error %d (%s)"), (int32)Error, *FString::FromUtf8(Text, std::strlen(Text)))
 		            : FString::Printf(TEXT("FreeType error %d"), (int32)Error);
 	}
 }
@@ -195,9 +196,7 @@ FSlateFontRenderer& FSlateFontRenderer::Get()
 	return *Renderer;
 }
 
-FSlateFontRenderer::FSlateFontRenderer() : Impl(new FImpl())
-{
-}
+FSlateFontRenderer::FSlateFontRenderer() : Impl(new FImpl()) {}
 
 FSlateFontRenderer::~FSlateFontRenderer()
 {
@@ -266,7 +265,9 @@ void FSlateFontRenderer::DrawText(FSlateImage& Target, const FString& Text, cons
 {
 	std::lock_guard<std::mutex> Lock(Impl->Mutex);
 	FontSize = FMath::Min(FontSize, MaxFontSize);
-	if (FontSize <= 0 || Text.IsEmpty() || Color.A <= 0.0f || !Impl->EnsureFace())
+	// Text placed absurdly far away (a layout typo) cannot show, and its pixel position would not fit an int32.
+	const bool bPlaceable = FMath::Abs(TopLeft.X) < 1.0e8f && FMath::Abs(TopLeft.Y) < 1.0e8f;
+	if (FontSize <= 0 || Text.IsEmpty() || Color.A <= 0.0f || !bPlaceable || !Impl->EnsureFace())
 	{
 		return;
 	}

@@ -4,6 +4,7 @@
 
 #include "SlateRenderingPrivate.h"
 
+#include <cmath>
 #include <cstring>
 
 DEFINE_LOG_CATEGORY(LogSlateRendering);
@@ -35,11 +36,29 @@ namespace
 
 // [SECTION] FSlatePixelRect
 
+namespace
+{
+	/**
+	 * The pixel boundary nearest to a layout coordinate. Coordinates a layout typo makes huge, infinite
+	 * or not a number stay far outside any image instead of wrapping around in the conversion.
+	 */
+	int32 ToPixelEdge(double Value)
+	{
+		// A quarter of the int32 range each way, so that a width (Right - Left) cannot overflow either.
+		constexpr double Limit = 1 << 29;
+		if (Value != Value)
+		{
+			return 0;
+		}
+		return (int32)std::floor(FMath::Clamp(Value, -Limit, Limit) + 0.5);
+	}
+}
+
 FSlatePixelRect FSlatePixelRect::FromPositionAndSize(const FVector2D& Position, const FVector2D& Size)
 {
 	// A pixel belongs to the rectangle when its centre does: edges round to the nearest pixel boundary.
-	return FSlatePixelRect(FMath::RoundToInt(Position.X), FMath::RoundToInt(Position.Y),
-	    FMath::RoundToInt(Position.X + Size.X), FMath::RoundToInt(Position.Y + Size.Y));
+	return FSlatePixelRect(ToPixelEdge(Position.X), ToPixelEdge(Position.Y), ToPixelEdge((double)Position.X + Size.X),
+	    ToPixelEdge((double)Position.Y + Size.Y));
 }
 
 FSlatePixelRect FSlatePixelRect::Intersect(const FSlatePixelRect& Other) const
@@ -73,9 +92,17 @@ void FSlateImage::Init(int32 InWidth, int32 InHeight, const FColor& Fill)
 		std::memset(Bytes.data(), Fill.R, Bytes.size());
 		return;
 	}
-	for (size_t Index = 0; Index < Count; ++Index)
+	// One pixel, then doubling copies: a frame's clear is a handful of large memcpy calls.
+	if (Count == 0)
 	{
-		std::memcpy(Bytes.data() + Index * 4, Pixel, 4);
+		return;
+	}
+	std::memcpy(Bytes.data(), Pixel, 4);
+	for (size_t Done = 1; Done < Count;)
+	{
+		const size_t Step = FMath::Min(Done, Count - Done);
+		std::memcpy(Bytes.data() + Done * 4, Bytes.data(), Step * 4);
+		Done += Step;
 	}
 }
 
@@ -154,12 +181,16 @@ void FSlateImage::DrawRectOutline(
 	{
 		return;
 	}
-	const int32 Side = FMath::Min(Thickness, FMath::Min(Rect.GetWidth(), Rect.GetHeight()) / 2 + 1);
-	FillRect(FSlatePixelRect(Rect.Left, Rect.Top, Rect.Right, Rect.Top + Side), Color, Clip);
-	FillRect(FSlatePixelRect(Rect.Left, Rect.Bottom - Side, Rect.Right, Rect.Bottom), Color, Clip);
-	// The sides between the top and bottom bands, so no pixel is blended twice.
-	FillRect(FSlatePixelRect(Rect.Left, Rect.Top + Side, Rect.Left + Side, Rect.Bottom - Side), Color, Clip);
-	FillRect(FSlatePixelRect(Rect.Right - Side, Rect.Top + Side, Rect.Right, Rect.Bottom - Side), Color, Clip);
+	// Four bands that never overlap, even where a thick frame fills a small rectangle: a translucent
+	// frame must not be darker where two of its sides would meet.
+	const int32 TopEnd = Rect.Top + FMath::Min(Thickness, Rect.GetHeight());
+	const int32 BottomStart = FMath::Max(Rect.Bottom - Thickness, TopEnd);
+	const int32 LeftEnd = Rect.Left + FMath::Min(Thickness, Rect.GetWidth());
+	const int32 RightStart = FMath::Max(Rect.Right - Thickness, LeftEnd);
+	FillRect(FSlatePixelRect(Rect.Left, Rect.Top, Rect.Right, TopEnd), Color, Clip);
+	FillRect(FSlatePixelRect(Rect.Left, BottomStart, Rect.Right, Rect.Bottom), Color, Clip);
+	FillRect(FSlatePixelRect(Rect.Left, TopEnd, LeftEnd, BottomStart), Color, Clip);
+	FillRect(FSlatePixelRect(RightStart, TopEnd, Rect.Right, BottomStart), Color, Clip);
 }
 
 void FSlateImage::BlitScaled(
@@ -167,8 +198,7 @@ void FSlateImage::BlitScaled(
 {
 	const FSlatePixelRect Area = DestRect.Intersect(Clip).Intersect(GetBounds());
 	const uint32 TintA = ToByte(Tint.A);
-	if (Area.IsEmpty() || Source.IsEmpty() || TintA == 0 ||
-	    Source.Rgba.Num() < Source.Width * Source.Height * 4)
+	if (Area.IsEmpty() || Source.IsEmpty() || TintA == 0 || Source.Rgba.Num() < Source.Width * Source.Height * 4)
 	{
 		return;
 	}

@@ -41,9 +41,11 @@ namespace UMGPrivate
 	 * canvas slot also takes "Position", "Size" and "Alignment" as [x, y]. With a null Container the
 	 * value is only checked. False, with OutError saying what is wrong, for an unknown key or a value
 	 * the property cannot take; delegates and instanced references (widgets, slots) are not settable.
+	 * A referenced asset that cannot be loaded leaves the reference empty and is described in
+	 * OutMissingReferences (the engine keeps a layout whose texture is missing).
 	 */
-	bool ImportDesignValue(
-	    UClass* Class, UObject* Container, const FString& Key, const nlohmann::json& Value, FString& OutError);
+	bool ImportDesignValue(UClass* Class, UObject* Container, const FString& Key, const nlohmann::json& Value,
+	    FString& OutError, TArray<FString>& OutMissingReferences);
 
 	/** Makes the widget of Node (and its children) inside Tree; null when its class cannot be instanced. */
 	UWidget* BuildDesignNode(const FWidgetDesignNode& Node, UWidgetTree& Tree, const FString& SourceFile);

@@ -27,8 +27,8 @@ namespace
 	}
 }
 
-bool UMGPrivate::ImportDesignValue(
-    UClass* Class, UObject* Container, const FString& Key, const nlohmann::json& Value, FString& OutError)
+bool UMGPrivate::ImportDesignValue(UClass* Class, UObject* Container, const FString& Key, const nlohmann::json& Value,
+    FString& OutError, TArray<FString>& OutMissingReferences)
 {
 	if (Class->IsChildOf(UCanvasPanelSlot::StaticClass()) &&
 	    (Key == TEXT("Position") || Key == TEXT("Size") || Key == TEXT("Alignment")))
@@ -72,7 +72,7 @@ bool UMGPrivate::ImportDesignValue(
 	if (Container)
 	{
 		if (!FContentLoader::ImportPropertyValue(
-		        Property, Property->ContainerPtrToValuePtr<void>(Container), Value, OutError))
+		        Property, Property->ContainerPtrToValuePtr<void>(Container), Value, OutError, &OutMissingReferences))
 		{
 			OutError = FString::Printf(TEXT("property \"%s\": %s"), *Key, *OutError);
 			return false;
@@ -82,7 +82,7 @@ bool UMGPrivate::ImportDesignValue(
 	// Check only: import into a scratch value of the property's type.
 	void* Scratch = FMemory::MallocZeroed((SIZE_T)FMath::Max<int32>(Property->GetSize(), 1), 16);
 	Property->InitializeValue(Scratch);
-	const bool bOk = FContentLoader::ImportPropertyValue(Property, Scratch, Value, OutError);
+	const bool bOk = FContentLoader::ImportPropertyValue(Property, Scratch, Value, OutError, &OutMissingReferences);
 	Property->DestroyValue(Scratch);
 	FMemory::Free(Scratch);
 	if (!bOk)
@@ -104,9 +104,12 @@ UWidget* UMGPrivate::BuildDesignNode(const FWidgetDesignNode& Node, UWidgetTree&
 		return nullptr;
 	}
 	FString Error;
+	// Missing references were reported when the blueprint loaded; each instance just leaves them empty.
+	TArray<FString> MissingReferences;
 	for (auto It = Node.Properties.begin(); It != Node.Properties.end(); ++It)
 	{
-		if (!ImportDesignValue(Widget->GetClass(), Widget, FString::FromUtf8(It.key()), It.value(), Error))
+		if (!ImportDesignValue(
+		        Widget->GetClass(), Widget, FString::FromUtf8(It.key()), It.value(), Error, MissingReferences))
 		{
 			UE_LOG(
 			    LogWidgetBlueprint, Error, TEXT("%s: widget \"%s\": %s"), *SourceFile, *Node.Name.ToString(), *Error);
@@ -124,8 +127,8 @@ UWidget* UMGPrivate::BuildDesignNode(const FWidgetDesignNode& Node, UWidgetTree&
 			}
 			for (auto It = ChildNode.Slot.begin(); It != ChildNode.Slot.end(); ++It)
 			{
-				if (!ImportDesignValue(
-				        ChildSlot->GetClass(), ChildSlot, FString::FromUtf8(It.key()), It.value(), Error))
+				if (!ImportDesignValue(ChildSlot->GetClass(), ChildSlot, FString::FromUtf8(It.key()), It.value(), Error,
+				        MissingReferences))
 				{
 					UE_LOG(LogWidgetBlueprint, Error, TEXT("%s: slot of \"%s\": %s"), *SourceFile,
 					    *ChildNode.Name.ToString(), *Error);

@@ -187,10 +187,23 @@ namespace
 	}
 }
 
+DEFINE_LOG_CATEGORY_STATIC(LogWidgetBlueprint, Log, All);
+
 // [SECTION] The layout
 
 namespace
 {
+	/** A layout naming an asset that does not load still loads, as the engine's does, with the gap logged. */
+	void WarnOfMissingReferences(
+	    const FContentLoadContext& Context, const FString& Where, const TArray<FString>& MissingReferences)
+	{
+		for (const FString& Missing : MissingReferences)
+		{
+			UE_LOG(LogWidgetBlueprint, Warning, TEXT("%s: %s: %s; the reference is left empty"), *Context.FilePath,
+			    *Where, *Missing);
+		}
+	}
+
 	struct FLayoutParser
 	{
 		FContentLoadContext& Context;
@@ -215,10 +228,13 @@ namespace
 			FString Message;
 			for (auto It = Values.begin(); It != Values.end(); ++It)
 			{
-				if (!UMGPrivate::ImportDesignValue(Class, nullptr, Utf8(It.key()), It.value(), Message))
+				TArray<FString> MissingReferences;
+				if (!UMGPrivate::ImportDesignValue(
+				        Class, nullptr, Utf8(It.key()), It.value(), Message, MissingReferences))
 				{
 					Error(Where, Message);
 				}
+				WarnOfMissingReferences(Context, Where, MissingReferences);
 			}
 		}
 
@@ -655,11 +671,14 @@ namespace
 			{
 				for (auto It = Properties.begin(); It != Properties.end(); ++It)
 				{
-					if (!UMGPrivate::ImportDesignValue(ParentClass, nullptr, Utf8(It.key()), It.value(), Message))
+					TArray<FString> MissingReferences;
+					if (!UMGPrivate::ImportDesignValue(
+					        ParentClass, nullptr, Utf8(It.key()), It.value(), Message, MissingReferences))
 					{
 						Context.Error(FString::Printf(TEXT("Properties: %s"), *Message));
 						bOk = false;
 					}
+					WarnOfMissingReferences(Context, TEXT("Properties"), MissingReferences);
 				}
 			}
 		}
@@ -695,9 +714,12 @@ namespace
 		if (Document.contains("Properties"))
 		{
 			const nlohmann::json& Properties = Document["Properties"];
+			// Missing references were reported by the check above.
+			TArray<FString> MissingReferences;
 			for (auto It = Properties.begin(); It != Properties.end(); ++It)
 			{
-				if (!UMGPrivate::ImportDesignValue(Class, Defaults, Utf8(It.key()), It.value(), Message))
+				if (!UMGPrivate::ImportDesignValue(
+				        Class, Defaults, Utf8(It.key()), It.value(), Message, MissingReferences))
 				{
 					Context.Error(FString::Printf(TEXT("Properties: %s"), *Message));
 					return nullptr;

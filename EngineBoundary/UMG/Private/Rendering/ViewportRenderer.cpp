@@ -72,6 +72,9 @@ namespace
 		{
 			if (Combo->IsOpen())
 			{
+				// The list's rows hang from the box's cached geometry, as the hit test reads them: paint them
+				// under the box as laid out now, even when no tick or hit test has reached it yet.
+				Widget->SetCachedGeometry(Geometry);
 				Pass.OpenLists.Add({Combo, Opacity});
 			}
 		}

@@ -62,7 +62,8 @@ namespace UMGRendering
 		{
 			FSlateFontRenderer& Font = FSlateFontRenderer::Get();
 			const FVector2D Size = Font.MeasureText(Text, FontSize);
-			const float X = Inset < 0 ? (float)Rect.Left + ((float)Rect.GetWidth() - Size.X) * 0.5f : (float)(Rect.Left + Inset);
+			const float X =
+			    Inset < 0 ? (float)Rect.Left + ((float)Rect.GetWidth() - Size.X) * 0.5f : (float)(Rect.Left + Inset);
 			const float Y = (float)Rect.Top + ((float)Rect.GetHeight() - Size.Y) * 0.5f;
 			Font.DrawText(Out, Text, FVector2D(X, Y), FontSize, Color, Clip);
 		}
@@ -90,13 +91,13 @@ namespace UMGRendering
 			{
 				return;
 			}
-			const FLinearColor Tint =
-			    Faded(Multiply(Image.Brush.TintColor, Image.ColorAndOpacity), Context.Opacity);
+			const FLinearColor Tint = Faded(Multiply(Image.Brush.TintColor, Image.ColorAndOpacity), Context.Opacity);
 			UObject* Resource = Image.Brush.GetResourceObject();
 			if (ISlateBrushSource* Source = dynamic_cast<ISlateBrushSource*>(Resource))
 			{
 				// Asked only when some of it shows: a media texture decodes here, never in a tick.
-				if (const FSlateImage* Picture = Source->GetBrushImage(Context.Rect.GetWidth(), Context.Rect.GetHeight()))
+				if (const FSlateImage* Picture =
+				        Source->GetBrushImage(Context.Rect.GetWidth(), Context.Rect.GetHeight()))
 				{
 					Context.Out.BlitScaled(*Picture, Context.Rect, Tint, Context.Clip);
 				}
@@ -109,7 +110,9 @@ namespace UMGRendering
 				FString Path = ResourceName.ToString();
 				if (Path.RemoveFromStart(TEXT("/Game/"), ESearchCase::CaseSensitive) || FPaths::IsRelative(Path))
 				{
-					Path = FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir(), Path);
+					// The one-argument form: the content folder is relative to the executable's base folder,
+					// which need not be the working folder.
+					Path = FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir() / Path);
 				}
 				if (const FSlateImage* Picture = FSlateImageFileCache::Get().Find(Path))
 				{
@@ -123,7 +126,7 @@ namespace UMGRendering
 		void PaintButton(const UWidget& Widget, const FWidgetPaintContext& Context)
 		{
 			const UButton& Button = static_cast<const UButton&>(Widget);
-			const FLinearColor& Base = !Context.bEnabled ? ControlFill
+			const FLinearColor& Base = !Context.bEnabled    ? ControlFill
 			                           : Button.IsPressed() ? ControlPressed
 			                           : Button.IsHovered() ? ControlHovered
 			                                                : ControlFill;
@@ -183,8 +186,7 @@ namespace UMGRendering
 			{
 				const int32 Centre = Box.Top + Side / 2;
 				const int32 Half = FMath::Max(1, Side / 10);
-				Context.Out.FillRect(
-				    FSlatePixelRect(Box.Left + Inset, Centre - Half, Box.Right - Inset, Centre + Half),
+				Context.Out.FillRect(FSlatePixelRect(Box.Left + Inset, Centre - Half, Box.Right - Inset, Centre + Half),
 				    Faded(Accent, Context.Opacity), Context.Clip);
 			}
 		}
@@ -198,7 +200,8 @@ namespace UMGRendering
 				return;
 			}
 			// The thumb's centre is where a press would put the value, so picture and input agree.
-			const int32 ThumbCentre = Rect.Left + FMath::RoundToInt(Slider.GetNormalizedValue() * (float)Rect.GetWidth());
+			const int32 ThumbCentre =
+			    Rect.Left + FMath::RoundToInt(Slider.GetNormalizedValue() * (float)Rect.GetWidth());
 			const int32 TrackHalf = FMath::Max(1, Pixels(Context.Geometry, 2.0f));
 			const int32 Middle = Rect.Top + Rect.GetHeight() / 2;
 			const float Opacity = Context.Opacity * (Slider.bLocked ? 0.6f : 1.0f);
@@ -283,8 +286,8 @@ namespace UMGRendering
 				DrawLabel(Context.Out, Text, Context.Rect, FontSize, -1, Color, Context.Clip);
 				return;
 			}
-			FSlateFontRenderer::Get().DrawText(Context.Out, Text, Context.Geometry.GetAbsolutePosition(), FontSize, Color,
-			    Context.Clip);
+			FSlateFontRenderer::Get().DrawText(
+			    Context.Out, Text, Context.Geometry.GetAbsolutePosition(), FontSize, Color, Context.Clip);
 		}
 
 		void PaintScrollBar(const UWidget& Widget, const FWidgetPaintContext& Context)
@@ -304,7 +307,8 @@ namespace UMGRendering
 			const float Height = (float)Rect.GetHeight();
 			const int32 ThumbTop = Rect.Top + FMath::RoundToInt(Height * ScrollBox.GetScrollOffset() / Content);
 			const int32 ThumbHeight = FMath::Max(BarWidth, FMath::RoundToInt(Height * Shown / Content));
-			Context.Out.FillRect(FSlatePixelRect(Bar.Left, ThumbTop, Bar.Right, FMath::Min(ThumbTop + ThumbHeight, Rect.Bottom)),
+			Context.Out.FillRect(
+			    FSlatePixelRect(Bar.Left, ThumbTop, Bar.Right, FMath::Min(ThumbTop + ThumbHeight, Rect.Bottom)),
 			    Faded(FLinearColor(0.75f, 0.75f, 0.8f, 0.9f), Context.Opacity), Context.Clip);
 		}
 
@@ -344,7 +348,8 @@ namespace UMGRendering
 		for (int32 Index = 0; Index < Combo.GetOptionCount(); ++Index)
 		{
 			const FGeometry Row = Combo.GetOptionRowGeometry(Index);
-			const FSlatePixelRect Rect = FSlatePixelRect::FromPositionAndSize(Row.GetAbsolutePosition(), Row.GetAbsoluteSize());
+			const FSlatePixelRect Rect =
+			    FSlatePixelRect::FromPositionAndSize(Row.GetAbsolutePosition(), Row.GetAbsoluteSize());
 			const FLinearColor& Fill = Index == Combo.GetSelectedIndex() ? Accent
 			                           : Row.IsUnderLocation(Cursor)     ? ControlHovered
 			                                                             : ListFill;

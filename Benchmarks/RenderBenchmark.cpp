@@ -1,0 +1,152 @@
+// One frame of the software renderer on the demo's HUD at 1280 x 720, as a snapshot or the play
+// window draws it: the widget walk, text, the control bar, and the media texture's frame at the
+// player's time (decoded and scaled when a new video frame is due). The "BudgetRatio" counter is the
+// time per frame over the 60 frames-per-second budget of 16.67 ms; the goal is at most 0.25 on one core.
+//
+//   taskset -c 0 RenderBenchmark [benchmark flags]
+
+#include "CoreMinimal.h"
+#include "Blueprint/UserWidget.h"
+#include "Components/Image.h"
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
+#include "MediaPlayer.h"
+#include "MediaTexture.h"
+#include "Misc/Paths.h"
+#include "Rendering/SlateImage.h"
+#include "Rendering/ViewportRenderer.h"
+#include "UObject/ContentLoader.h"
+#include "UObject/UObjectGlobals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace
+{
+	constexpr float FrameTime = 1.0f / 60.0f;
+	constexpr double FrameBudgetSeconds = 1.0 / 60.0;
+
+	/** The demo project's HUD on the viewport, as the host shows it, with its media player playing. */
+	class FDemoHud
+	{
+	public:
+		FDemoHud()
+		{
+			FPaths::SetProjectDir(FString::FromUtf8(COURSEREEL_DEMO_DIR) + TEXT("/"));
+			Engine = UEngine::CreateGlobalEngine();
+			Engine->GameViewport->SetViewportSize(FVector2D(1280.0f, 720.0f));
+			UClass* HudClass = Cast<UClass>(StaticLoadObject(
+			    UClass::StaticClass(), nullptr, TEXT("/Game/Tutoria/UI/WBP_TutoriaHud.WBP_TutoriaHud_C")));
+			Hud = HudClass ? CreateWidget<UUserWidget>(Engine->GetGameWorld(), HudClass) : nullptr;
+			if (!Hud)
+			{
+				Error = "the demo's WBP_TutoriaHud does not load";
+				return;
+			}
+			Hud->AddToViewport();
+			Media = Cast<UMediaPlayer>(
+			    StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaPlayer_BP")));
+			UMediaTexture* Texture = Cast<UMediaTexture>(
+			    StaticLoadObject(UMediaTexture::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaTexture_BP")));
+			UUserWidget* Player = Cast<UUserWidget>(Hud->GetWidgetFromName(TEXT("Player")));
+			UImage* Video = Player ? Cast<UImage>(Player->GetWidgetFromName(TEXT("VideoImage"))) : nullptr;
+			if (!Media || !Texture || !Video)
+			{
+				Error = "the demo has no MediaPlayer_BP, MediaTexture_BP or Player.VideoImage";
+				return;
+			}
+			// The frame is what is measured: should the layout's video image not name the texture (or
+			// tint it black), draw it the way the player layout means it to be seen.
+			if (Video->Brush.GetResourceObject() != Texture)
+			{
+				FSlateBrush Brush = Video->Brush;
+				Brush.SetResourceObject(Texture);
+				Video->SetBrush(Brush);
+				Video->SetColorAndOpacity(FLinearColor(1.0f, 1.0f, 1.0f, 1.0f));
+			}
+			// A few frames in: the player has opened its first lesson and the control bar has settled.
+			for (int32 Frame = 0; Frame < 10; ++Frame)
+			{
+				Engine->Tick(FrameTime);
+			}
+			if (!Media->IsPlaying())
+			{
+				Error = "the demo's media player is not playing";
+			}
+		}
+
+		~FDemoHud()
+		{
+			if (Hud)
+			{
+				Hud->RemoveFromParent();
+			}
+			UEngine::DestroyGlobalEngine();
+			FContentLoader::UnloadAllContent();
+			CollectGarbage();
+		}
+
+		UEngine* Engine = nullptr;
+		UUserWidget* Hud = nullptr;
+		UMediaPlayer* Media = nullptr;
+		const char* Error = nullptr;
+	};
+
+	/** Renders one frame per iteration; the engine's tick between frames is not timed. */
+	void RenderFrames(benchmark::State& State, bool bPlaying)
+	{
+		FDemoHud Demo;
+		if (Demo.Error)
+		{
+			State.SkipWithError(Demo.Error);
+			return;
+		}
+		// Looping, so that every frame of a long run has video to show.
+		Demo.Media->SetLooping(true);
+		if (!bPlaying)
+		{
+			Demo.Media->Pause();
+		}
+		FSlateImage Frame;
+		double RenderSeconds = 0.0;
+		for (auto _ : State)
+		{
+			Demo.Engine->Tick(FrameTime);
+			const auto Start = std::chrono::steady_clock::now();
+			FViewportRenderer::RenderViewport(*Demo.Engine->GameViewport, Frame);
+			const std::chrono::duration<double> Took = std::chrono::steady_clock::now() - Start;
+			benchmark::DoNotOptimize(Frame.Rgba.GetData());
+			State.SetIterationTime(Took.count());
+			RenderSeconds += Took.count();
+		}
+		State.counters["BudgetRatio"] = benchmark::Counter(
+		    RenderSeconds / FrameBudgetSeconds / (double)FMath::Max<int64>(1, (int64)State.iterations()));
+	}
+
+	void RenderDemoHudPlaying(benchmark::State& State)
+	{
+		RenderFrames(State, true);
+	}
+	BENCHMARK(RenderDemoHudPlaying)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+	/** The same frame with the video paused: the painting alone, the media texture reusing its frame. */
+	void RenderDemoHudPaused(benchmark::State& State)
+	{
+		RenderFrames(State, false);
+	}
+	BENCHMARK(RenderDemoHudPaused)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
+
+int main(int argc, char** argv)
+{
+	ProcessNewlyLoadedUObjects();
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+	{
+		return 1;
+	}
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}
