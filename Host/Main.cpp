@@ -1,29 +1,81 @@
 // coursereel-host: plays the engine executable's part for a project off-engine.
-//   coursereel-host run PROJECT_DIR [SCENARIO ...] [--fps N] [--quiet]
+//   coursereel-host run PROJECT_DIR [SCENARIO ...] [--fps N] [--quiet] [--out DIR]
+//   coursereel-host play PROJECT_DIR [SCENARIO] [--widget ASSET] [--fps N] [--quit-after SECONDS]
 // CLI11 before the engine's headers: their check() macro would rewrite CLI11's Option::check.
 #include <CLI/CLI.hpp>
+#include <dlfcn.h>
 #include <iostream>
 
+#include "Host/HostModules.h"
 #include "HostApplication.h"
 #include "ScenarioCommands.h"
+
+namespace
+{
+	bool CheckFrameRate(double FramesPerSecond)
+	{
+		if (!(FramesPerSecond >= 1.0 && FramesPerSecond <= 1000.0))
+		{
+			std::cerr << "--fps: " << FramesPerSecond << " is not a frame rate from 1 to 1000" << std::endl;
+			return false;
+		}
+		return true;
+	}
+
+	/** The window lives in a library of its own, loaded only here, so that run never links a window. */
+	int Play(const FHostPlayOptions& Options)
+	{
+		const std::string Library = (GetHostBinariesDir() + TEXT(COURSEREEL_HOST_WINDOW_LIBRARY)).ToUtf8();
+		void* Handle = dlopen(Library.c_str(), RTLD_NOW | RTLD_LOCAL);
+		FHostPlayFunction PlayFunction =
+		    Handle ? reinterpret_cast<FHostPlayFunction>(dlsym(Handle, COURSEREEL_HOST_PLAY_SYMBOL)) : nullptr;
+		if (!PlayFunction)
+		{
+			std::cerr << "play needs " << Library << " (built where SDL2 is installed): " << dlerror() << std::endl;
+			return EHostExitCode::BadInput;
+		}
+		// The library stays loaded to the end: SDL may leave handlers behind that point into it.
+		return PlayFunction(Options, std::cout);
+	}
+}
 
 int main(int argc, char** argv)
 {
 	CLI::App App("coursereel-host: loads the Coursereel plug-in and a project's game modules, runs the engine "
-	             "loop at a fixed frame time and plays scenarios as a user's hand, tracing what happens.");
+	             "loop and plays scenarios as a user's hand, tracing what happens, or opens a window for yours.");
 	App.footer("\n" + GetScenarioLanguageHelp().ToUtf8() +
 	           "\nExit status: 0 every expectation held, 1 one failed, 2 a scenario or the project is wrong.");
 	App.require_subcommand(1);
 
 	std::string ProjectDir;
 	std::vector<std::string> Scenarios;
+	std::string OutputDir;
 	double FramesPerSecond = 60.0;
 	bool bQuiet = false;
-	CLI::App* Run = App.add_subcommand("run", "Runs PROJECT_DIR's scenarios (Scenarios/tour.scn when none is given).");
+	CLI::App* Run = App.add_subcommand(
+	    "run", "Runs PROJECT_DIR's scenarios (Scenarios/tour.scn when none is given) headless at a fixed frame time.");
 	Run->add_option("PROJECT_DIR", ProjectDir, "The project folder, holding NAME.uproject")->required();
 	Run->add_option("SCENARIO", Scenarios, "Scenario files, run one after the other");
 	Run->add_option("--fps", FramesPerSecond, "Frame rate of the fixed frame time, 1 to 1000 (default 60)");
 	Run->add_flag("--quiet", bQuiet, "Trace only failures, errors and the closing count");
+	Run->add_option(
+	       "--out", OutputDir, "The folder that snapshot writes a relative FILE.png into (default: the current folder)")
+	    ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+
+	std::string PlayScenario;
+	std::string Widget;
+	double QuitAfter = 0.0;
+	CLI::App* PlayCommand = App.add_subcommand("play",
+	    "Opens PROJECT_DIR in a window and runs the engine in real time under your mouse: SCENARIO (default "
+	    "Scenarios/start.scn) sets the screen up first; Escape or closing the window ends it. Sound goes to the "
+	    "audio device when there is one.");
+	PlayCommand->add_option("PROJECT_DIR", ProjectDir, "The project folder, holding NAME.uproject")->required();
+	PlayCommand->add_option("SCENARIO", PlayScenario, "The set-up scenario, run before the window opens");
+	PlayCommand->add_option("--widget", Widget, "Show this widget blueprint (/Game/...) instead of a set-up scenario");
+	PlayCommand->add_option("--fps", FramesPerSecond, "Frames a second the window aims for, 1 to 1000 (default 60)");
+	PlayCommand->add_option("--quit-after", QuitAfter, "End after this many seconds (default: never)");
+	PlayCommand->add_flag("--quiet", bQuiet, "Trace only failures, errors and the closing count");
+	PlayCommand->add_option("--out", OutputDir, "The folder for the set-up scenario's snapshots (default: here)");
 
 	try
 	{
@@ -35,11 +87,32 @@ int main(int argc, char** argv)
 		const int Code = App.exit(Error);
 		return Code == 0 ? 0 : (int)EHostExitCode::BadInput;
 	}
-
-	if (!(FramesPerSecond >= 1.0 && FramesPerSecond <= 1000.0))
+	if (!CheckFrameRate(FramesPerSecond))
 	{
-		std::cerr << "--fps: " << FramesPerSecond << " is not a frame rate from 1 to 1000" << std::endl;
 		return EHostExitCode::BadInput;
+	}
+
+	if (PlayCommand->parsed())
+	{
+		if (!(QuitAfter >= 0.0))
+		{
+			std::cerr << "--quit-after: " << QuitAfter << " is not a number of seconds from 0" << std::endl;
+			return EHostExitCode::BadInput;
+		}
+		if (!Widget.empty() && !PlayScenario.empty())
+		{
+			std::cerr << "play: give a SCENARIO or --widget, not both" << std::endl;
+			return EHostExitCode::BadInput;
+		}
+		FHostPlayOptions Options;
+		Options.ProjectDir = FString::FromUtf8(ProjectDir);
+		Options.Scenario = FString::FromUtf8(PlayScenario);
+		Options.Widget = FString::FromUtf8(Widget);
+		Options.FramesPerSecond = FramesPerSecond;
+		Options.QuitAfterSeconds = QuitAfter;
+		Options.bQuiet = bQuiet;
+		Options.OutputDir = FString::FromUtf8(OutputDir);
+		return Play(Options);
 	}
 
 	FHostRunOptions Options;
@@ -50,5 +123,6 @@ int main(int argc, char** argv)
 	}
 	Options.FramesPerSecond = FramesPerSecond;
 	Options.bQuiet = bQuiet;
+	Options.OutputDir = FString::FromUtf8(OutputDir);
 	return RunHost(Options, std::cout);
 }

@@ -8,7 +8,7 @@ Packages=(
 	libgtest-dev libgmock-dev libbenchmark-dev
 	libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
 	nlohmann-json3-dev libcli11-dev
-	libfreetype-dev fonts-dejavu-core libsdl2-dev xvfb xdotool
+	libfreetype-dev fonts-dejavu-core libsdl2-dev xvfb xdotool x11-apps
 )
 
 Missing=()

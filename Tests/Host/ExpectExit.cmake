@@ -1,7 +1,17 @@
 # Runs coursereel-host on a project (and a scenario or an option) and checks its exit code and that
 # its output matches a regular expression:
-#   cmake -DHOST=... -DPROJECT=... [-DSCENARIO=...] -DEXIT=2 -DREGEX=... -P ExpectExit.cmake
-set(Arguments run ${PROJECT})
+#   cmake -DHOST=... -DPROJECT=... [-DSCENARIO=...] -DEXIT=2 -DREGEX=... [-DHOST_COMMAND=play -DNO_DISPLAY=ON]
+#         -P ExpectExit.cmake
+if(NOT HOST_COMMAND)
+	set(HOST_COMMAND run)
+endif()
+if(NO_DISPLAY)
+	# As on a machine without a screen.
+	unset(ENV{DISPLAY})
+	unset(ENV{WAYLAND_DISPLAY})
+	unset(ENV{SDL_VIDEODRIVER})
+endif()
+set(Arguments ${HOST_COMMAND} ${PROJECT})
 if(SCENARIO)
 	list(APPEND Arguments ${SCENARIO})
 endif()

@@ -1,6 +1,8 @@
 // The host run in-process on the demo project and on broken projects: exit codes and the messages
 // that go with them, for scenarios and projects that are wrong in each way a user could get wrong.
 #include "HostApplication.h"
+#include "Rendering/SlateImage.h"
+#include "Rendering/ViewportRenderer.h"
 #include "ScenarioCommands.h"
 
 #include <filesystem>
@@ -38,9 +40,14 @@ namespace
 		std::string Trace;
 	};
 
-	FRun RunProject(const FString& Project, const TArray<FString>& Scenarios, bool bQuiet = false)
+	/** Where snapshots of these runs go unless a test says otherwise: the build tree. */
+	const FString SnapshotDir = TEXT(COURSEREEL_SNAPSHOT_DIR);
+
+	FRun RunProject(const FString& Project, const TArray<FString>& Scenarios, bool bQuiet = false,
+	    const FString& OutputDir = SnapshotDir)
 	{
 		FHostRunOptions Options;
+		Options.OutputDir = OutputDir;
 		Options.ProjectDir = Project;
 		Options.Scenarios = Scenarios;
 		Options.bQuiet = bQuiet;
@@ -212,12 +219,13 @@ TEST(ScenarioCommandTable, ReadsTheLanguageTheIssueWrites)
 	    "expect Hud.Player.PauseImage.Visibility != Collapsed\n"
 	    "expect Hud.Player.MediaPlayer == null\n"
 	    "expect Hud.Player.MovieProgress.Value < 0.5\nexpect Hud.Player.MovieProgress.Value > 0.25\n"
-	    "expect screen contains \"can't be found\"\nexpect screen lines 2\n";
+	    "expect screen contains \"can't be found\"\nexpect screen lines 2\n"
+	    "snapshot tour-playing.png\n";
 	FScenarioScript Script;
 	TArray<FString> Errors;
 	EXPECT_TRUE(ParseScenarioText(FString::FromUtf8(Lines), TEXT("all.scn"), GetScenarioSyntaxes(), Script, Errors))
 	    << (Errors.Num() ? Errors[0].ToUtf8() : std::string());
-	EXPECT_EQ(30, Script.Lines.Num());
+	EXPECT_EQ(31, Script.Lines.Num());
 }
 
 namespace
@@ -269,5 +277,114 @@ TEST(HostRun, DamagedToursEndWithAnExitCodeAndTheirCount)
 		    << "seed " << Seed;
 		const size_t Last = Result.Trace.rfind(" passed, ");
 		EXPECT_NE(std::string::npos, Last) << "seed " << Seed << "\n" << Result.Trace;
+	}
+}
+
+// [SECTION] Snapshots
+
+namespace
+{
+	/** A fresh folder under the build tree's snapshot folder, for one test's pictures. */
+	std::filesystem::path FreshSnapshotFolder(const char* Name)
+	{
+		const std::filesystem::path Folder = std::filesystem::path(SnapshotDir.ToUtf8()) / Name;
+		std::filesystem::remove_all(Folder);
+		return Folder;
+	}
+}
+
+TEST(HostSnapshot, WritesTheViewportAtTheProjectsSizeWhereTheTraceSays)
+{
+	const std::filesystem::path Out = FreshSnapshotFolder("Where");
+	const std::filesystem::path Absolute = Out / "absolute" / "shot.png";
+	struct FCase
+	{
+		std::string Written;            // as the scenario writes it
+		std::filesystem::path Expected; // where the picture must be
+	};
+	const FCase Cases[] = {
+	    {"plain.png", Out / "plain.png"},
+	    // Folders are made as needed; quotes allow spaces.
+	    {"\"deeper/with space.png\"", Out / "deeper" / "with space.png"},
+	    {"./a/../up.PNG", Out / "up.PNG"},
+	    {Absolute.string(), Absolute},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FScenarioFile File(std::string(Hud) + "tick 2f\nsnapshot " + Case.Written + "\n");
+		const FRun Result = RunProject(DemoDir, {File.Get()}, false, FString::FromUtf8(Out.string()));
+		EXPECT_EQ(EHostExitCode::Passed, Result.Code) << Result.Trace;
+		EXPECT_NE(std::string::npos, Result.Trace.find("snapshot 1600x720 written to " + Case.Expected.string()))
+		    << Result.Trace;
+		FSlateImage Picture;
+		FString Error;
+		ASSERT_TRUE(FSlateImage::LoadFile(FString::FromUtf8(Case.Expected.string()), Picture, Error)) << Error.ToUtf8();
+		// The demo's game user settings ask for 1600 x 720.
+		EXPECT_EQ(1600, Picture.Width);
+		EXPECT_EQ(720, Picture.Height);
+	}
+}
+
+TEST(HostSnapshot, AFileThatCannotBeWrittenStopsTheScenarioAtItsLine)
+{
+	// A regular file where a folder should be: no user, root included, can write under it.
+	FScenarioFile Blocker("not a folder");
+	struct FCase
+	{
+		std::string Target;
+		const char* Message;
+	};
+	const FCase Cases[] = {
+	    {Blocker.Path + "/shot.png", "cannot make its folder"},
+	    {Blocker.Path + "/deeper/shot.png", "cannot make its folder"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FScenarioFile File(std::string(Hud) + "snapshot \"" + Case.Target + "\"\nexpect viewport[0] exists\n");
+		const FRun Result = RunProject(DemoDir, {File.Get()});
+		EXPECT_EQ(EHostExitCode::BadInput, Result.Code) << Result.Trace;
+		EXPECT_NE(std::string::npos, Result.Trace.find(File.Path + ":2: error: cannot write the snapshot"))
+		    << Result.Trace;
+		EXPECT_NE(std::string::npos, Result.Trace.find(Case.Target)) << Result.Trace;
+		EXPECT_NE(std::string::npos, Result.Trace.find(Case.Message)) << Result.Trace;
+		// The scenario stopped there: the expectation after it never ran.
+		EXPECT_NE(std::string::npos, Result.Trace.find("0 passed, 0 failed")) << Result.Trace;
+	}
+	// A folder in the file's place: the renderer's writer names the file.
+	const std::filesystem::path Folder = FreshSnapshotFolder("Occupied") / "taken.png";
+	std::filesystem::create_directories(Folder);
+	FScenarioFile File(std::string(Hud) + "snapshot \"" + Folder.string() + "\"\n");
+	const FRun Result = RunProject(DemoDir, {File.Get()});
+	EXPECT_EQ(EHostExitCode::BadInput, Result.Code) << Result.Trace;
+	EXPECT_NE(std::string::npos, Result.Trace.find(File.Path + ":2: error: cannot write the snapshot")) << Result.Trace;
+	EXPECT_NE(std::string::npos, Result.Trace.find(Folder.string())) << Result.Trace;
+}
+
+TEST(HostSnapshot, OnlyASnapshotDrawsAFrame)
+{
+	// A headless run ticks, clicks and plays media without ever painting the viewport.
+	const uint64 Before = FViewportRenderer::GetRenderedFrameCount();
+	FScenarioFile Headless(std::string(Hud) + "tick 1s\nclick Hud.Player.PauseButton\nmove Hud.PlayList\ntick 10f\n");
+	EXPECT_EQ(EHostExitCode::Passed, RunProject(DemoDir, {Headless.Get()}).Code);
+	EXPECT_EQ(Before, FViewportRenderer::GetRenderedFrameCount());
+
+	FScenarioFile Pictures(std::string(Hud) + "tick 10f\nsnapshot one.png\ntick 10f\nsnapshot two.png\n");
+	EXPECT_EQ(EHostExitCode::Passed,
+	    RunProject(DemoDir, {Pictures.Get()}, true, FString::FromUtf8(FreshSnapshotFolder("Count").string())).Code);
+	EXPECT_EQ(Before + 2, FViewportRenderer::GetRenderedFrameCount());
+}
+
+TEST(HostSnapshot, TheTourPicturesEachKeyMoment)
+{
+	const std::filesystem::path Out = FreshSnapshotFolder("Tour");
+	const FRun Result = RunProject(DemoDir, {}, true, FString::FromUtf8(Out.string()));
+	EXPECT_EQ(EHostExitCode::Passed, Result.Code) << Result.Trace;
+	for (const char* Name :
+	    {"tour-playing.png", "tour-paused.png", "tour-play-list.png", "tour-screen-copy.png", "tour-bar-hidden.png"})
+	{
+		FSlateImage Picture;
+		FString Error;
+		EXPECT_TRUE(FSlateImage::LoadFile(FString::FromUtf8((Out / Name).string()), Picture, Error)) << Error.ToUtf8();
+		EXPECT_EQ(1600, Picture.Width) << Name;
 	}
 }

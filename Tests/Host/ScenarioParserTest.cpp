@@ -37,6 +37,7 @@ namespace
 		    {TEXT("expect REF.FUNCTION() OP VALUE"), nullptr},  // 13
 		    {TEXT("expect REF.PROPERTY OP VALUE"), nullptr},    // 14
 		    {TEXT("leave"), nullptr},                           // 15
+		    {TEXT("snapshot FILE.png"), nullptr},               // 16
 		};
 		return Table;
 	}
@@ -76,6 +77,9 @@ TEST(ScenarioParser, MatchesEachLineToItsSyntax)
 	    {TEXT("expect Hud.Player.PlayTimeText.Text == \"00:00:00/00:00:05\" # clock"), 14,
 	        TEXT("Hud.Player.PlayTimeText.Text|==|\"00:00:00/00:00:05\"")},
 	    {TEXT("leave"), 15, TEXT("")},
+	    {TEXT("snapshot tour-playing.png"), 16, TEXT("tour-playing.png")},
+	    {TEXT("snapshot shots/Paused.PNG"), 16, TEXT("shots/Paused.PNG")},
+	    {TEXT("snapshot \"my shots/a b.png\""), 16, TEXT("\"my shots/a b.png\"")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -156,6 +160,11 @@ TEST(ScenarioParser, SaysWhatIsWrongWithEachLine)
 	    {TEXT("expect Hud..Count == 1"), TEXT("a '.' must be followed by a name")},
 	    {TEXT("set Hud \"x\""), TEXT("must end in a .PROPERTY")},
 	    {TEXT("say \"unclosed"), TEXT("not closed")},
+	    {TEXT("snapshot"), TEXT("expected a .png file name such as tour-playing.png, got the end of the line")},
+	    {TEXT("snapshot tour.jpg"), TEXT("'tour.jpg' is not a .png file name")},
+	    {TEXT("snapshot \"shots/.png\""), TEXT("'\"shots/.png\"' is not a .png file name")},
+	    {TEXT("snapshot png"), TEXT("'png' is not a .png file name")},
+	    {TEXT("snapshot a.png b.png"), TEXT("expected the end of the line, got 'b.png'")},
 	};
 	for (const FCase& Case : Cases)
 	{

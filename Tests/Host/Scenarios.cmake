@@ -8,7 +8,9 @@ file(GLOB HostDemoScenarios CONFIGURE_DEPENDS ${HostDemoDir}/Scenarios/*.scn)
 foreach(Scenario ${HostDemoScenarios})
 	get_filename_component(Name ${Scenario} NAME_WE)
 	if(NOT Name MATCHES "^bad-input-")
-		add_test(NAME Host.Scenario.${Name} COMMAND coursereel-host run ${HostDemoDir} ${Scenario} --quiet)
+		# Their snapshots go to the build tree, never beside the scenarios.
+		add_test(NAME Host.Scenario.${Name} COMMAND coursereel-host run ${HostDemoDir} ${Scenario} --quiet
+			--out ${CMAKE_CURRENT_BINARY_DIR}/Snapshots/${Name})
 	endif()
 endforeach()
 
@@ -43,3 +45,11 @@ set_tests_properties(Host.Help PROPERTIES PASS_REGULAR_EXPRESSION "expect REF.PR
 add_test(NAME Host.NoSubcommand COMMAND coursereel-host)
 set_tests_properties(Host.NoSubcommand PROPERTIES WILL_FAIL TRUE)
 host_expect_exit(BadFrameRate 2 "not a frame rate" ${HostDemoDir} --fps=0)
+
+# play without a screen to open a window on: a clear error before the engine starts.
+if(TARGET CoursereelHostWindow)
+	add_test(NAME Host.Play.NoDisplay COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:coursereel-host>
+		-DPROJECT=${HostDemoDir} -DHOST_COMMAND=play -DNO_DISPLAY=ON -DEXIT=2 "-DREGEX=cannot open a window"
+		-P ${HostExpectExit})
+	set_tests_properties(Host.Play.NoDisplay PROPERTIES TIMEOUT 60)
+endif()

@@ -19,36 +19,6 @@
 
 namespace
 {
-	/** Engine log lines worth a reader's eye (warnings and errors) go into the trace as they come. */
-	class FLogToTrace
-	{
-	public:
-		explicit FLogToTrace(FHostTrace& Trace)
-		{
-			FLogOutput::SetEchoToStderr(false);
-			Id = FLogOutput::AddDevice(
-			    [&Trace](const FLogLine& Line)
-			    {
-				    if (Line.Verbosity > ELogVerbosity::Warning || Line.Verbosity == ELogVerbosity::NoLogging)
-				    {
-					    return;
-				    }
-				    const bool bError = Line.Verbosity != ELogVerbosity::Warning;
-				    Trace.Log(FString::Printf(TEXT("%s: %s: %s"), *Line.Category.ToString(),
-				                  bError ? TEXT("Error") : TEXT("Warning"), *Line.Message),
-				        bError);
-			    });
-		}
-		~FLogToTrace()
-		{
-			FLogOutput::RemoveDevice(Id);
-			FLogOutput::SetEchoToStderr(true);
-		}
-
-	private:
-		int32 Id = 0;
-	};
-
 	/** A scenario argument as given, or under the project's Scenarios folder. */
 	FString FindScenario(const FString& Given, const FHostProjectDescriptor& Project)
 	{
@@ -73,7 +43,7 @@ namespace
 		{
 			for (FScenarioArg& Arg : Line.Args)
 			{
-				if (Arg.Kind == EScenarioArgKind::String)
+				if (Arg.Kind == EScenarioArgKind::String || Arg.Kind == EScenarioArgKind::File)
 				{
 					Expand(Arg.Text);
 				}
@@ -91,28 +61,102 @@ namespace
 			}
 		}
 	}
-
-	/** Back to an empty screen and freshly loaded content, so that each scenario starts as the first. */
-	void ResetGame()
-	{
-		if (GEngine && GEngine->GameViewport)
-		{
-			GEngine->GameViewport->RemoveAllViewportWidgets();
-		}
-		FSlateApplication::Get().Reset();
-		if (GEngine)
-		{
-			GEngine->ClearOnScreenDebugMessages();
-		}
-		FContentLoader::UnloadAllContent();
-		CollectGarbage();
-	}
 }
+
+// [SECTION] The pieces of a run
+
+FHostLogToTrace::FHostLogToTrace(FHostTrace& Trace)
+{
+	FLogOutput::SetEchoToStderr(false);
+	Id = FLogOutput::AddDevice(
+	    [&Trace](const FLogLine& Line)
+	    {
+		    if (Line.Verbosity > ELogVerbosity::Warning || Line.Verbosity == ELogVerbosity::NoLogging)
+		    {
+			    return;
+		    }
+		    const bool bError = Line.Verbosity != ELogVerbosity::Warning;
+		    Trace.Log(FString::Printf(TEXT("%s: %s: %s"), *Line.Category.ToString(),
+		                  bError ? TEXT("Error") : TEXT("Warning"), *Line.Message),
+		        bError);
+	    });
+}
+
+FHostLogToTrace::~FHostLogToTrace()
+{
+	FLogOutput::RemoveDevice(Id);
+	FLogOutput::SetEchoToStderr(true);
+}
+
+bool LoadHostScenario(
+    const FString& File, const FHostProjectDescriptor& Project, FScenarioScript& OutScript, TArray<FString>& OutErrors)
+{
+	static const TArray<FScenarioSyntax> Syntaxes = GetScenarioSyntaxes();
+	if (!ParseScenarioFile(FindScenario(File, Project), File, Syntaxes, OutScript, OutErrors))
+	{
+		return false;
+	}
+	ExpandProjectDir(OutScript, Project.ProjectDir);
+	return true;
+}
+
+bool StartHostEngine(
+    const FHostProjectDescriptor& Project, const FString& BinariesDir, int32 GarbageCollectionFrames, FString& OutError)
+{
+	FPaths::SetProjectDir(Project.ProjectDir);
+	ProcessNewlyLoadedUObjects();
+	TArray<FHostModuleLoad> Loads;
+	if (!PlanHostModuleLoads(Project, BinariesDir, Loads, OutError) || !LoadHostModules(Loads, false, OutError))
+	{
+		return false;
+	}
+	UEngine::CreateGlobalEngine();
+	if (!GEngine)
+	{
+		OutError = TEXT("the engine could not be created");
+		return false;
+	}
+	GEngine->SetGarbageCollectionInterval(GarbageCollectionFrames);
+	if (GEngine->GameViewport)
+	{
+		GEngine->GameViewport->SetViewportSize(FVector2D((float)Project.ResolutionX, (float)Project.ResolutionY));
+	}
+	if (!LoadHostModules(Loads, true, OutError))
+	{
+		UEngine::DestroyGlobalEngine();
+		return false;
+	}
+	return true;
+}
+
+void ResetHostGame()
+{
+	if (GEngine && GEngine->GameViewport)
+	{
+		GEngine->GameViewport->RemoveAllViewportWidgets();
+	}
+	FSlateApplication::Get().Reset();
+	if (GEngine)
+	{
+		GEngine->ClearOnScreenDebugMessages();
+	}
+	FContentLoader::UnloadAllContent();
+	CollectGarbage();
+}
+
+void StopHostEngine()
+{
+	UEngine::DestroyGlobalEngine();
+	FContentLoader::UnloadAllContent();
+	CollectGarbage();
+}
+
+// [SECTION] run
 
 EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 {
 	FHostTrace Trace(Out, Options.bQuiet);
-	FLogToTrace Log(Trace);
+	FHostLogToTrace Log(Trace);
 	auto Finish = [&Trace](EHostExitCode::Type Code)
 	{
 		Trace.Summary();
@@ -133,15 +177,13 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 	{
 		Files.Add(Options.ProjectDir / TEXT("Scenarios/tour.scn"));
 	}
-	const TArray<FScenarioSyntax> Syntaxes = GetScenarioSyntaxes();
 	TArray<FScenarioScript> Scripts;
 	TArray<FString> ParseErrors;
 	for (const FString& File : Files)
 	{
 		FScenarioScript Script;
-		if (ParseScenarioFile(FindScenario(File, Project), File, Syntaxes, Script, ParseErrors))
+		if (LoadHostScenario(File, Project, Script, ParseErrors))
 		{
-			ExpandProjectDir(Script, Project.ProjectDir);
 			Scripts.Add(Script);
 		}
 	}
@@ -154,30 +196,10 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 		return Finish(EHostExitCode::BadInput);
 	}
 
-	FPaths::SetProjectDir(Project.ProjectDir);
-	ProcessNewlyLoadedUObjects();
-	TArray<FHostModuleLoad> Loads;
 	const FString BinariesDir = Options.BinariesDir.IsEmpty() ? GetHostBinariesDir() : Options.BinariesDir;
-	if (!PlanHostModuleLoads(Project, BinariesDir, Loads, Error) || !LoadHostModules(Loads, false, Error))
+	if (!StartHostEngine(Project, BinariesDir, Options.GarbageCollectionFrames, Error))
 	{
 		Trace.Error(FString(), Error);
-		return Finish(EHostExitCode::BadInput);
-	}
-	UEngine::CreateGlobalEngine();
-	if (!GEngine)
-	{
-		Trace.Error(FString(), TEXT("the engine could not be created"));
-		return Finish(EHostExitCode::BadInput);
-	}
-	GEngine->SetGarbageCollectionInterval(Options.GarbageCollectionFrames);
-	if (GEngine->GameViewport)
-	{
-		GEngine->GameViewport->SetViewportSize(FVector2D((float)Project.ResolutionX, (float)Project.ResolutionY));
-	}
-	if (!LoadHostModules(Loads, true, Error))
-	{
-		Trace.Error(FString(), Error);
-		UEngine::DestroyGlobalEngine();
 		return Finish(EHostExitCode::BadInput);
 	}
 
@@ -186,13 +208,12 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 	{
 		{
 			FScenarioRunner Runner(Trace, Options.FramesPerSecond);
+			Runner.OutputDir = Options.OutputDir;
 			bAllRan = Runner.Run(Script) && bAllRan;
 		}
-		ResetGame();
+		ResetHostGame();
 	}
-	UEngine::DestroyGlobalEngine();
-	FContentLoader::UnloadAllContent();
-	CollectGarbage();
+	StopHostEngine();
 	if (!bAllRan || Trace.GetNumErrors() > 0)
 	{
 		return Finish(EHostExitCode::BadInput);

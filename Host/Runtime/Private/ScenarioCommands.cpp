@@ -8,12 +8,15 @@
 #include "Components/Widget.h"
 #include "Engine/Blueprint.h"
 #include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Framework/Application/SlateApplication.h"
 #include "HostTrace.h"
+#include "Rendering/ViewportRenderer.h"
 #include "ScenarioRunner.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace
 {
@@ -371,6 +374,56 @@ namespace
 		return true;
 	}
 
+	// [SECTION] Pictures
+
+	/** FILE as given when absolute, else under the runner's output folder (the current one when unset). */
+	std::filesystem::path SnapshotPath(const FScenarioRunner& Runner, const FString& File)
+	{
+		const std::filesystem::path Given(File.ToUtf8());
+		if (Given.is_absolute())
+		{
+			return Given.lexically_normal();
+		}
+		std::error_code Ignored;
+		const std::filesystem::path Base = Runner.OutputDir.IsEmpty()
+		                                       ? std::filesystem::current_path(Ignored)
+		                                       : std::filesystem::path(Runner.OutputDir.ToUtf8());
+		return std::filesystem::absolute(Base / Given, Ignored).lexically_normal();
+	}
+
+	bool RunSnapshot(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		if (!GEngine || !GEngine->GameViewport)
+		{
+			Runner.Error = TEXT("there is no game viewport to take a snapshot of");
+			return false;
+		}
+		const std::filesystem::path Path = SnapshotPath(Runner, Arg(Line, 0).Text);
+		const FString PathText = FString::FromUtf8(Path.string());
+		std::error_code DirError;
+		if (Path.has_parent_path())
+		{
+			std::filesystem::create_directories(Path.parent_path(), DirError);
+		}
+		if (DirError)
+		{
+			Runner.Error = FString::Printf(TEXT("cannot write the snapshot %s: cannot make its folder: %s"), *PathText,
+			    *FString::FromUtf8(DirError.message()));
+			return false;
+		}
+		FString SaveError;
+		if (!FViewportRenderer::SaveViewportPng(*GEngine->GameViewport, PathText, SaveError))
+		{
+			Runner.Error = FString::Printf(TEXT("cannot write the snapshot: %s"), *SaveError);
+			return false;
+		}
+		FVector2D Size;
+		GEngine->GameViewport->GetViewportSize(Size);
+		Runner.Trace.Detail(
+		    FString::Printf(TEXT("snapshot %dx%d written to %s"), (int32)Size.X, (int32)Size.Y, *PathText));
+		return true;
+	}
+
 	bool RunNote(FScenarioRunner& Runner, const FScenarioLine& Line)
 	{
 		// The command's own line in the trace is the note.
@@ -574,6 +627,10 @@ const TArray<FScenarioCommandDescriptor>& GetScenarioCommands()
 	        TEXT("Names the object REF reaches now, without keeping it alive, so that expect NAME gone can follow it."),
 	        &RunLet, nullptr, false},
 	    {TEXT("note \"TEXT\""), TEXT("Writes TEXT into the trace."), &RunNote, nullptr, false},
+	    {TEXT("snapshot FILE.png"),
+	        TEXT("Draws the viewport and writes it as a PNG picture of the viewport's size; a relative FILE goes under "
+	             "run's --out folder (the current folder when it is not given), its folders made as needed."),
+	        &RunSnapshot, nullptr, false},
 	    {TEXT("expect screen contains \"TEXT\""), TEXT("An on-screen message shown now contains TEXT."),
 	        &RunExpectScreenContains, nullptr, false},
 	    {TEXT("expect screen lines N"), TEXT("N on-screen messages are shown now."), &RunExpectScreenLines, nullptr,

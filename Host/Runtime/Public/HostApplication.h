@@ -28,7 +28,73 @@ struct FHostRunOptions
 	bool bQuiet = false;
 	/** Where the host looks for libUE4Editor-*.so; empty: beside the executable. */
 	FString BinariesDir;
+	/** Where snapshot writes a relative FILE; empty: the current directory. */
+	FString OutputDir;
 };
+
+/** coursereel-host play: the project in a window, in real time, under the user's own hand. */
+struct FHostPlayOptions
+{
+	FString ProjectDir;
+	/** Run before the window opens to set the screen up; empty: PROJECT_DIR/Scenarios/start.scn. */
+	FString Scenario;
+	/** Shows this widget blueprint (/Game/...) alone instead of running a set-up scenario. */
+	FString Widget;
+	/** The frames a second the loop aims for; each frame's time is the real time since the last. */
+	double FramesPerSecond = 60.0;
+	/** Ends the window after this many seconds of play; 0: only Escape or closing it does. */
+	double QuitAfterSeconds = 0.0;
+	int32 GarbageCollectionFrames = 60;
+	bool bQuiet = false;
+	FString BinariesDir;
+	/** Where snapshot writes a relative FILE in the set-up scenario; empty: the current directory. */
+	FString OutputDir;
+};
+
+/** The play entry point of the window library, which coursereel-host loads only to play. */
+using FHostPlayFunction = int32 (*)(const FHostPlayOptions& Options, std::ostream& Out);
+#define COURSEREEL_HOST_PLAY_SYMBOL "CoursereelHostPlay"
+#define COURSEREEL_HOST_WINDOW_LIBRARY "libCoursereelHostWindow.so"
 
 /** Runs the scenarios of a project, writing the trace to Out. */
 COURSEREELHOST_API EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out);
+
+struct FHostProjectDescriptor;
+class FHostTrace;
+struct FScenarioScript;
+
+// [SECTION] The pieces of a run, for the host's other commands (play)
+
+/** Sends the engine's warnings and errors into a trace while it lives (and not to stderr). */
+class COURSEREELHOST_API FHostLogToTrace
+{
+public:
+	explicit FHostLogToTrace(FHostTrace& Trace);
+	~FHostLogToTrace();
+	FHostLogToTrace(const FHostLogToTrace&) = delete;
+	FHostLogToTrace& operator=(const FHostLogToTrace&) = delete;
+
+private:
+	int32 Id = 0;
+};
+
+/**
+ * Reads a scenario file (given as it is, or under the project's Scenarios folder) and expands {Project}
+ * in its strings; false with one "FILE:LINE: reason" per wrong line in OutErrors.
+ */
+COURSEREELHOST_API bool LoadHostScenario(
+    const FString& File, const FHostProjectDescriptor& Project, FScenarioScript& OutScript, TArray<FString>& OutErrors);
+
+/**
+ * What the engine executable does before the game runs: the plug-ins' and the project's modules
+ * loaded phase by phase, the engine and its viewport created at the project's size. False with
+ * OutError, and nothing left running, when a module does not load.
+ */
+COURSEREELHOST_API bool StartHostEngine(const FHostProjectDescriptor& Project, const FString& BinariesDir,
+    int32 GarbageCollectionFrames, FString& OutError);
+
+/** Back to an empty screen and freshly loaded content, so that what runs next starts as the first. */
+COURSEREELHOST_API void ResetHostGame();
+
+/** Destroys the engine and unloads the content StartHostEngine's run loaded. */
+COURSEREELHOST_API void StopHostEngine();

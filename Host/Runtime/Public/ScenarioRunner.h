@@ -36,6 +36,8 @@ public:
 	double FramesPerSecond;
 	/** Why the command that returned false could not go on. */
 	FString Error;
+	/** Where snapshot writes a relative FILE; empty: the current directory. */
+	FString OutputDir;
 
 	UWorld* GetWorld() const;
 	/** Runs engine frames at the fixed frame time, tracing what happens in them. */

@@ -56,6 +56,7 @@ namespace
 	    {TEXT("OP"), EScenarioArgKind::Op, TEXT("one of == != < > ~=")},
 	    {TEXT("\"ITEM\""), EScenarioArgKind::String, TEXT("a quoted string")},
 	    {TEXT("\"TEXT\""), EScenarioArgKind::String, TEXT("a quoted string")},
+	    {TEXT("FILE.png"), EScenarioArgKind::File, TEXT("a .png file name such as tour-playing.png")},
 	};
 
 	const FPlaceholderName* FindPlaceholder(const FString& Text)
@@ -308,6 +309,22 @@ namespace
 					if (Token.Kind != EScenarioTokenKind::String)
 					{
 						Furthest.Note(Index, Expected);
+						return false;
+					}
+					Arg.Text = Token.Text;
+					break;
+				case EScenarioArgKind::File:
+					// Quotes let a name hold spaces; what is written is always a PNG, so the name says so.
+					if (Token.Kind != EScenarioTokenKind::Word && Token.Kind != EScenarioTokenKind::String)
+					{
+						Furthest.Note(Index, Expected);
+						return false;
+					}
+					if (Token.Text.Len() <= 4 || !Token.Text.EndsWith(TEXT(".png"), ESearchCase::IgnoreCase) ||
+					    Token.Text.EndsWith(TEXT("/.png")))
+					{
+						Furthest.Note(Index, Expected,
+						    FString::Printf(TEXT("'%s' is not a .png file name"), *DescribeScenarioToken(Token)));
 						return false;
 					}
 					Arg.Text = Token.Text;

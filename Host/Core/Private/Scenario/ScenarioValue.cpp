@@ -298,7 +298,7 @@ FString FormatScenarioValue(const FProperty* Property, const void* Data)
 		const FString Name = Enum->GetNameStringByValue(Value);
 		return Name.IsEmpty() ? FString::Printf(TEXT("%lld"), (long long)Value) : Name;
 	}
-	if (const FFloatProperty* Float = CastField<FFloatProperty>(Property))
+	if (CastField<FFloatProperty>(Property))
 	{
 		// Short when that reads back as the same float; else every digit, so that a failed
 		// == never shows two equal-looking numbers.

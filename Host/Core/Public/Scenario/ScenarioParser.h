@@ -22,6 +22,7 @@ enum class EScenarioArgKind : uint8
 	Time,     // TIME: a time
 	Op,       // OP: ==, !=, <, >, ~=
 	String,   // "ITEM", "TEXT": a quoted string
+	File,     // FILE.png: a file name ending in .png, bare or quoted; Text holds it
 };
 
 /** One placeholder's value on a parsed line; absent when it sat in an optional group that the line left out. */
@@ -31,7 +32,7 @@ struct FScenarioArg
 	bool bPresent = false;
 	/** As written, for messages and the trace. */
 	FString Source;
-	/** Asset, Name and String text. */
+	/** Asset, Name, String and File text. */
 	FString Text;
 	double Number = 0.0;
 	FScenarioRef Ref;

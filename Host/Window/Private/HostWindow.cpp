@@ -1,0 +1,447 @@
+// coursereel-host play: [SECTION] sound to the audio device, [SECTION] the window, [SECTION] the loop,
+// [SECTION] the entry point. The only code of the host that touches SDL2; coursereel-host loads it
+// to play, so that run never links a window.
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Host/HostModules.h"
+#include "Host/HostProject.h"
+#include "HostApplication.h"
+#include "HostTrace.h"
+#include "MediaAudioSink.h"
+#include "Rendering/SlateImage.h"
+#include "Rendering/ViewportRenderer.h"
+#include "Scenario/ScenarioParser.h"
+#include "ScenarioCommands.h"
+#include "ScenarioRunner.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <string>
+
+namespace
+{
+	// [SECTION] Sound to the audio device
+
+	/** Sends stderr to /dev/null while it lives. */
+	class FQuietStderr
+	{
+	public:
+		FQuietStderr()
+		{
+			std::fflush(stderr);
+			Saved = dup(STDERR_FILENO);
+			const int Null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+			if (Saved >= 0 && Null >= 0)
+			{
+				dup2(Null, STDERR_FILENO);
+			}
+			if (Null >= 0)
+			{
+				close(Null);
+			}
+		}
+		~FQuietStderr()
+		{
+			if (Saved >= 0)
+			{
+				std::fflush(stderr);
+				dup2(Saved, STDERR_FILENO);
+				close(Saved);
+			}
+		}
+		FQuietStderr(const FQuietStderr&) = delete;
+		FQuietStderr& operator=(const FQuietStderr&) = delete;
+
+	private:
+		int Saved = -1;
+	};
+
+	/** Queues what is heard on an SDL audio device; without a device there is no sink, and no sound is decoded. */
+	class FSdlAudioSink : public IMediaAudioSink
+	{
+	public:
+		/** False when the machine has no audio device, which is no error: the sound then goes nowhere. */
+		bool Open(FString& OutWhyNot)
+		{
+			// alsa-lib prints its own lines to stderr when it finds no card; the reason is in SDL's error.
+			FQuietStderr Quiet;
+			if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+			{
+				OutWhyNot = FString::FromUtf8(SDL_GetError());
+				return false;
+			}
+			SDL_AudioSpec Wanted;
+			SDL_zero(Wanted);
+			Wanted.freq = FMediaAudioSink::SampleRate;
+			Wanted.format = AUDIO_F32SYS;
+			Wanted.channels = (Uint8)FMediaAudioSink::NumChannels;
+			Wanted.samples = 1024;
+			// The device converts to whatever it really plays: the media side always speaks 48 kHz stereo float.
+			Device = SDL_OpenAudioDevice(nullptr, 0, &Wanted, nullptr, 0);
+			if (Device == 0)
+			{
+				OutWhyNot = FString::FromUtf8(SDL_GetError());
+				SDL_QuitSubSystem(SDL_INIT_AUDIO);
+				return false;
+			}
+			SDL_PauseAudioDevice(Device, 0);
+			return true;
+		}
+
+		~FSdlAudioSink() override
+		{
+			if (Device != 0)
+			{
+				SDL_CloseAudioDevice(Device);
+				SDL_QuitSubSystem(SDL_INIT_AUDIO);
+			}
+		}
+
+		void WriteAudio(const float* Interleaved, int32 NumFrames) override
+		{
+			const Uint32 FrameBytes = (Uint32)(sizeof(float) * FMediaAudioSink::NumChannels);
+			// A slow frame must not pile up latency: past a quarter second queued, the oldest sound is dropped.
+			const Uint32 MaxQueued = FrameBytes * (Uint32)(FMediaAudioSink::SampleRate / 4);
+			if (SDL_GetQueuedAudioSize(Device) > MaxQueued)
+			{
+				SDL_ClearQueuedAudio(Device);
+			}
+			SDL_QueueAudio(Device, Interleaved, FrameBytes * (Uint32)NumFrames);
+		}
+
+	private:
+		SDL_AudioDeviceID Device = 0;
+	};
+
+	// [SECTION] The window
+
+	/** A window showing an RGBA picture of the viewport's size, scaled when the user resizes it. */
+	class FPlayWindow
+	{
+	public:
+		bool Open(const FString& Title, int32 Width, int32 Height, FString& OutError)
+		{
+			Window = SDL_CreateWindow(Title.ToUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width,
+			    Height, SDL_WINDOW_RESIZABLE);
+			if (Window)
+			{
+				Renderer = SDL_CreateRenderer(Window, -1, 0);
+			}
+			if (Renderer)
+			{
+				// Pointer positions arrive in viewport pixels whatever the window's size.
+				SDL_RenderSetLogicalSize(Renderer, Width, Height);
+				Texture =
+				    SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, Width, Height);
+			}
+			if (!Texture)
+			{
+				OutError = FString::Printf(
+				    TEXT("cannot open a %dx%d window: %s"), Width, Height, *FString::FromUtf8(SDL_GetError()));
+				return false;
+			}
+			TextureWidth = Width;
+			TextureHeight = Height;
+			return true;
+		}
+
+		~FPlayWindow()
+		{
+			if (Texture)
+			{
+				SDL_DestroyTexture(Texture);
+			}
+			if (Renderer)
+			{
+				SDL_DestroyRenderer(Renderer);
+			}
+			if (Window)
+			{
+				SDL_DestroyWindow(Window);
+			}
+		}
+
+		void Show(const FSlateImage& Image)
+		{
+			if (Image.Width == TextureWidth && Image.Height == TextureHeight)
+			{
+				SDL_UpdateTexture(Texture, nullptr, Image.Rgba.GetData(), Image.Width * 4);
+			}
+			SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+			SDL_RenderClear(Renderer);
+			SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
+			SDL_RenderPresent(Renderer);
+		}
+
+	private:
+		SDL_Window* Window = nullptr;
+		SDL_Renderer* Renderer = nullptr;
+		SDL_Texture* Texture = nullptr;
+		int32 TextureWidth = 0;
+		int32 TextureHeight = 0;
+	};
+
+	// [SECTION] The loop
+
+	/**
+	 * The user's hand, through the same input object scenarios use. A press is traced with what it
+	 * changed; a release with what changed since the press, so a drag's moves count with it.
+	 */
+	class FPlayInput
+	{
+	public:
+		explicit FPlayInput(FScenarioRunner& InRunner) : Runner(InRunner) {}
+
+		/** Whether the loop goes on. */
+		bool Handle(const SDL_Event& Event)
+		{
+			FSlateApplication& Slate = FSlateApplication::Get();
+			switch (Event.type)
+			{
+				case SDL_QUIT:
+					return false;
+				case SDL_KEYDOWN:
+					return Event.key.keysym.sym != SDLK_ESCAPE;
+				case SDL_MOUSEMOTION:
+					Slate.ProcessMouseMove(FVector2D((float)Event.motion.x, (float)Event.motion.y));
+					return true;
+				case SDL_MOUSEBUTTONDOWN:
+				case SDL_MOUSEBUTTONUP:
+					if (Event.button.button == SDL_BUTTON_LEFT)
+					{
+						Button(
+						    FVector2D((float)Event.button.x, (float)Event.button.y), Event.type == SDL_MOUSEBUTTONDOWN);
+					}
+					return true;
+				case SDL_WINDOWEVENT:
+					// Off the window is off the viewport, unless a drag holds the pointer (SDL keeps reporting it).
+					if (Event.window.event == SDL_WINDOWEVENT_LEAVE && !Slate.IsMouseButtonDown())
+					{
+						Slate.ProcessMouseMove(FVector2D(-10.0f, -10.0f));
+					}
+					return true;
+				default:
+					return true;
+			}
+		}
+
+	private:
+		void Button(const FVector2D& Position, bool bDown)
+		{
+			FSlateApplication& Slate = FSlateApplication::Get();
+			Runner.Trace.Detail(FString::Printf(TEXT("button %s"), bDown ? TEXT("down") : TEXT("up")));
+			Runner.TracePointer(Position);
+			Runner.Observer.Refresh();
+			if (bDown || !bPressed)
+			{
+				Baseline = Runner.Observer.Snapshot();
+			}
+			if (bDown)
+			{
+				Slate.ProcessMouseButtonDown(Position);
+			}
+			else
+			{
+				Slate.ProcessMouseButtonUp(Position);
+			}
+			Runner.Observer.Refresh();
+			FScenarioObserver::FSnapshot After = Runner.Observer.Snapshot();
+			Runner.Observer.ReportChanges(Baseline, After);
+			Baseline = MoveTemp(After);
+			bPressed = bDown;
+		}
+
+		FScenarioRunner& Runner;
+		/** What the screen held after the last press or release. */
+		FScenarioObserver::FSnapshot Baseline;
+		bool bPressed = false;
+	};
+
+	/** Frames until the user ends it (or QuitAfterSeconds pass): input, one engine tick of real time, a picture. */
+	void PlayLoop(const FHostPlayOptions& Options, FScenarioRunner& Runner, FPlayWindow& Window, FHostTrace& Trace)
+	{
+		const double Frequency = (double)SDL_GetPerformanceFrequency();
+		auto Now = [Frequency]()
+		{
+			return (double)SDL_GetPerformanceCounter() / Frequency;
+		};
+		const double FrameSeconds = 1.0 / Options.FramesPerSecond;
+		// A stall (a debugger, a slow disk) must not make the media jump ahead by seconds in one frame.
+		const double MaxDeltaSeconds = 0.25;
+		const double Start = Now();
+		double LastTick = Start;
+		double NextFrame = Start;
+		int64 Frames = 0;
+		FSlateImage Image;
+		FPlayInput Input(Runner);
+		bool bRunning = true;
+		while (bRunning)
+		{
+			SDL_Event Event;
+			while (bRunning && SDL_PollEvent(&Event))
+			{
+				bRunning = Input.Handle(Event);
+			}
+			const double TickTime = Now();
+			if (!bRunning || (Options.QuitAfterSeconds > 0.0 && TickTime - Start >= Options.QuitAfterSeconds))
+			{
+				break;
+			}
+			Trace.SetClock(FString::Printf(TEXT("+%.3fs"), TickTime - Start));
+			GEngine->Tick((float)std::min(std::max(TickTime - LastTick, 0.0), MaxDeltaSeconds));
+			LastTick = TickTime;
+			Runner.Observer.ReportAnimations();
+			FViewportRenderer::RenderViewport(*GEngine->GameViewport, Image);
+			Window.Show(Image);
+			++Frames;
+
+			NextFrame += FrameSeconds;
+			const double Wait = NextFrame - Now();
+			if (Wait > 0.0)
+			{
+				SDL_Delay((Uint32)(Wait * 1000.0));
+			}
+			else if (Wait < -MaxDeltaSeconds)
+			{
+				// Far behind: aim from now on rather than racing to catch up.
+				NextFrame = Now();
+			}
+		}
+		Trace.SetClock(FString());
+		const double Seconds = std::max(Now() - Start, 1e-6);
+		Trace.Detail(FString::Printf(TEXT("played %lld frames in %.1fs (%.1f frames a second)"), (long long)Frames,
+		    Seconds, (double)Frames / Seconds));
+	}
+
+	/**
+	 * SDL's video, on a real display. Without one SDL falls back to drawing off screen, which would
+	 * play unseen until killed: that only when asked for by name (SDL_VIDEODRIVER=offscreen).
+	 */
+	bool InitVideo(FString& OutWhyNot)
+	{
+		if (SDL_Init(SDL_INIT_VIDEO) != 0)
+		{
+			OutWhyNot = FString::FromUtf8(SDL_GetError());
+			return false;
+		}
+		const std::string Driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+		const char* Asked = SDL_getenv("SDL_VIDEODRIVER");
+		if ((Driver == "offscreen" || Driver == "dummy") && !(Asked && Driver == Asked))
+		{
+			OutWhyNot = TEXT("there is no display (DISPLAY and WAYLAND_DISPLAY are not set, or nothing answers there)");
+			SDL_Quit();
+			return false;
+		}
+		return true;
+	}
+
+	/** The set-up: --widget's widget alone, or a scenario (PROJECT_DIR/Scenarios/start.scn by default). */
+	bool LoadSetUp(const FHostPlayOptions& Options, const FHostProjectDescriptor& Project, FScenarioScript& OutScript,
+	    TArray<FString>& OutErrors)
+	{
+		if (!Options.Widget.IsEmpty())
+		{
+			return ParseScenarioText(FString::Printf(TEXT("widget %s\n"), *Options.Widget), TEXT("--widget"),
+			    GetScenarioSyntaxes(), OutScript, OutErrors);
+		}
+		const FString Scenario =
+		    Options.Scenario.IsEmpty() ? Project.ProjectDir / TEXT("Scenarios/start.scn") : Options.Scenario;
+		return LoadHostScenario(Scenario, Project, OutScript, OutErrors);
+	}
+}
+
+// [SECTION] The entry point
+
+extern "C" __attribute__((visibility("default"))) int32 CoursereelHostPlay(
+    const FHostPlayOptions& Options, std::ostream& Out)
+{
+	FHostTrace Trace(Out, Options.bQuiet);
+	FHostLogToTrace Log(Trace);
+	auto Finish = [&Trace](EHostExitCode::Type Code)
+	{
+		Trace.Summary();
+		return (int32)Code;
+	};
+
+	FHostProjectDescriptor Project;
+	FString Error;
+	if (!LoadHostProject(Options.ProjectDir, Project, Error))
+	{
+		Trace.Error(FString(), Error);
+		return Finish(EHostExitCode::BadInput);
+	}
+	FScenarioScript SetUp;
+	TArray<FString> Errors;
+	if (!LoadSetUp(Options, Project, SetUp, Errors))
+	{
+		for (const FString& SetUpError : Errors)
+		{
+			Trace.Error(FString(), SetUpError);
+		}
+		return Finish(EHostExitCode::BadInput);
+	}
+	// Before the engine: without a display there is nothing to play, and that is quick to learn.
+	FString NoWindow;
+	if (!InitVideo(NoWindow))
+	{
+		Trace.Error(FString(), FString::Printf(TEXT("cannot open a window: %s"), *NoWindow));
+		return Finish(EHostExitCode::BadInput);
+	}
+	Trace.Detail(FString::Printf(TEXT("video: %s"), *FString::FromUtf8(SDL_GetCurrentVideoDriver())));
+	const FString BinariesDir = Options.BinariesDir.IsEmpty() ? GetHostBinariesDir() : Options.BinariesDir;
+	if (!StartHostEngine(Project, BinariesDir, Options.GarbageCollectionFrames, Error))
+	{
+		Trace.Error(FString(), Error);
+		SDL_Quit();
+		return Finish(EHostExitCode::BadInput);
+	}
+
+	bool bRan = false;
+	{
+		FScenarioRunner Runner(Trace, Options.FramesPerSecond);
+		Runner.OutputDir = Options.OutputDir;
+		bRan = Runner.Run(SetUp);
+		if (bRan && !GEngine->GameViewport)
+		{
+			Trace.Error(FString(), TEXT("the engine has no game viewport to show"));
+			bRan = false;
+		}
+		FPlayWindow Window;
+		if (bRan && !Window.Open(FString::Printf(TEXT("coursereel-host: %s"), *Project.ProjectName),
+		                Project.ResolutionX, Project.ResolutionY, Error))
+		{
+			Trace.Error(FString(), Error);
+			bRan = false;
+		}
+		if (bRan)
+		{
+			FSdlAudioSink Sound;
+			FString WhyNoSound;
+			const bool bSound = Sound.Open(WhyNoSound);
+			if (bSound)
+			{
+				FMediaAudioSink::Attach(&Sound);
+			}
+			Trace.Detail(bSound ? FString(TEXT("sound: the audio device"))
+			                    : FString::Printf(TEXT("sound: nowhere (no audio device: %s)"), *WhyNoSound));
+			PlayLoop(Options, Runner, Window, Trace);
+			if (bSound)
+			{
+				FMediaAudioSink::Detach();
+			}
+		}
+	}
+	ResetHostGame();
+	StopHostEngine();
+	SDL_Quit();
+	if (!bRan || Trace.GetNumErrors() > 0)
+	{
+		return Finish(EHostExitCode::BadInput);
+	}
+	return Finish(Trace.GetNumFailed() > 0 ? EHostExitCode::Failed : EHostExitCode::Passed);
+}
