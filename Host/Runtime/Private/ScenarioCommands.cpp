@@ -204,6 +204,24 @@ namespace
 		return true;
 	}
 
+	/** The widget REF reaches when it is a WidgetT; null with Runner.Error saying what it is instead. */
+	template<typename WidgetT>
+	WidgetT* ResolveWidgetOf(FScenarioRunner& Runner, const FScenarioArg& Ref, const TCHAR* WhatTheCommandTakes)
+	{
+		UWidget* Widget = nullptr;
+		if (!Runner.ResolveWidget(Ref, Widget))
+		{
+			return nullptr;
+		}
+		WidgetT* Typed = Cast<WidgetT>(Widget);
+		if (!Typed)
+		{
+			Runner.Error = FString::Printf(
+			    TEXT("%s is a %s; %s"), *Ref.Source, *Widget->GetClass()->GetName(), WhatTheCommandTakes);
+		}
+		return Typed;
+	}
+
 	bool RunClick(FScenarioRunner& Runner, const FScenarioLine& Line)
 	{
 		UWidget* Widget = nullptr;
@@ -221,16 +239,9 @@ namespace
 
 	bool RunDrag(FScenarioRunner& Runner, const FScenarioLine& Line)
 	{
-		UWidget* Widget = nullptr;
-		if (!Runner.ResolveWidget(Arg(Line, 0), Widget))
-		{
-			return false;
-		}
-		USlider* Slider = Cast<USlider>(Widget);
+		USlider* Slider = ResolveWidgetOf<USlider>(Runner, Arg(Line, 0), TEXT("drag takes a slider"));
 		if (!Slider)
 		{
-			Runner.Error = FString::Printf(
-			    TEXT("%s is a %s; drag takes a slider"), *Arg(Line, 0).Source, *Widget->GetClass()->GetName());
 			return false;
 		}
 		FGeometry Geometry;
@@ -265,16 +276,10 @@ namespace
 
 	bool RunSelect(FScenarioRunner& Runner, const FScenarioLine& Line)
 	{
-		UWidget* Widget = nullptr;
-		if (!Runner.ResolveWidget(Arg(Line, 0), Widget))
-		{
-			return false;
-		}
-		UComboBoxString* Combo = Cast<UComboBoxString>(Widget);
+		UComboBoxString* Combo =
+		    ResolveWidgetOf<UComboBoxString>(Runner, Arg(Line, 0), TEXT("select takes a combo box"));
 		if (!Combo)
 		{
-			Runner.Error = FString::Printf(
-			    TEXT("%s is a %s; select takes a combo box"), *Arg(Line, 0).Source, *Widget->GetClass()->GetName());
 			return false;
 		}
 		const FString& Item = Arg(Line, 1).Text;
