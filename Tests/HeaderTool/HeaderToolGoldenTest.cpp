@@ -65,6 +65,9 @@ namespace HeaderToolTest
 			return RunTool(Args);
 		}
 
+		/** Golden files carry this after the generated file's own name, so that no tool takes them for sources. */
+		const std::string GoldenSuffix = ".golden";
+
 		void ExpectMatchesGolden(const std::string& Module)
 		{
 			FScratchDir Scratch;
@@ -79,13 +82,22 @@ namespace HeaderToolTest
 				fs::remove_all(GoldenDir);
 				for (const auto& File : Actual)
 				{
-					WriteText(GoldenDir / File.first, File.second);
+					WriteText(GoldenDir / (File.first + GoldenSuffix), File.second);
 				}
 				std::printf("Rewrote %zu golden files of %s in %s\n", Actual.size(), Module.c_str(),
 				    GoldenDir.string().c_str());
 				return;
 			}
-			const std::map<std::string, std::string> Expected = ReadTree(GoldenDir);
+			std::map<std::string, std::string> Expected;
+			for (const auto& File : ReadTree(GoldenDir))
+			{
+				const std::string& Name = File.first;
+				if (Name.size() > GoldenSuffix.size() &&
+				    Name.compare(Name.size() - GoldenSuffix.size(), GoldenSuffix.size(), GoldenSuffix) == 0)
+				{
+					Expected[Name.substr(0, Name.size() - GoldenSuffix.size())] = File.second;
+				}
+			}
 			ASSERT_FALSE(Expected.empty())
 			    << "no golden files in " << GoldenDir << "; run with HEADERTOOL_UPDATE_GOLDEN=1 to create them";
 			for (const auto& File : Expected)

@@ -1,6 +1,6 @@
 #include "HeaderParser.h"
 
-#include "Specifiers.h"
+#include "MarkerArguments.h"
 
 #include <cstring>
 

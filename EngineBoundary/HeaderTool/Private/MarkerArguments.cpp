@@ -1,4 +1,4 @@
-#include "Specifiers.h"
+#include "MarkerArguments.h"
 
 #include <cctype>
 #include <cstring>
