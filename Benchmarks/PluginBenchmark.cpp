@@ -61,8 +61,8 @@ namespace
 			}
 			FPaths::SetProjectDir(FString::FromUtf8(Dir.string()) + TEXT("/"));
 			Engine = UEngine::CreateGlobalEngine();
-			PlayerClass = Cast<UClass>(StaticLoadObject(UClass::StaticClass(), nullptr,
-			    TEXT("/Game/Tutoria/UI/WBP_TutoriaSystem.WBP_TutoriaSystem_C")));
+			PlayerClass = Cast<UClass>(StaticLoadObject(
+			    UClass::StaticClass(), nullptr, TEXT("/Game/Tutoria/UI/WBP_TutoriaSystem.WBP_TutoriaSystem_C")));
 		}
 
 		~FBenchmarkProject()
@@ -96,8 +96,8 @@ namespace
 	{
 		FBenchmarkProject Project(1);
 		UUI_TutoriaSystem* Player = Project.ShowPlayer();
-		UMediaPlayer* Media = Cast<UMediaPlayer>(StaticLoadObject(
-		    UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaPlayer_BP")));
+		UMediaPlayer* Media = Cast<UMediaPlayer>(
+		    StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaPlayer_BP")));
 		if (!Player || !Media || !Media->IsPlaying())
 		{
 			State.SkipWithError("no constructed player with a playing media player");

@@ -66,14 +66,15 @@ TEST_P(MediaDiscoveryCases, OpensTheFirstFileOfTheMediaFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MediaDiscoveryCases,
-    ::testing::Values(FDiscoveryCase{"OneFile", {{"av.mp4", TEXT("Media/intro.mp4")}}, {}, false, TEXT("Media/intro.mp4")},
+    ::testing::Values(
+        FDiscoveryCase{"OneFile", {{"av.mp4", TEXT("Media/intro.mp4")}}, {}, false, TEXT("Media/intro.mp4")},
         FDiscoveryCase{"OnlyInSubfolders", {{"av.mp4", TEXT("Media/Lesson1/Part A/intro.mp4")}}, {}, false,
             TEXT("Media/Lesson1/Part A/intro.mp4")},
         FDiscoveryCase{"EmptyMediaFolder", {}, {}, false, nullptr},
         FDiscoveryCase{"OnlyFolders", {}, {TEXT("Media/Lesson1"), TEXT("Media/Lesson2/Empty")}, false, nullptr},
         FDiscoveryCase{"NoMediaFolder", {}, {}, true, nullptr},
-        FDiscoveryCase{"MediaInsideContentIsNotListed", {{"av.mp4", TEXT("Content/Media/intro.mp4")}}, {}, false,
-            nullptr},
+        FDiscoveryCase{
+            "MediaInsideContentIsNotListed", {{"av.mp4", TEXT("Content/Media/intro.mp4")}}, {}, false, nullptr},
         FDiscoveryCase{"MediaInsideContentBesideTheRealOne",
             {{"av.mp4", TEXT("Content/Media/a.mp4")}, {"video.mp4", TEXT("Media/z.mp4")}}, {}, false,
             TEXT("Media/z.mp4")}));
@@ -147,8 +148,8 @@ TEST_F(MediaDiscovery, WithoutAMediaPlayerNoComponentIsMadeAndNothingIsOpened)
 	AddMedia(TestMedia("av.mp4"), TEXT("av.mp4"));
 	// A media player exists elsewhere; the player has none and must leave it alone.
 	WriteContent(TEXT("Other/Elsewhere.uasset"), DefaultMediaPlayerAsset);
-	UMediaPlayer* Other = Cast<UMediaPlayer>(
-	    StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Other/Elsewhere")));
+	UMediaPlayer* Other =
+	    Cast<UMediaPlayer>(StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Other/Elsewhere")));
 	ASSERT_NE(Other, nullptr);
 	const int32 Registered = World->GetNumRegisteredComponents();
 

@@ -29,7 +29,8 @@ TEST(CoursereelModule, LoadsFromItsLibraryFileAndStartsUp)
 	UPackage* Package = FindObject<UPackage>(nullptr, TEXT("/Script/Coursereel"));
 	ASSERT_NE(Package, nullptr);
 	EXPECT_EQ(Package->GetPackageFlags(), (uint32)PKG_CompiledIn);
-	for (const TCHAR* Name : {TEXT("UI_TutoriaBase"), TEXT("UI_TutoriaList"), TEXT("UI_TutoriaSlot"), TEXT("UI_TutoriaSystem")})
+	for (const TCHAR* Name :
+	    {TEXT("UI_TutoriaBase"), TEXT("UI_TutoriaList"), TEXT("UI_TutoriaSlot"), TEXT("UI_TutoriaSystem")})
 	{
 		UClass* Class = FindObject<UClass>(Package, Name);
 		ASSERT_NE(Class, nullptr) << FString(Name).ToUtf8();
@@ -103,7 +104,8 @@ TEST(CoursereelModule, RegistersItsFourClassesBaseListSlotPlayerInOrder)
 	ASSERT_EQ(Records.Num(), 4);
 	const TCHAR* const Expected[] = {
 	    TEXT("UUI_TutoriaBase"), TEXT("UUI_TutoriaList"), TEXT("UUI_TutoriaSlot"), TEXT("UUI_TutoriaSystem")};
-	const SIZE_T Sizes[] = {sizeof(UUI_TutoriaBase), sizeof(UUI_TutoriaList), sizeof(UUI_TutoriaSlot), sizeof(UUI_TutoriaSystem)};
+	const SIZE_T Sizes[] = {
+	    sizeof(UUI_TutoriaBase), sizeof(UUI_TutoriaList), sizeof(UUI_TutoriaSlot), sizeof(UUI_TutoriaSystem)};
 	for (int32 Index = 0; Index < 4; ++Index)
 	{
 		EXPECT_TRUE(Records[Index]->PrefixedClassName.Equals(Expected[Index], ESearchCase::CaseSensitive))

@@ -156,7 +156,8 @@ TEST_F(PlayList, AClickOnAnEntryOfTheShownListPlaysItsPathInTheLivePlayer)
 
 	// The slider, bar and clock follow the new media from the next frame, and its end closes it.
 	Tick(4, 0.25f);
-	EXPECT_EQ(Widget<UTextBlock>(Player, TEXT("PlayTimeText"))->GetText().ToString(), FString(TEXT("00:00:01/00:00:02")));
+	EXPECT_EQ(
+	    Widget<UTextBlock>(Player, TEXT("PlayTimeText"))->GetText().ToString(), FString(TEXT("00:00:01/00:00:02")));
 	EXPECT_FLOAT_EQ(Widget<USlider>(Player, TEXT("MovieProgress"))->GetValue(), 0.5f);
 	Tick(5, 0.25f);
 	EXPECT_TRUE(Media->IsClosed());

@@ -301,5 +301,7 @@ TEST_F(PlaybackCommands, WithoutAMediaPlayerEveryControlIsClickableAndDoesNothin
 	PlayMediaByNet(FileUrl(First));
 	CallByName(Player, TEXT("FinshPlayMovie"));
 	EXPECT_EQ(ScreenMessages().Num(), Messages) << "nothing reports anything";
-	EXPECT_EQ(Widget<UTextBlock>(Player, TEXT("PlayTimeText"))->GetText().ToString(), FString(TEXT("00:00:00/00:00:00"))) << "the tick leaves the layout's clock";
+	EXPECT_EQ(
+	    Widget<UTextBlock>(Player, TEXT("PlayTimeText"))->GetText().ToString(), FString(TEXT("00:00:00/00:00:00")))
+	    << "the tick leaves the layout's clock";
 }

@@ -8,8 +8,9 @@ using namespace CoursereelTest;
 
 namespace
 {
-	const FString MessageA = TEXT("The instance named %s can't be found. Please check whether the name of mediaplayer has "
-	                              "been modified or deleted.");
+	const FString MessageA =
+	    TEXT("The instance named %s can't be found. Please check whether the name of mediaplayer has "
+	         "been modified or deleted.");
 	const FString MessageB = TEXT("%s.MediaPlayer=NULL,Please check whether the instance is assigned a value.");
 
 	FString MessageAFor(const FString& Name)
@@ -152,7 +153,8 @@ TEST_F(PlayerConstruction, EveryControlIsBoundToItsHandlerOnceEvenAfterASecondCo
 	UUI_TutoriaSystem* Player = ShowPlayer();
 	ASSERT_NE(Player, nullptr);
 	ExpectSingleBindings(Player, MediaPlayerOf(Player), "first construction");
-	for (const TCHAR* Unbound : {TEXT("VideoCacheLoading"), TEXT("VolumeValue"), TEXT("PauseImage"), TEXT("PlayTimeText")})
+	for (const TCHAR* Unbound :
+	    {TEXT("VideoCacheLoading"), TEXT("VolumeValue"), TEXT("PauseImage"), TEXT("PlayTimeText")})
 	{
 		EXPECT_NE(Player->GetWidgetFromName(Unbound), nullptr) << FString(Unbound).ToUtf8();
 	}
@@ -235,16 +237,15 @@ TEST_P(PlayerSearch, FindsTheAssetByWholeFileNameAndReportsWhatIsMissing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayerSearch,
-    ::testing::Values(
-        FSearchCase{"WrongPathFileInTutoriaMedia", {{TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), Player}},
-            TEXT("/Game/Wrong/MediaPlayer_BP"), TEXT("MediaPlayer_BP"), TEXT("/Game/Tutoria/Media/MediaPlayer_BP"),
-            true, false},
+    ::testing::Values(FSearchCase{"WrongPathFileInTutoriaMedia",
+                          {{TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), Player}}, TEXT("/Game/Wrong/MediaPlayer_BP"),
+                          TEXT("MediaPlayer_BP"), TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), true, false},
         FSearchCase{"MovedDeeper", {{TEXT("Lessons/Week 1/Assets/MediaPlayer_BP.uasset"), Player}},
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"),
             TEXT("/Game/Lessons/Week 1/Assets/MediaPlayer_BP"), true, false},
-        FSearchCase{"NameMatchesIgnoringCaseAndKeepsTheFilesCase",
-            {{TEXT("Other/mediaplayer_bp.uasset"), Player}}, TEXT("/Game/Tutoria/Media/MediaPlayer_BP"),
-            TEXT("MediaPlayer_BP"), TEXT("/Game/Other/mediaplayer_bp"), true, false},
+        FSearchCase{"NameMatchesIgnoringCaseAndKeepsTheFilesCase", {{TEXT("Other/mediaplayer_bp.uasset"), Player}},
+            TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"), TEXT("/Game/Other/mediaplayer_bp"),
+            true, false},
         // The extension is matched and removed ignoring case; the package path then names a file
         // "MEDIAPLAYER_BP.uasset", which this case-sensitive file system does not have.
         FSearchCase{"ExtensionIgnoresCase", {{TEXT("Other/MEDIAPLAYER_BP.UASSET"), Player}},
@@ -262,11 +263,11 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayerSearch,
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"),
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), false, false},
         FSearchCase{"FoundFileIsBroken", {{TEXT("Elsewhere/MediaPlayer_BP.uasset"), NotJson}},
-            TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"),
-            TEXT("/Game/Elsewhere/MediaPlayer_BP"), false, false},
+            TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"), TEXT("/Game/Elsewhere/MediaPlayer_BP"),
+            false, false},
         FSearchCase{"EmptyNameMatchesOnlyAFileNamedDotUasset",
-            {{TEXT("Named/x.uasset"), Player}, {TEXT("Bare/.uasset"), Player}},
-            TEXT("/Game/Tutoria/Media/Missing"), TEXT(""), TEXT("/Game/Bare/"), false, false},
+            {{TEXT("Named/x.uasset"), Player}, {TEXT("Bare/.uasset"), Player}}, TEXT("/Game/Tutoria/Media/Missing"),
+            TEXT(""), TEXT("/Game/Bare/"), false, false},
         FSearchCase{"EmptyPathSearchesToo", {{TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), Player}}, TEXT(""),
             TEXT("MediaPlayer_BP"), TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), true, false}));
 
@@ -276,8 +277,8 @@ TEST_F(PlayerConstruction, TwoMatchingFilesTheFirstOfTheListingWins)
 	WriteContent(TEXT("Zeta/MediaPlayer_BP.uasset"), Player);
 	WriteContent(TEXT("Alpha/Deep/MediaPlayer_BP.uasset"), Player);
 	TArray<FString> Listing;
-	IFileManager::Get().FindFilesRecursive(Listing,
-	    *FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir()), TEXT("*.*"), true, false, true);
+	IFileManager::Get().FindFilesRecursive(
+	    Listing, *FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir()), TEXT("*.*"), true, false, true);
 	FString First;
 	for (const FString& File : Listing)
 	{
@@ -288,8 +289,8 @@ TEST_F(PlayerConstruction, TwoMatchingFilesTheFirstOfTheListingWins)
 		}
 	}
 	ASSERT_FALSE(First.IsEmpty());
-	const FString Expected = First.Contains(TEXT("/Zeta/")) ? TEXT("/Game/Zeta/MediaPlayer_BP")
-	                                                         : TEXT("/Game/Alpha/Deep/MediaPlayer_BP");
+	const FString Expected =
+	    First.Contains(TEXT("/Zeta/")) ? TEXT("/Game/Zeta/MediaPlayer_BP") : TEXT("/Game/Alpha/Deep/MediaPlayer_BP");
 
 	UUI_TutoriaSystem* Shown = ShowPlayerWith(TEXT("/Game/Missing"), TEXT("MediaPlayer_BP"));
 	ASSERT_NE(Shown, nullptr);

@@ -72,7 +72,8 @@ TEST_P(PlayerClock, ShowsElapsedAndTotalDroppingFractionsAndDays)
 	EXPECT_EQ(ClockText(), FString(Case.Clock));
 	EXPECT_FLOAT_EQ(Slider->GetValue(), Case.Slider);
 	const double Duration = (double)Media->GetDuration().GetTicks() / ETimespan::TicksPerSecond;
-	EXPECT_FLOAT_EQ(Cache->GetPercent(), (float)(3.0 / Duration)) << "the asset's three seconds behind, over the length";
+	EXPECT_FLOAT_EQ(Cache->GetPercent(), (float)(3.0 / Duration))
+	    << "the asset's three seconds behind, over the length";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayerClock,
@@ -173,8 +174,8 @@ TEST_F(PlayerFrames, WithoutAMediaPlayerTheCountdownStillRunsAndTheClockIsLeftAl
 	EXPECT_EQ(Player->GetSequencePlayer(Close), nullptr);
 	Tick(1, 0.5f);
 	EXPECT_TRUE(Player->IsAnimationPlaying(Close));
-	EXPECT_EQ(Widget<UTextBlock>(Player, TEXT("PlayTimeText"))->GetText().ToString(),
-	    FString(TEXT("00:00:00/00:00:00")));
+	EXPECT_EQ(
+	    Widget<UTextBlock>(Player, TEXT("PlayTimeText"))->GetText().ToString(), FString(TEXT("00:00:00/00:00:00")));
 }
 
 // [SECTION] The control bar

@@ -302,8 +302,8 @@ TEST_P(CoursereelPropertyData, DeclaredAsTheLayoutAndTheEditorNeedIt)
 	ASSERT_NE(Property, nullptr);
 	ASSERT_EQ(Property->GetOwnerStruct(), Class);
 
-	const EPropertyFlags AccessFlags = CPF_NativeAccessSpecifierPrivate | CPF_NativeAccessSpecifierProtected |
-	                                   CPF_NativeAccessSpecifierPublic;
+	const EPropertyFlags AccessFlags =
+	    CPF_NativeAccessSpecifierPrivate | CPF_NativeAccessSpecifierProtected | CPF_NativeAccessSpecifierPublic;
 	EXPECT_EQ(Property->PropertyFlags & AccessFlags, Case.Access);
 	EXPECT_EQ(Property->HasMetaData(TEXT("BindWidget")), Case.Kind == EPropertyKind::BoundWidget);
 	const bool bInstanced = Case.Kind == EPropertyKind::BoundWidget || Case.Kind == EPropertyKind::Component;
@@ -371,5 +371,6 @@ TEST(CoursereelPropertyData, PlayerDefaultsNameTheDemoMediaPlayer)
 	ASSERT_NE(Defaults, nullptr);
 	EXPECT_EQ(CoursereelTest::PropertyValue<FString>(Defaults, TEXT("MediaPlayerPaths")),
 	    FString(TEXT("/Game/Tutoria/Media/MediaPlayer_BP")));
-	EXPECT_EQ(CoursereelTest::PropertyValue<FString>(Defaults, TEXT("MediaPlayerName")), FString(TEXT("MediaPlayer_BP")));
+	EXPECT_EQ(
+	    CoursereelTest::PropertyValue<FString>(Defaults, TEXT("MediaPlayerName")), FString(TEXT("MediaPlayer_BP")));
 }

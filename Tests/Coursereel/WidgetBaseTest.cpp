@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AnimationLookup,
     ::testing::Values(FLookupCase{TEXT("OpenBar"), TEXT("OpenBar_INST")},
         FLookupCase{TEXT("openbar"), TEXT("OpenBar_INST")}, FLookupCase{TEXT("OPENBAR"), TEXT("OpenBar_INST")},
         // The suffix is added again, so a name that already has it names "OpenBar_INST_INST".
-        FLookupCase{TEXT("OpenBar_INST"), nullptr}, FLookupCase{TEXT(""), nullptr},
-        FLookupCase{TEXT("Open"), nullptr}, FLookupCase{TEXT("OpenBar "), nullptr},
+        FLookupCase{TEXT("OpenBar_INST"), nullptr}, FLookupCase{TEXT(""), nullptr}, FLookupCase{TEXT("Open"), nullptr},
+        FLookupCase{TEXT("OpenBar "), nullptr},
         // Two names that differ only in case: the earlier in the class's list.
         FLookupCase{TEXT("pulse"), TEXT("Pulse_INST")}, FLookupCase{TEXT("PULSE"), TEXT("Pulse_INST")}));
 
@@ -93,8 +93,9 @@ TEST_F(AnimationLookup, AnimationsOfAParentBlueprintAreNotFound)
 
 TEST_F(AnimationLookup, AWidgetOfANativeClassFindsNothing)
 {
-	for (UUI_TutoriaBase* Native : {(UUI_TutoriaBase*)NewObject<UUI_TutoriaList>(World),
-	         (UUI_TutoriaBase*)NewObject<UUI_TutoriaSystem>(World), (UUI_TutoriaBase*)NewObject<UUI_TutoriaSlot>(World)})
+	for (UUI_TutoriaBase* Native :
+	    {(UUI_TutoriaBase*)NewObject<UUI_TutoriaList>(World), (UUI_TutoriaBase*)NewObject<UUI_TutoriaSystem>(World),
+	        (UUI_TutoriaBase*)NewObject<UUI_TutoriaSlot>(World)})
 	{
 		for (const TCHAR* Name : {TEXT("OpenBar"), TEXT("CloseBar"), TEXT("OpenPlayList"), TEXT("")})
 		{

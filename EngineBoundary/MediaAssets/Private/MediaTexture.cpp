@@ -4,7 +4,8 @@
 #include "MediaPlayer.h"
 #include "UObject/ContentLoader.h"
 
-UMediaTexture::UMediaTexture(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer), MediaPlayer(nullptr)
+UMediaTexture::UMediaTexture(const FObjectInitializer& ObjectInitializer)
+    : Super(ObjectInitializer), MediaPlayer(nullptr)
 {
 }
 
@@ -39,8 +40,8 @@ const FSlateImage* UMediaTexture::GetBrushImage(int32 DrawWidth, int32 DrawHeigh
 	FramePlayer = Player;
 	FrameUrl = Url;
 	FrameTicks = Ticks;
-	if (!Player || Player->IsClosed() ||
-	    !Player->GetVideoFrame(DrawWidth, DrawHeight, Frame.Rgba) || Frame.Rgba.Num() != DrawWidth * DrawHeight * 4)
+	if (!Player || Player->IsClosed() || !Player->GetVideoFrame(DrawWidth, DrawHeight, Frame.Rgba) ||
+	    Frame.Rgba.Num() != DrawWidth * DrawHeight * 4)
 	{
 		// Nothing open, no picture in the media, or a frame that does not decode: black.
 		Frame.Init(DrawWidth, DrawHeight, FColor(0, 0, 0, 255));

@@ -210,8 +210,8 @@ UUI_TutoriaSlot* FCoursereelTest::ShowEntry(const FString& Path, int32 ZOrder)
 
 UMediaPlayer* FCoursereelTest::LoadDefaultMediaPlayer()
 {
-	return Cast<UMediaPlayer>(StaticLoadObject(
-	    UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaPlayer_BP")));
+	return Cast<UMediaPlayer>(
+	    StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaPlayer_BP")));
 }
 
 // [SECTION] Frames and the screen

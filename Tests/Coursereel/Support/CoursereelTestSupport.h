@@ -43,7 +43,10 @@ namespace CoursereelTest
 	/** The reading a player's members need: the tests look at what the widget holds, not how it got it. */
 	struct FPlayerAccess : public UUI_TutoriaSystem
 	{
-		static UMediaPlayer* MediaPlayerOf(const UUI_TutoriaSystem* Player) { return Player->*(&FPlayerAccess::MediaPlayer); }
+		static UMediaPlayer* MediaPlayerOf(const UUI_TutoriaSystem* Player)
+		{
+			return Player->*(&FPlayerAccess::MediaPlayer);
+		}
 		static ETutoriaType TypeOf(const UUI_TutoriaSystem* Player) { return Player->*(&FPlayerAccess::TutoriaType); }
 		static UWidgetAnimation* OpenBarOf(const UUI_TutoriaSystem* Player)
 		{
@@ -57,7 +60,10 @@ namespace CoursereelTest
 
 	struct FListAccess : public UUI_TutoriaList
 	{
-		static UWidgetAnimation* OpenOf(const UUI_TutoriaList* List) { return List->*(&FListAccess::OpenPlayListAnimation); }
+		static UWidgetAnimation* OpenOf(const UUI_TutoriaList* List)
+		{
+			return List->*(&FListAccess::OpenPlayListAnimation);
+		}
 		static UWidgetAnimation* CloseOf(const UUI_TutoriaList* List)
 		{
 			return List->*(&FListAccess::ClosePlayListAnimation);

@@ -145,7 +145,9 @@ bool FSlateImage::LoadFromMemory(
 		OutError = FString::Printf(TEXT("%s: the file is empty"), *Name);
 		return false;
 	}
-	const AVCodecID CodecId = IsPng(Data, Size) ? AV_CODEC_ID_PNG : IsJpeg(Data, Size) ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_NONE;
+	const AVCodecID CodecId = IsPng(Data, Size)    ? AV_CODEC_ID_PNG
+	                          : IsJpeg(Data, Size) ? AV_CODEC_ID_MJPEG
+	                                               : AV_CODEC_ID_NONE;
 	if (CodecId == AV_CODEC_ID_NONE)
 	{
 		OutError = FString::Printf(TEXT("%s: not a PNG or JPEG picture"), *Name);

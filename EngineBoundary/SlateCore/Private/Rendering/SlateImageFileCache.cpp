@@ -21,9 +21,7 @@ FSlateImageFileCache& FSlateImageFileCache::Get()
 	return *Cache;
 }
 
-FSlateImageFileCache::FSlateImageFileCache() : Impl(new FImpl())
-{
-}
+FSlateImageFileCache::FSlateImageFileCache() : Impl(new FImpl()) {}
 
 FSlateImageFileCache::~FSlateImageFileCache()
 {

@@ -50,7 +50,8 @@ struct SLATECORE_API FSlateImage
 	FSlateImage() = default;
 	FSlateImage(int32 InWidth, int32 InHeight, const FColor& Fill = FColor(0, 0, 0, 255));
 
-	/** Resizes to InWidth x InHeight (negative sizes count as 0) with every pixel Fill; keeps the memory when it fits. */
+	/** Resizes to InWidth x InHeight (negative sizes count as 0) with every pixel Fill; keeps the memory when it fits.
+	 */
 	void Init(int32 InWidth, int32 InHeight, const FColor& Fill = FColor(0, 0, 0, 255));
 	bool IsEmpty() const { return Width <= 0 || Height <= 0; }
 	FSlatePixelRect GetBounds() const { return FSlatePixelRect(0, 0, Width, Height); }
@@ -71,8 +72,8 @@ struct SLATECORE_API FSlateImage
 	 * Blends Source stretched over DestRect (nearest pixel), each pixel multiplied by Tint (alpha
 	 * included). A 1:1 opaque copy with a white tint is a plain copy.
 	 */
-	void BlitScaled(
-	    const FSlateImage& Source, const FSlatePixelRect& DestRect, const FLinearColor& Tint, const FSlatePixelRect& Clip);
+	void BlitScaled(const FSlateImage& Source, const FSlatePixelRect& DestRect, const FLinearColor& Tint,
+	    const FSlatePixelRect& Clip);
 	/**
 	 * Blends Color through an 8-bit coverage mask (a glyph: 255 covers the pixel) whose top-left
 	 * pixel lands at X, Y. MaskPitch is the bytes from one mask row to the next.
