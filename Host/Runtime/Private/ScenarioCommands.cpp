@@ -174,33 +174,41 @@ namespace
 
 	// [SECTION] The user's hand
 
-	bool RunMoveTo(FScenarioRunner& Runner, const FScenarioLine& Line)
+	/** The pointer moves as a hand moves it, raising enter, leave and move; the trace says what it is over. */
+	void MovePointer(FScenarioRunner& Runner, const FVector2D& Position)
 	{
-		const FVector2D Position((float)Arg(Line, 0).Number, (float)Arg(Line, 1).Number);
 		FSlateApplication::Get().ProcessMouseMove(Position);
 		Runner.TracePointer(Position);
+	}
+
+	/** Moves onto the centre of the shown widget REF reaches; false with Runner.Error when there is none. */
+	bool MovePointerOnto(FScenarioRunner& Runner, const FScenarioArg& Ref, FVector2D& OutCentre)
+	{
+		UWidget* Widget = nullptr;
+		if (!Runner.ResolveWidget(Ref, Widget) || !Runner.FindCentre(Widget, Ref.Source, OutCentre))
+		{
+			return false;
+		}
+		MovePointer(Runner, OutCentre);
+		return true;
+	}
+
+	bool RunMoveTo(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		MovePointer(Runner, FVector2D((float)Arg(Line, 0).Number, (float)Arg(Line, 1).Number));
 		return true;
 	}
 
 	bool RunMoveOnto(FScenarioRunner& Runner, const FScenarioLine& Line)
 	{
-		UWidget* Widget = nullptr;
 		FVector2D Centre;
-		if (!Runner.ResolveWidget(Arg(Line, 0), Widget) || !Runner.FindCentre(Widget, Arg(Line, 0).Source, Centre))
-		{
-			return false;
-		}
-		FSlateApplication::Get().ProcessMouseMove(Centre);
-		Runner.TracePointer(Centre);
-		return true;
+		return MovePointerOnto(Runner, Arg(Line, 0), Centre);
 	}
 
 	bool RunLeave(FScenarioRunner& Runner, const FScenarioLine& Line)
 	{
 		// Off the viewport's top-left corner: nothing is under it.
-		const FVector2D Outside(-10.0f, -10.0f);
-		FSlateApplication::Get().ProcessMouseMove(Outside);
-		Runner.TracePointer(Outside);
+		MovePointer(Runner, FVector2D(-10.0f, -10.0f));
 		return true;
 	}
 
@@ -224,15 +232,12 @@ namespace
 
 	bool RunClick(FScenarioRunner& Runner, const FScenarioLine& Line)
 	{
-		UWidget* Widget = nullptr;
+		// A hand moves onto the control, then presses and releases; whatever is on top there gets the click.
 		FVector2D Centre;
-		if (!Runner.ResolveWidget(Arg(Line, 0), Widget) || !Runner.FindCentre(Widget, Arg(Line, 0).Source, Centre))
+		if (!MovePointerOnto(Runner, Arg(Line, 0), Centre))
 		{
 			return false;
 		}
-		// A hand moves onto the control, then presses and releases; whatever is on top there gets the click.
-		FSlateApplication::Get().ProcessMouseMove(Centre);
-		Runner.TracePointer(Centre);
 		FSlateApplication::Get().ProcessClick(Centre);
 		return true;
 	}
