@@ -59,6 +59,12 @@ namespace HeaderTool
 		const char* const Gen = "UECodeGen_Private::";
 		const char* const PropertyObjectFlags = "RF_Public | RF_Transient | RF_MarkAsNative";
 
+		bool AnyPropertyHasMeta(const std::vector<FPropertyDecl>& Properties)
+		{
+			return std::any_of(Properties.begin(), Properties.end(),
+			    [](const FPropertyDecl& Property) { return !Property.Meta.empty(); });
+		}
+
 		std::string Hex32(uint32_t Value)
 		{
 			char Buffer[16];
@@ -354,12 +360,7 @@ namespace HeaderTool
 		void FModuleWriter::WriteMemberStaticsDecls(
 		    std::ostringstream& Out, const std::vector<FPropertyDecl>& Properties)
 		{
-			bool bAnyMeta = false;
-			for (const FPropertyDecl& Property : Properties)
-			{
-				bAnyMeta = bAnyMeta || !Property.Meta.empty();
-			}
-			if (bAnyMeta)
+			if (AnyPropertyHasMeta(Properties))
 			{
 				Out << "#if WITH_EDITORONLY_DATA\n";
 				for (const FPropertyDecl& Property : Properties)
@@ -392,12 +393,7 @@ namespace HeaderTool
 			{
 				return;
 			}
-			bool bAnyMeta = false;
-			for (const FPropertyDecl& Property : Properties)
-			{
-				bAnyMeta = bAnyMeta || !Property.Meta.empty();
-			}
-			if (bAnyMeta)
+			if (AnyPropertyHasMeta(Properties))
 			{
 				Out << "#if WITH_EDITORONLY_DATA\n";
 				for (const FPropertyDecl& Property : Properties)
