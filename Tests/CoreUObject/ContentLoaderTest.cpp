@@ -97,6 +97,7 @@ TEST_F(FContentLoaderTest, AMalformedAssetIsAnErrorNamingTheFileAndTheFault)
 	    {R"({"Class": "ReflectionTestObject", "Properties": {"Mode": "Sleeping"}})",
 	        TEXT("\"Sleeping\" is not a value")},
 	    {R"({"Class": "ReflectionTestObject", "Properties": {"Span": "ten"}})", TEXT("not a time span")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Ratio": 1e40}})", TEXT("too large for a float")},
 	    {R"({"Class": "ReflectionTestObject", "Properties": {"Child": 5}})", TEXT("expected an object path or null")},
 	    {R"({"Class": "ReflectionTestObject", "Properties": []})", TEXT("\"Properties\" must be an object")},
 	};

@@ -209,12 +209,16 @@ TEST_F(EngineTest, ViewportOrdersWidgetsByZOrderThenByArrival)
 	Viewport->AddViewportWidgetContent(C, 5);
 	Viewport->AddViewportWidgetContent(D, -1);
 	EXPECT_EQ(Viewport->GetViewportWidgets(), TArray<UObject*>({D, B, A, C}));
+	EXPECT_EQ(Viewport->GetViewportWidgetsInAddedOrder(), TArray<UObject*>({A, B, C, D}));
 	Viewport->AddViewportWidgetContent(D, 99);
-	EXPECT_EQ(Viewport->GetViewportWidgets(), TArray<UObject*>({B, A, C, D}));
+	Viewport->AddViewportWidgetContent(A, 5);
+	EXPECT_EQ(Viewport->GetViewportWidgets(), TArray<UObject*>({B, C, A, D}));
+	EXPECT_EQ(Viewport->GetViewportWidgetsInAddedOrder(), TArray<UObject*>({B, C, D, A})) << "adding again counts anew";
 	EXPECT_EQ(Viewport->GetViewportWidgetZOrder(D), 99);
 	Viewport->RemoveViewportWidgetContent(A);
 	EXPECT_FALSE(Viewport->HasViewportWidgetContent(A));
 	EXPECT_EQ(Viewport->GetViewportWidgetZOrder(A), INDEX_NONE);
+	EXPECT_EQ(Viewport->GetViewportWidgetsInAddedOrder(), TArray<UObject*>({B, C, D}));
 
 	CollectGarbage(RF_NoFlags);
 	EXPECT_EQ(Viewport->GetViewportWidgets().Num(), 3) << "the viewport keeps what it shows";

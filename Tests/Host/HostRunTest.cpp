@@ -106,6 +106,15 @@ TEST(HostRun, ScenariosEndWithTheirExitCodeAndSayWhy)
 	    {"+call Hud.Player.MediaPlayer.Seek(true)\n", EHostExitCode::BadInput,
 	        "argument 1 (Time) of Seek(FTimespan Time): expected a time"},
 	    {"+let Copy viewport[1]\n", EHostExitCode::BadInput, "viewport[1] reaches nothing to name"},
+	    {"+expect screen lines -1\n", EHostExitCode::BadInput, "N counts messages: 0 or more, not -1"},
+	    // The trace writes a call back with one space after each comma, however it was typed.
+	    {"+call Hud.Player.PlaySpeed(\"2x\",   OnMouseClick)\n", EHostExitCode::Passed,
+	        "call Hud.Player.PlaySpeed(\"2x\", OnMouseClick)\n"},
+	    // 120 frame times of 1/60 s in single precision add up to a hair over two seconds.
+	    {"+tick 2s\nexpect Hud.Player.MediaPlayer.GetTime() == 2s\n", EHostExitCode::Failed, "ticks of 100 ns)"},
+	    // viewport[N] counts in the order widgets were added, whatever their z-orders.
+	    {"+widget /Game/Tutoria/UI/WBP_TutoriaSlot as Below -5\nlet Second viewport[1]\n", EHostExitCode::Passed,
+	        "Second is Below (WBP_TutoriaSlot_C)"},
 	    {"+click Hud.PlayList.ScrollMediaList[9].PlayButton\n", EHostExitCode::BadInput,
 	        "Hud.PlayList.ScrollMediaList[9] is past the end"},
 	};
@@ -180,6 +189,19 @@ TEST(HostRun, QuietTracesOnlyFailuresAndTheCount)
 	EXPECT_EQ(
 	    File.Path + ":3: expected Hud.Player.MediaPlayer.GetDuration() == 1s, got 00:00:08.000\n0 passed, 1 failed\n",
 	    Result.Trace);
+}
+
+TEST(HostRun, QuietTracesStillSayWhyACommandFailed)
+{
+	// The reason a blueprint did not load is a warning of the loader's, shown with the error it explains.
+	FScenarioFile File("widget /Game/Nowhere/WBP_Nothing\n");
+	const FRun Result = RunProject(DemoDir, {File.Get()}, true);
+	EXPECT_EQ(EHostExitCode::BadInput, Result.Code);
+	const size_t Reason = Result.Trace.find("no asset file");
+	const size_t Error = Result.Trace.find("cannot load a widget blueprint from /Game/Nowhere/WBP_Nothing");
+	ASSERT_NE(std::string::npos, Reason) << Result.Trace;
+	ASSERT_NE(std::string::npos, Error) << Result.Trace;
+	EXPECT_LT(Reason, Error) << Result.Trace;
 }
 
 TEST(ScenarioCommandTable, EverySyntaxIsWellFormedAndDocumented)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
 namespace
 {
 	bool CheckFraction(const FScenarioLine& Line, FString& OutError)
@@ -233,4 +237,17 @@ TEST(ScenarioParser, ReadsFilesAndNamesTheOnesItCannot)
 	Errors.Empty();
 	EXPECT_FALSE(ParseScenarioFile(TEXT("/tmp"), TEXT("tmp"), Syntaxes(), Script, Errors));
 	ASSERT_EQ(1, Errors.Num());
+}
+
+TEST(ScenarioParser, AByteOrderMarkIsNotPartOfTheFirstLine)
+{
+	const std::string Path = "/tmp/coursereel-bom-" + std::to_string(getpid()) + ".scn";
+	std::ofstream(Path, std::ios::binary) << "\xEF\xBB\xBFtick 1s\n";
+	FScenarioScript Script;
+	TArray<FString> Errors;
+	EXPECT_TRUE(ParseScenarioFile(FString::FromUtf8(Path), TEXT("bom.scn"), Syntaxes(), Script, Errors))
+	    << (Errors.Num() ? Errors[0].ToUtf8() : std::string());
+	ASSERT_EQ(1, Script.Lines.Num());
+	EXPECT_EQ(FString(TEXT("tick 1s")), Script.Lines[0].Text);
+	std::remove(Path.c_str());
 }

@@ -3,6 +3,8 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 
+#include <algorithm>
+
 void UGameViewportClient::Init(UWorld* InWorld, UGameInstance* InGameInstance)
 {
 	World = InWorld;
@@ -24,6 +26,7 @@ void UGameViewportClient::AddViewportWidgetContent(UObject* Widget, int32 ZOrder
 	}
 	ViewportWidgets.Insert(Widget, InsertAt);
 	ViewportZOrders.Insert(ZOrder, InsertAt);
+	ViewportAddSequence.Insert(NextAddSequence++, InsertAt);
 }
 
 void UGameViewportClient::RemoveViewportWidgetContent(UObject* Widget)
@@ -33,6 +36,7 @@ void UGameViewportClient::RemoveViewportWidgetContent(UObject* Widget)
 	{
 		ViewportWidgets.RemoveAt(Index);
 		ViewportZOrders.RemoveAt(Index);
+		ViewportAddSequence.RemoveAt(Index);
 	}
 }
 
@@ -40,6 +44,24 @@ void UGameViewportClient::RemoveAllViewportWidgets()
 {
 	ViewportWidgets.Empty();
 	ViewportZOrders.Empty();
+	ViewportAddSequence.Empty();
+}
+
+TArray<UObject*> UGameViewportClient::GetViewportWidgetsInAddedOrder() const
+{
+	TArray<int32> Order;
+	for (int32 Index = 0; Index < ViewportWidgets.Num(); ++Index)
+	{
+		Order.Add(Index);
+	}
+	std::sort(Order.GetStdVector().begin(), Order.GetStdVector().end(),
+	    [this](int32 Left, int32 Right) { return ViewportAddSequence[Left] < ViewportAddSequence[Right]; });
+	TArray<UObject*> Widgets;
+	for (int32 Index : Order)
+	{
+		Widgets.Add(ViewportWidgets[Index]);
+	}
+	return Widgets;
 }
 
 bool UGameViewportClient::HasViewportWidgetContent(const UObject* Widget) const

@@ -11,8 +11,18 @@ void FHostTrace::Write(std::ostream& Stream, const FString& Text)
 	Stream << Text.ToUtf8() << std::endl;
 }
 
+void FHostTrace::WriteHeldWarnings()
+{
+	for (const FString& Warning : HeldWarnings)
+	{
+		Write(Out, Warning);
+	}
+	HeldWarnings.Empty();
+}
+
 void FHostTrace::Command(const FScenarioLine& Line)
 {
+	HeldWarnings.Empty();
 	if (!bQuiet)
 	{
 		Write(Out, FString::Printf(TEXT("%s: %s"), *Line.Where(), *Line.Text));
@@ -29,9 +39,15 @@ void FHostTrace::Detail(const FString& Text)
 
 void FHostTrace::Log(const FString& Text, bool bError)
 {
+	const FString Line =
+	    FString::Printf(TEXT("    %s%slog: %s"), *Clock, Clock.IsEmpty() ? TEXT("") : TEXT(" "), *Text);
 	if (!bQuiet || bError)
 	{
-		Write(Out, FString::Printf(TEXT("    %s%slog: %s"), *Clock, Clock.IsEmpty() ? TEXT("") : TEXT(" "), *Text));
+		Write(Out, Line);
+	}
+	else
+	{
+		HeldWarnings.Add(Line);
 	}
 }
 
@@ -47,12 +63,14 @@ void FHostTrace::Passed(const FScenarioLine& Line, const FString& Actual)
 void FHostTrace::Failed(const FScenarioLine& Line, const FString& Expectation, const FString& Actual)
 {
 	++NumFailed;
+	WriteHeldWarnings();
 	Write(Out, FString::Printf(TEXT("%s: expected %s, got %s"), *Line.Where(), *Expectation, *Actual));
 }
 
 void FHostTrace::Error(const FString& Where, const FString& Message)
 {
 	++NumErrors;
+	WriteHeldWarnings();
 	// Messages without a place of their own already start with the file (and line) they are about.
 	const FString Text = Where.IsEmpty() ? Message : FString::Printf(TEXT("%s: error: %s"), *Where, *Message);
 	Write(Out, Text);

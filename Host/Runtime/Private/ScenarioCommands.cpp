@@ -466,6 +466,14 @@ namespace
 		{
 			Runner.Trace.Passed(Line, Actual);
 		}
+		else if (Value.IsProperty() && IsTimespanProperty(Value.Property) &&
+		         ((const FTimespan*)Value.Data)->GetTicks() % ETimespan::TicksPerMillisecond != 0)
+		{
+			// The trace rounds times to milliseconds; a failure must not show two equal-looking times.
+			Runner.Trace.Failed(Line, Expectation,
+			    FString::Printf(
+			        TEXT("%s (%lld ticks of 100 ns)"), *Actual, (long long)((const FTimespan*)Value.Data)->GetTicks()));
+		}
 		else
 		{
 			Runner.Trace.Failed(Line, Expectation, Actual);
@@ -574,6 +582,16 @@ namespace
 		return true;
 	}
 
+	bool CheckScreenLines(const FScenarioLine& Line, FString& OutError)
+	{
+		if (Line.Args[0].Number < 0.0)
+		{
+			OutError = FString::Printf(TEXT("N counts messages: 0 or more, not %s"), *Line.Args[0].Source);
+			return false;
+		}
+		return true;
+	}
+
 	bool RunExpectScreenLines(FScenarioRunner& Runner, const FScenarioLine& Line)
 	{
 		const int32 Count = GEngine ? GEngine->GetOnScreenDebugMessages().Num() : 0;
@@ -643,8 +661,8 @@ const TArray<FScenarioCommandDescriptor>& GetScenarioCommands()
 	        &RunSnapshot, nullptr, false},
 	    {TEXT("expect screen contains \"TEXT\""), TEXT("An on-screen message shown now contains TEXT."),
 	        &RunExpectScreenContains, nullptr, false},
-	    {TEXT("expect screen lines N"), TEXT("N on-screen messages are shown now."), &RunExpectScreenLines, nullptr,
-	        false},
+	    {TEXT("expect screen lines N"), TEXT("N on-screen messages are shown now."), &RunExpectScreenLines,
+	        &CheckScreenLines, false},
 	    {TEXT("expect REF exists"), TEXT("REF reaches a living object."), &RunExpectExists, nullptr, false},
 	    {TEXT("expect REF gone"),
 	        TEXT("REF reaches nothing: an object on the way was destroyed, is null or is past the end of its list."),

@@ -104,7 +104,7 @@ void FScenarioObserver::Refresh()
 	}
 	if (GEngine && GEngine->GameViewport)
 	{
-		const TArray<UObject*>& Widgets = GEngine->GameViewport->GetViewportWidgets();
+		const TArray<UObject*> Widgets = GEngine->GameViewport->GetViewportWidgetsInAddedOrder();
 		for (int32 Index = 0; Index < Widgets.Num(); ++Index)
 		{
 			Visit(Widgets[Index], FString::Printf(TEXT("viewport[%d]"), Index));

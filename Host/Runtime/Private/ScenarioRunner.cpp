@@ -81,8 +81,10 @@ FScenarioRunner::FScenarioRunner(FHostTrace& InTrace, double InFramesPerSecond)
 {
 	Resolver.AddRuleFirst(&StepThroughWidgets);
 	Resolver.SetViewportSource(
-	    []() {
-		    return GEngine && GEngine->GameViewport ? GEngine->GameViewport->GetViewportWidgets() : TArray<UObject*>();
+	    []()
+	    {
+		    return GEngine && GEngine->GameViewport ? GEngine->GameViewport->GetViewportWidgetsInAddedOrder()
+		                                            : TArray<UObject*>();
 	    });
 	if (GEngine)
 	{

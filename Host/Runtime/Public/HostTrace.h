@@ -18,7 +18,10 @@ public:
 	void Command(const FScenarioLine& Line);
 	/** An indented line under the current command: what the command (or the frames it ran) brought about. */
 	void Detail(const FString& Text);
-	/** An engine log line: errors are shown in quiet traces too, since they say why a command failed. */
+	/**
+	 * An engine log line: errors are shown in quiet traces too, since they say why a command failed;
+	 * a quiet trace holds the current command's warnings back and shows them only if it fails.
+	 */
 	void Log(const FString& Text, bool bError);
 	/** Prefixes the details that follow with the time into a tick ("+1.250s"); empty between ticks. */
 	void SetClock(const FString& InClock) { Clock = InClock; }
@@ -39,10 +42,13 @@ public:
 
 private:
 	void Write(std::ostream& Stream, const FString& Text);
+	/** Writes the warnings a quiet trace held back, before the failure they may explain. */
+	void WriteHeldWarnings();
 
 	std::ostream& Out;
 	bool bQuiet;
 	FString Clock;
+	TArray<FString> HeldWarnings;
 	int32 NumPassed = 0;
 	int32 NumFailed = 0;
 	int32 NumErrors = 0;

@@ -18,6 +18,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -346,6 +347,17 @@ namespace
 	{
 		if (!Options.Widget.IsEmpty())
 		{
+			// One asset path, not a line of scenario text: nothing may follow it.
+			for (const TCHAR Char : Options.Widget.GetStdString())
+			{
+				if (std::iswspace((wint_t)Char) || Char == TEXT('"') || Char == TEXT('#'))
+				{
+					OutErrors.Add(FString::Printf(
+					    TEXT("--widget: '%s' is not an asset path such as /Game/Tutoria/UI/WBP_TutoriaHud"),
+					    *Options.Widget));
+					return false;
+				}
+			}
 			return ParseScenarioText(FString::Printf(TEXT("widget %s\n"), *Options.Widget), TEXT("--widget"),
 			    GetScenarioSyntaxes(), OutScript, OutErrors);
 		}

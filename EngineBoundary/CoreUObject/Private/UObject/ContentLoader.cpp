@@ -5,6 +5,9 @@
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 	TMap<FString, FContentFactoryFunc>& Factories()
@@ -369,7 +372,13 @@ bool FContentLoader::ImportPropertyValue(const FProperty* Property, void* Value,
 		{
 			return false;
 		}
-		*(float*)Value = Json.get<float>();
+		const double Number = Json.get<double>();
+		if (std::fabs(Number) > (double)std::numeric_limits<float>::max())
+		{
+			OutError = FString::Printf(TEXT("%s is too large for a float"), *FString::FromUtf8(Json.dump()));
+			return false;
+		}
+		*(float*)Value = (float)Number;
 		return true;
 	}
 	if (CastField<FDoubleProperty>(Property))

@@ -38,6 +38,8 @@ public:
 	bool HasViewportWidgetContent(const UObject* Widget) const;
 	/** Bottom first, top last. */
 	const TArray<UObject*>& GetViewportWidgets() const { return ViewportWidgets; }
+	/** The same widgets, the one added first (or moved last longest ago) first, whatever their z-orders. */
+	TArray<UObject*> GetViewportWidgetsInAddedOrder() const;
 	/** INDEX_NONE when the widget is not here. */
 	int32 GetViewportWidgetZOrder(const UObject* Widget) const;
 
@@ -56,5 +58,8 @@ private:
 	TArray<UObject*> ViewportWidgets;
 
 	TArray<int32> ViewportZOrders;
+	/** When each widget was added, counted up across the viewport's life. */
+	TArray<uint64> ViewportAddSequence;
+	uint64 NextAddSequence = 0;
 	FVector2D ViewportSize = FVector2D(1280.0f, 720.0f);
 };

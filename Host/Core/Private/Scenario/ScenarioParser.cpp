@@ -630,7 +630,8 @@ bool ParseScenarioText(const FString& Text, const FString& File, const TArray<FS
 				const bool bTight = Tokens[Index].Kind == EScenarioTokenKind::Open ||
 				                    Tokens[Index].Kind == EScenarioTokenKind::Close ||
 				                    Tokens[Index].Kind == EScenarioTokenKind::Comma ||
-				                    (Index > 0 && Tokens[Index - 1].Kind == EScenarioTokenKind::Open);
+				                    (Index > 0 && (Tokens[Index - 1].Kind == EScenarioTokenKind::Open ||
+				                                      Tokens[Index - 1].Kind == EScenarioTokenKind::Comma));
 				if (Index > 0 && !bTight)
 				{
 					Joined += TEXT(" ");
@@ -758,5 +759,8 @@ bool ParseScenarioFile(const FString& Path, const FString& DisplayName, const TA
 		OutErrors.Add(FString::Printf(TEXT("%s: not a text file (it holds NUL bytes)"), *DisplayName));
 		return false;
 	}
-	return ParseScenarioText(FString::FromUtf8(Bytes), DisplayName, Syntaxes, OutScript, OutErrors);
+	// Editors on some systems start UTF-8 files with a byte order mark; it is not part of the first line.
+	const size_t TextStart = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+	return ParseScenarioText(FString::FromUtf8(Bytes.data() + TextStart, Bytes.size() - TextStart), DisplayName,
+	    Syntaxes, OutScript, OutErrors);
 }
