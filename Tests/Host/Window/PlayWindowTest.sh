@@ -99,6 +99,9 @@ sleep 0.5
 PlayingB=$(Shot playing-b "${MovingArea[@]}")
 IndicatorBefore=$(Shot indicator-before "${IndicatorArea[@]}")
 
+# A small move first restarts the control bar's five idle seconds, so it cannot fade out between the
+# two pictures below however slowly a loaded machine takes them.
+xdotool mousemove --window "$Window" "$ButtonX" "$((ButtonY - 2))" mousemove --window "$Window" "$ButtonX" "$ButtonY"
 xdotool click 1
 sleep 1
 PausedA=$(Shot paused-a "${MovingArea[@]}")
