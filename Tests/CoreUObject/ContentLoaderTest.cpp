@@ -87,6 +87,9 @@ TEST_F(FContentLoaderTest, AMalformedAssetIsAnErrorNamingTheFileAndTheFault)
 	} Cases[] = {
 	    {"{\n  \"Class\": \"ReflectionTestObject\",\n  \"Properties\": {\"Count\": 1,,}\n}", TEXT("Bad.uasset:3:")},
 	    {"", TEXT("Bad.uasset:1:1")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"bBitA": tru}})",
+	        TEXT("Bad.uasset:1:62: malformed asset: syntax error while parsing value - invalid literal; last read: "
+	             "'\"bBitA\": tru}'")},
 	    {"[1, 2]", TEXT("no \"Class\"")},
 	    {R"({"Class": 5})", TEXT("no \"Class\"")},
 	    {R"({"Class": "NoSuchClass"})", TEXT("unknown asset class \"NoSuchClass\"")},

@@ -77,3 +77,20 @@ TEST_F(FObjectTest, AWeakPointerToAReusedSlotStaysStale)
 		Object->RemoveFromRoot();
 	}
 }
+
+TEST_F(FObjectTest, AnOuterMarkedForDestructionLivesAsLongAsWhatItHolds)
+{
+	UReflectionTestObject* Outer = MakeObject();
+	UReflectionTestObject* Inner =
+	    NewObject<UReflectionTestObject>(Outer, UReflectionTestObject::StaticClass(), TEXT("Inner"));
+	Inner->AddToRoot();
+	const FString PathBefore = Inner->GetPathName();
+	Outer->MarkPendingKill();
+	const int32 LiveBefore = GetNumLiveObjects();
+	CollectGarbage();
+	EXPECT_EQ(LiveBefore, GetNumLiveObjects()) << "neither the rooted object nor its outer goes";
+	EXPECT_EQ(Outer, Inner->GetOuter());
+	EXPECT_EQ(PathBefore, Inner->GetPathName()) << "reads the outer's name: under asan a freed outer fails here";
+	Inner->RemoveFromRoot();
+	CollectGarbage();
+}

@@ -150,6 +150,9 @@ TEST(FString, Utf8RoundTripsNonAsciiText)
 	const FString Broken = FString::FromUtf8(std::string("a\xC3") + "b\xFF" + "c");
 	EXPECT_EQ(L'a', Broken[0]);
 	EXPECT_TRUE(Broken.EndsWith(TEXT("c")));
+	// A sequence that would run past the end still leaves the characters after its lead byte.
+	EXPECT_STREQ(L"x\xFFFDy", *FString::FromUtf8(std::string("x\xE2y")));
+	EXPECT_STREQ(L"x\xFFFD", *FString::FromUtf8(std::string("x\xE2")));
 }
 
 TEST(FString, WtofReadsTheLeadingNumber)

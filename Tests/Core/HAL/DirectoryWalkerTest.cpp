@@ -253,6 +253,22 @@ namespace
 		EXPECT_TRUE(All.Errors.empty());
 	}
 
+	TEST_F(FDirectoryWalkerTest, AFolderFoundThroughALinkFirstIsStillListedUnderItsOwnPath)
+	{
+		// "B/tosub" sorts before "sub": the link is met first, yet sub's files keep their own paths.
+		Folder("tree");
+		Folder("tree/B");
+		Folder("tree/sub");
+		Folder("tree/sub/deep");
+		File("tree/sub/c.mp4");
+		File("tree/sub/deep/d.mp4");
+		Link("../sub", "tree/B/tosub");
+
+		const FWalkResult Files = Walk(At("tree"));
+		EXPECT_EQ(Files.Paths, Expected({"tree/sub/c.mp4", "tree/sub/deep/d.mp4"}));
+		EXPECT_TRUE(Files.Errors.empty());
+	}
+
 	TEST_F(FDirectoryWalkerTest, ReportsAndSkipsLinksThatLeadNowhere)
 	{
 		File("ok.txt");

@@ -347,13 +347,9 @@ namespace
 				++Index;
 				continue;
 			}
-			if (Index + (size_t)Extra >= Length)
-			{
-				Out += (wchar_t)0xFFFD;
-				break;
-			}
-			bool bValid = true;
-			for (int32 Continuation = 1; Continuation <= Extra; ++Continuation)
+			// A sequence cut short by the end is one replacement character; what follows it still decodes.
+			bool bValid = Index + (size_t)Extra < Length;
+			for (int32 Continuation = 1; bValid && Continuation <= Extra; ++Continuation)
 			{
 				const unsigned char Byte = Bytes[Index + (size_t)Continuation];
 				if ((Byte & 0xC0) != 0x80)

@@ -205,11 +205,24 @@ void WalkDirectoryTree(const std::string& Start, const FDirectoryWalkOptions& Op
 	FFolderListing Listing;
 	std::vector<size_t> Order;
 	std::vector<size_t> Subfolders;
+	std::vector<bool> SubfolderIsLink;
+	// Folders reached through a link wait until every folder reachable without one is walked, so that a
+	// folder seen both ways is listed under its own path. In the order they were met.
+	std::vector<FPendingFolder> ThroughLinks;
+	size_t NextThroughLink = 0;
 	// Each match's path is built here and handed on, so listing a file allocates nothing.
 	std::string MatchPath;
 
-	while (!Stack.empty())
+	for (;;)
 	{
+		if (Stack.empty())
+		{
+			if (NextThroughLink == ThroughLinks.size())
+			{
+				break;
+			}
+			Stack.push_back(std::move(ThroughLinks[NextThroughLink++]));
+		}
 		FPendingFolder Folder = std::move(Stack.back());
 		Stack.pop_back();
 
@@ -269,11 +282,18 @@ void WalkDirectoryTree(const std::string& Start, const FDirectoryWalkOptions& Op
 		};
 
 		Subfolders.clear();
+		SubfolderIsLink.clear();
 		for (size_t Index : Order)
 		{
 			const FEntry& Entry = Listing.Entries[Index];
 			const char* Name = Listing.NameOf(Entry);
 			bool bIsFolder = Entry.Type == DT_DIR;
+			bool bIsLink = Entry.Type == DT_LNK;
+			if (Entry.Type == DT_UNKNOWN)
+			{
+				struct stat LinkInfo;
+				bIsLink = fstatat(Fd, Name, &LinkInfo, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(LinkInfo.st_mode);
+			}
 			if (Entry.Type == DT_LNK || Entry.Type == DT_UNKNOWN)
 			{
 				// Follows the link: a link to a folder is walked, a dangling one is reported.
@@ -288,6 +308,7 @@ void WalkDirectoryTree(const std::string& Start, const FDirectoryWalkOptions& Op
 			if (bIsFolder)
 			{
 				Subfolders.push_back(Index);
+				SubfolderIsLink.push_back(bIsLink);
 			}
 			if ((bIsFolder ? Options.bDirectories : Options.bFiles) &&
 			    (bMatchAll || MatchesDirectoryWalkPattern(std::string(Name, Entry.NameLength), Options.Pattern)))
@@ -301,18 +322,27 @@ void WalkDirectoryTree(const std::string& Start, const FDirectoryWalkOptions& Op
 
 		// Pushed in reverse so the first subfolder in name order is walked next.
 		const bool bHoldParent = Folder.Depth < MaxDepthHoldingParent;
-		for (auto It = Subfolders.rbegin(); It != Subfolders.rend(); ++It)
+		const size_t FirstThroughLink = ThroughLinks.size();
+		for (size_t Position = Subfolders.size(); Position-- > 0;)
 		{
-			const FEntry& Entry = Listing.Entries[*It];
+			const FEntry& Entry = Listing.Entries[Subfolders[Position]];
 			FPendingFolder Child;
 			Child.Path = ChildPath(Listing.NameOf(Entry), Entry.NameLength);
 			Child.NameOffset = Child.Path.size() - Entry.NameLength;
+			Child.Depth = Folder.Depth + 1;
+			if (SubfolderIsLink[Position])
+			{
+				// Opened by full path when its turn comes: no folder is held open while it waits.
+				ThroughLinks.push_back(std::move(Child));
+				continue;
+			}
 			if (bHoldParent)
 			{
 				Child.Parent = Handle;
 			}
-			Child.Depth = Folder.Depth + 1;
 			Stack.push_back(std::move(Child));
 		}
+		// Met in reverse above; kept in name order.
+		std::reverse(ThroughLinks.begin() + (std::ptrdiff_t)FirstThroughLink, ThroughLinks.end());
 	}
 }

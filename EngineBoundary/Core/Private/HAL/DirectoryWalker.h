@@ -28,8 +28,9 @@ struct FDirectoryWalkOptions
  * in '/'. Order, fixed for a given tree: within a folder, entries sorted by the bytes of their names; a folder's own
  * matches come before anything from its subfolders; subfolders are walked in that sorted order, depth first.
  * Links to folders are followed, but a folder (device and inode) is walked only the first time it is reached, so a
- * link loop or a second link to the same folder adds nothing more. "." and ".." are never listed. Entries that
- * cannot be read go to Options.OnError and the walk carries on with the rest.
+ * link loop or a second link to the same folder adds nothing more; folders reached through a link are walked after
+ * every folder reachable without one, so a folder found both ways is listed under its own path. "." and ".." are never
+ * listed. Entries that cannot be read go to Options.OnError and the walk carries on with the rest.
  */
 void WalkDirectoryTree(
     const std::string& Start, const FDirectoryWalkOptions& Options, std::vector<std::string>& OutPaths);

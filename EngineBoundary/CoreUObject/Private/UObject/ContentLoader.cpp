@@ -136,10 +136,14 @@ namespace
 			int32 Line = 0;
 			int32 Column = 0;
 			LineAndColumn(Utf8, Error.byte, Line, Column);
-			std::string Reason = Error.what();
-			const size_t Colon = Reason.rfind(": ");
+			// "[json.exception.parse_error.101] parse error at line 1, column 45: syntax error ... last read: 'x'":
+			// the place is given in our own form, the fault is everything after the place.
+			const std::string Reason = Error.what();
+			const size_t Place = Reason.find("column ");
+			const size_t Colon = Reason.find(": ", Place == std::string::npos ? 0 : Place);
+			const std::string Fault = Colon == std::string::npos ? Reason : Reason.substr(Colon + 2);
 			UE_LOG(LogUObject, Error, TEXT("%s:%d:%d: malformed asset: %s"), *FilePath, Line, Column,
-			    *FString(Colon == std::string::npos ? Reason.c_str() : Reason.c_str() + Colon + 2));
+			    *FString::FromUtf8(Fault));
 			return nullptr;
 		}
 		FContentLoadContext Context;

@@ -41,6 +41,23 @@ namespace
 			Mark(Item, Object);
 		}
 
+		/**
+		 * An object's class and outer are part of what it is, not references it could drop: they stay
+		 * alive while it does, even when marked for destruction.
+		 */
+		void MarkStructural(UObject* Object)
+		{
+			if (!Object)
+			{
+				return;
+			}
+			FUObjectItem* Item = GUObjectArray.IndexToObject(Object->GetInternalIndex());
+			if (Item && Item->Object == (UObjectBase*)Object)
+			{
+				Mark(Item, Object);
+			}
+		}
+
 		void Mark(FUObjectItem* Item, UObject* Object)
 		{
 			if (!Item->bReachable)
@@ -148,10 +165,8 @@ void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 		{
 			continue;
 		}
-		UObject* ClassObject = Class;
-		Collector.HandleObjectReference(ClassObject, Object);
-		UObject* Outer = Object->GetOuter();
-		Collector.HandleObjectReference(Outer, Object);
+		Collector.MarkStructural(Class);
+		Collector.MarkStructural(Object->GetOuter());
 		for (FProperty* Property : ReferenceProperties(Class, PropertyCache))
 		{
 			for (int32 Element = 0; Element < Property->ArrayDim; ++Element)

@@ -46,7 +46,7 @@ public:
 	FOnMouseCaptureEndEvent OnMouseCaptureEnd;
 
 	float GetValue() const { return Value; }
-	/** Silent: does not raise OnValueChanged. Clamped to MinValue and MaxValue. */
+	/** Silent: does not raise OnValueChanged. Stored as given; only the drawn thumb keeps to the range. */
 	void SetValue(float InValue);
 	/** The value as a fraction of the range, 0 to 1. */
 	float GetNormalizedValue() const;
