@@ -236,7 +236,7 @@ TEST_F(FMediaPlayerTest, RefusesAFileUrlOfAnotherHost)
 // URLs
 // =============================================================================
 
-TEST_F(FMediaPlayerTest, CanPlayUrlsOfSchemesFFmpegHasAProtocolFor)
+TEST_F(FMediaPlayerTest, CanPlayUrlsOfNetworkSchemesFFmpegHasAProtocolFor)
 {
 	const std::pair<const TCHAR*, bool> Cases[] = {
 	    {TEXT("http://lessons.example/intro.mp4"), true},
@@ -244,6 +244,7 @@ TEST_F(FMediaPlayerTest, CanPlayUrlsOfSchemesFFmpegHasAProtocolFor)
 	    {TEXT("rtsp://lessons.example/live"), true},
 	    {TEXT("file:///tmp/intro.mp4"), true},
 	    {TEXT("nosuch://lessons.example/intro.mp4"), false},
+	    {TEXT("pipe://0"), false},
 	    {TEXT("intro.mp4"), false},
 	    {TEXT("C:/Lessons/intro.mp4"), false},
 	    {TEXT(""), false},
@@ -267,7 +268,7 @@ TEST_F(FMediaPlayerTest, OpensFileUrlsAndRefusesWhatIsNoUrl)
 	    << Log.Text();
 	EXPECT_FALSE(Player->OpenUrl(TEXT("nosuch://lessons.example/intro.mp4")));
 	EXPECT_TRUE(
-	    Log.Has("LogMediaAssets", ELogVerbosity::Error, {TEXT("nosuch://lessons.example"), TEXT("Protocol not found")}))
+	    Log.Has("LogMediaAssets", ELogVerbosity::Error, {TEXT("nosuch://lessons.example"), TEXT("not a scheme")}))
 	    << Log.Text();
 }
 

@@ -211,7 +211,14 @@ INSTANTIATE_TEST_SUITE_P(BadInput, FFFmpegRefusedTest,
         FRefusedCase{"Folder", [] { return TestMediaDir(); }, "it is a folder"},
         FRefusedCase{"RelativePath", [] { return std::string("av.mp4"); }, "neither an absolute path nor a URL"},
         FRefusedCase{"FileUrlOfAnotherHost", [] { return std::string("file://elsewhere/av.mp4"); }, "another host"},
-        FRefusedCase{"UnknownProtocol", [] { return std::string("nosuch://host/av.mp4"); }, "Protocol not found"}),
+        FRefusedCase{
+            "UnknownProtocol", [] { return std::string("nosuch://host/av.mp4"); }, "not a scheme the player opens"},
+        // FFmpeg's own pseudo-protocols reach this process's descriptors or files; reading stdin would never end.
+        FRefusedCase{
+            "StandardInput", [] { return std::string("pipe://0"); }, "\"pipe:\" is not a scheme the player opens"},
+        FRefusedCase{"Descriptor", [] { return std::string("fd://0"); }, "\"fd:\" is not a scheme the player opens"},
+        FRefusedCase{"FilesJoined", [] { return "concat:" + TestMedia("av.mp4") + "|" + TestMedia("av.mp4"); },
+            "\"concat:\" is not a scheme the player opens"}),
     [](const ::testing::TestParamInfo<FRefusedCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FFFmpegMediaTest, RefusesAFifoWithoutBlocking)
@@ -277,6 +284,9 @@ TEST(FFmpegMediaSource, KnowsWhichUrlsItHasAProtocolFor)
 	    {"file:///tmp/lesson.mp4", true},
 	    {"/tmp/lesson.mp4", true},
 	    {"nosuch://example.invalid/lesson.mp4", false},
+	    {"pipe://0", false},
+	    {"fd://0", false},
+	    {"subfile,,start,0,end,0,,:/etc/passwd", false},
 	    {"C:/Lessons/lesson.mp4", false},
 	    {"lesson.mp4", false},
 	    {"://lesson.mp4", false},

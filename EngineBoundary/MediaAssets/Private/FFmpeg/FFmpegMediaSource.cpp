@@ -8,6 +8,7 @@ extern "C"
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/pixdesc.h>
@@ -132,6 +133,21 @@ namespace
 		return Scheme;
 	}
 
+	/**
+	 * The network schemes a URL may name, and what FFmpeg may use below them. FFmpeg also knows
+	 * "pipe", "fd", "concat", "subfile" and the like, which reach the process's own descriptors or
+	 * files: a URL from content must not, and an open of one could block past any timeout.
+	 */
+	const char* const NetworkProtocols = "http,https,tcp,tls,crypto,httpproxy,hls,rtmp,rtmps,rtmpt,rtmpts,rtmpe,rtsp,"
+	                                     "rtsps,rtp,srtp,udp,mmsh,mmst,ftp,srt";
+
+	bool IsNetworkScheme(const std::string& Scheme)
+	{
+		const std::string List = std::string(",") + NetworkProtocols + ",";
+		return !Scheme.empty() && Scheme != "crypto" && Scheme != "httpproxy" &&
+		       List.find("," + Scheme + ",") != std::string::npos;
+	}
+
 	const char* FileTypeName(mode_t Mode)
 	{
 		if (S_ISDIR(Mode))
@@ -242,12 +258,20 @@ struct FFFmpegInput
 		}
 	}
 
-	/** Starts the clock for one blocking step. */
+	/**
+	 * Starts the clock for one blocking step; inside an FInputBudget the step shares the budget's
+	 * clock instead, so that a call made of many steps is bounded as a whole.
+	 */
 	void Arm()
 	{
-		Deadline = std::chrono::steady_clock::now() + Timeout;
+		if (BudgetDepth == 0)
+		{
+			Deadline = std::chrono::steady_clock::now() + Timeout;
+		}
 		bTimedOut = false;
 	}
+
+	int32_t BudgetDepth = 0;
 
 	static int CheckDeadline(void* Opaque)
 	{
@@ -302,7 +326,12 @@ struct FFFmpegInput
 
 		LastFFmpegError.clear();
 		Input->Arm();
-		int Result = avformat_open_input(&Format, Url.c_str(), nullptr, nullptr);
+		// What the input may open below itself (a play list's segments, a redirect): files for a file,
+		// the network for a URL.
+		AVDictionary* OpenOptions = nullptr;
+		av_dict_set(&OpenOptions, "protocol_whitelist", Url.compare(0, 5, "file:") == 0 ? "file" : NetworkProtocols, 0);
+		int Result = avformat_open_input(&Format, Url.c_str(), nullptr, &OpenOptions);
+		av_dict_free(&OpenOptions);
 		if (Result < 0)
 		{
 			// avformat_open_input has freed the context.
@@ -311,7 +340,7 @@ struct FFFmpegInput
 		}
 		Input->Format = Format;
 
-		Input->Arm();
+		// The same deadline as the open: the whole open and probe is one bounded wait.
 		Result = avformat_find_stream_info(Format, nullptr);
 		if (Result < 0)
 		{
@@ -320,6 +349,35 @@ struct FFFmpegInput
 		}
 		return Input;
 	}
+};
+
+/** One timeout for everything a call does with an input: its reads and seeks do not each get a fresh one. */
+class FInputBudget
+{
+public:
+	FInputBudget(FFFmpegInput* InInput, std::chrono::steady_clock::time_point Start) : Input(InInput)
+	{
+		if (Input)
+		{
+			if (Input->BudgetDepth++ == 0)
+			{
+				Input->Deadline = Start + Input->Timeout;
+			}
+			Input->bTimedOut = false;
+		}
+	}
+	~FInputBudget()
+	{
+		if (Input)
+		{
+			--Input->BudgetDepth;
+		}
+	}
+	FInputBudget(const FInputBudget&) = delete;
+	FInputBudget& operator=(const FInputBudget&) = delete;
+
+private:
+	FFFmpegInput* Input;
 };
 
 /** Decoding state of the audio stream: decoder, resampler and decoded output not yet read. */
@@ -517,7 +575,7 @@ bool FFFmpegMediaSource::CanOpenUrl(const std::string& Url)
 		return true;
 	}
 	const std::string Scheme = SchemeOf(Url);
-	if (Scheme.empty())
+	if (Scheme != "file" && !IsNetworkScheme(Scheme))
 	{
 		return false;
 	}
@@ -572,6 +630,12 @@ std::unique_ptr<FFFmpegMediaSource> FFFmpegMediaSource::Open(
 	else if (Scheme.empty())
 	{
 		OutError = Where + "neither an absolute path nor a URL";
+		return nullptr;
+	}
+	else if (!IsNetworkScheme(Scheme))
+	{
+		OutError = Where + "\"" + Scheme + ":\" is not a scheme the player opens (file and network ones: http, " +
+		           "https, hls, rtmp, rtsp, rtp, udp, ...)";
 		return nullptr;
 	}
 
@@ -707,6 +771,7 @@ bool FFFmpegMediaSource::ReadAudio(int64_t FromTicks, int64_t ToTicks, std::vect
 		}
 	}
 
+	const FInputBudget Budget(Input.get(), std::chrono::steady_clock::now());
 	const bool bFollows =
 	    FromIndex >= State.Position &&
 	    (State.bEnded || FromIndex <= std::max(State.Position, State.FifoEnd()) + AudioFollowSlackSamples);
@@ -940,11 +1005,14 @@ bool FFFmpegMediaSource::ReadVideoFrame(int64_t TimeTicks, int32_t Width, int32_
 		return Black();
 	}
 	FFFmpegVideoState& State = *Video;
+	const auto CallStart = std::chrono::steady_clock::now();
 	if (!State.Codec && !OpenVideo())
 	{
 		State.bBroken = true;
 		return Black();
 	}
+	// Counted from the call's start, so opening the picture's own input and reading it share one timeout.
+	const FInputBudget Budget(State.Input, CallStart);
 
 	TimeTicks = ClampTicks(TimeTicks);
 	bool bFollows;
