@@ -11,43 +11,17 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 
-class FMediaPlayerAssetTest : public ::testing::Test
+class FMediaPlayerAssetTest : public FMediaProjectTest
 {
 protected:
-	void SetUp() override
-	{
-		char Folder[] = "/tmp/coursereel-project-XXXXXX";
-		ASSERT_TRUE(mkdtemp(Folder));
-		ProjectDir = Folder;
-		FPaths::SetProjectDir(FString(Folder));
-	}
-
-	void TearDown() override
-	{
-		FContentLoader::UnloadAllContent();
-		CollectGarbage();
-		std::system(("rm -rf '" + ProjectDir + "'").c_str());
-	}
-
-	/** Writes Content/<RelativePath> of the project. */
-	void WriteContent(const std::string& RelativePath, const std::string& Text)
-	{
-		const std::string Path = ProjectDir + "/Content/" + RelativePath;
-		std::system(("mkdir -p '" + Path.substr(0, Path.rfind('/')) + "'").c_str());
-		std::ofstream(Path) << Text;
-	}
-
 	UMediaPlayer* Load(const TCHAR* PackagePath)
 	{
 		return Cast<UMediaPlayer>(StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, PackagePath));
 	}
 
 	FString ProjectFile(const char* Relative) const { return FString::FromUtf8(ProjectDir + "/" + Relative); }
-
-	std::string ProjectDir;
 };
 
 TEST_F(FMediaPlayerAssetTest, LoadsItsSettingsAndPlayListOnceForEveryLoadOfThePath)

@@ -1,8 +1,13 @@
 #include "MediaTestSupport.h"
 
+#include "Misc/Paths.h"
+#include "UObject/ContentLoader.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <stdlib.h>
 
 namespace
 {
@@ -106,4 +111,27 @@ void FMediaPlayerTest::OpenTestFile(const char* Name)
 {
 	FLogCapture Log;
 	ASSERT_TRUE(Player->OpenFile(MediaPath(Name))) << Name << Log.Text();
+}
+
+void FMediaProjectTest::SetUp()
+{
+	char Folder[] = "/tmp/coursereel-project-XXXXXX";
+	ASSERT_TRUE(mkdtemp(Folder));
+	ProjectDir = Folder;
+	FPaths::SetProjectDir(FString(Folder));
+}
+
+void FMediaProjectTest::TearDown()
+{
+	FContentLoader::UnloadAllContent();
+	CollectGarbage();
+	std::error_code Ignored;
+	std::filesystem::remove_all(ProjectDir, Ignored);
+}
+
+void FMediaProjectTest::WriteContent(const std::string& RelativePath, const std::string& Text)
+{
+	const std::filesystem::path Path = std::filesystem::path(ProjectDir) / "Content" / RelativePath;
+	std::filesystem::create_directories(Path.parent_path());
+	std::ofstream(Path) << Text;
 }

@@ -53,6 +53,19 @@ protected:
 	UMediaEventRecorder* Recorder = nullptr;
 };
 
+/** A project folder of its own under /tmp, the project directory while the test runs; removed after. */
+class FMediaProjectTest : public ::testing::Test
+{
+protected:
+	void SetUp() override;
+	void TearDown() override;
+
+	/** Writes Content/<RelativePath> of the project, making its folders. */
+	void WriteContent(const std::string& RelativePath, const std::string& Text);
+
+	std::string ProjectDir;
+};
+
 inline int64 Seconds(double Value)
 {
 	return FTimespan::FromSeconds(Value).GetTicks();

@@ -9,7 +9,6 @@
 #include "Rendering/ViewportRenderer.h"
 #include "UObject/ContentLoader.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <utility>
@@ -218,33 +217,14 @@ TEST_F(FMediaTextureTest, AnImageNamingTheTextureDrawsTheVideoButTickingNeverDec
 
 // [SECTION] The asset file
 
-class FMediaTextureAssetTest : public ::testing::Test
+class FMediaTextureAssetTest : public FMediaProjectTest
 {
 protected:
 	void SetUp() override
 	{
-		char Folder[] = "/tmp/coursereel-texture-XXXXXX";
-		ASSERT_TRUE(mkdtemp(Folder));
-		ProjectDir = Folder;
-		FPaths::SetProjectDir(FString(Folder));
+		FMediaProjectTest::SetUp();
 		WriteContent("Media/Player.uasset", R"({"Class": "MediaPlayer", "Properties": {"PlayOnOpen": false}})");
 	}
-
-	void TearDown() override
-	{
-		FContentLoader::UnloadAllContent();
-		CollectGarbage();
-		std::system(("rm -rf '" + ProjectDir + "'").c_str());
-	}
-
-	void WriteContent(const std::string& RelativePath, const std::string& Text)
-	{
-		const std::string Path = ProjectDir + "/Content/" + RelativePath;
-		std::system(("mkdir -p '" + Path.substr(0, Path.rfind('/')) + "'").c_str());
-		std::ofstream(Path) << Text;
-	}
-
-	std::string ProjectDir;
 };
 
 TEST_F(FMediaTextureAssetTest, LoadsWithItsPlayerAndRefusesAMalformedFileNamingIt)

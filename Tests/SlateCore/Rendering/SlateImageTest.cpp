@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <fstream>
 #include <functional>
@@ -35,7 +36,8 @@ namespace
 		{
 			if (!Path.empty())
 			{
-				std::system(("rm -rf '" + Path + "'").c_str());
+				std::error_code Ignored;
+				std::filesystem::remove_all(Path, Ignored);
 			}
 		}
 		FString File(const char* Name) const { return FString::FromUtf8(Path + "/" + Name); }
