@@ -65,7 +65,7 @@ namespace
 	struct FSpeedCase
 	{
 		const TCHAR* Item;
-		/** The rate set; 0 is refused by the media player, which keeps the rate it had. */
+		/** The rate set; 0 is a pause, as the engine's media player takes it. */
 		float Rate;
 	};
 
@@ -94,7 +94,8 @@ TEST_P(SpeedItems, TheItemsNumberIsTheRate)
 	}
 	Select(Speed, GetParam().Item);
 	EXPECT_EQ(Speed->GetSelectedOption(), FString(GetParam().Item)) << "the combo box's item is left as it is";
-	EXPECT_FLOAT_EQ(Media->GetRate(), GetParam().Rate > 0.0f ? GetParam().Rate : RateBefore);
+	EXPECT_FLOAT_EQ(Media->GetRate(), GetParam().Rate);
+	EXPECT_EQ(Media->IsPlaying(), GetParam().Rate > 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SpeedItems,

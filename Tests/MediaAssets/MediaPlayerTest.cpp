@@ -523,7 +523,7 @@ TEST_F(FMediaPlayerTest, AcceptsForwardRatesUpToFourAndRefusesTheRest)
 	}
 	ASSERT_TRUE(Player->SetRate(1.5f));
 	for (const float Rate :
-	    {0.0f, -1.0f, 4.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+	    {-1.0f, 4.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
 	{
 		FLogCapture Log;
 		EXPECT_FALSE(Player->SetRate(Rate)) << Rate;
@@ -531,6 +531,27 @@ TEST_F(FMediaPlayerTest, AcceptsForwardRatesUpToFourAndRefusesTheRest)
 		EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("is not supported")})) << Log.Text();
 	}
 	EXPECT_TRUE(Player->IsPlaying());
+}
+
+TEST_F(FMediaPlayerTest, PlayingIsARateAsInTheEngine)
+{
+	OpenTestFile("av.mp4");
+	ASSERT_TRUE(Player->SetRate(2.0f));
+	// Rate 0 pauses; Pause reads as rate 0.
+	EXPECT_TRUE(Player->SetRate(0.0f));
+	EXPECT_TRUE(Player->IsPaused());
+	EXPECT_EQ(Player->GetRate(), 0.0f);
+	// Play is normal speed, whatever was set before the pause.
+	EXPECT_TRUE(Player->Play());
+	EXPECT_EQ(Player->GetRate(), 1.0f);
+	EXPECT_TRUE(Player->Pause());
+	EXPECT_EQ(Player->GetRate(), 0.0f);
+	// Any other rate on a paused player plays at that speed, and the clock follows it.
+	EXPECT_TRUE(Player->SetRate(2.0f));
+	EXPECT_TRUE(Player->IsPlaying());
+	const int64 Before = Player->GetTime().GetTicks();
+	TickEngine(0.25f, 2);
+	EXPECT_EQ(Player->GetTime().GetTicks() - Before, Seconds(1.0));
 }
 
 TEST_F(FMediaPlayerTest, ClampsTheVolumeToSilentAndFull)

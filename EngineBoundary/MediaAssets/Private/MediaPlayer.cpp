@@ -255,16 +255,8 @@ bool UMediaPlayer::Play()
 		UE_LOG(LogMediaAssets, Log, TEXT("%s: Play refused: no media is open"), *GetName());
 		return false;
 	}
-	if (bPlaying)
-	{
-		return true;
-	}
-	if (DurationTicks > 0 && TimeTicks >= DurationTicks)
-	{
-		TimeTicks = 0;
-	}
-	SetPlaying(true);
-	return true;
+	// As in the engine, playing is a rate: Play plays at normal speed, whatever rate was set before.
+	return SetRate(1.0f);
 }
 
 bool UMediaPlayer::Pause()
@@ -274,11 +266,7 @@ bool UMediaPlayer::Pause()
 		UE_LOG(LogMediaAssets, Log, TEXT("%s: Pause refused: no media is open"), *GetName());
 		return false;
 	}
-	if (bPlaying)
-	{
-		SetPlaying(false);
-	}
-	return true;
+	return SetRate(0.0f);
 }
 
 void UMediaPlayer::SetPlaying(bool bInPlaying)
@@ -349,13 +337,30 @@ bool UMediaPlayer::SetRate(float InRate)
 		UE_LOG(LogMediaAssets, Log, TEXT("%s: SetRate refused: no media is open"), *GetName());
 		return false;
 	}
-	if (!(InRate > 0.0f && InRate <= MaxRate))
+	if (!(InRate >= 0.0f && InRate <= MaxRate))
 	{
-		UE_LOG(LogMediaAssets, Warning, TEXT("%s: rate %g is not supported: rates are above 0 and at most %g"),
-		    *GetName(), InRate, MaxRate);
+		UE_LOG(LogMediaAssets, Warning, TEXT("%s: rate %g is not supported: rates are 0 (paused) to %g"), *GetName(),
+		    InRate, MaxRate);
 		return false;
 	}
+	// Rate 0 is paused and any other rate plays, as the engine's players take it.
+	if (InRate == 0.0f)
+	{
+		if (bPlaying)
+		{
+			SetPlaying(false);
+		}
+		return true;
+	}
 	Rate = InRate;
+	if (!bPlaying)
+	{
+		if (DurationTicks > 0 && TimeTicks >= DurationTicks)
+		{
+			TimeTicks = 0;
+		}
+		SetPlaying(true);
+	}
 	return true;
 }
 
@@ -427,7 +432,7 @@ const FString& UMediaPlayer::GetUrl() const
 
 float UMediaPlayer::GetRate() const
 {
-	return Rate;
+	return bPlaying ? Rate : 0.0f;
 }
 
 UMediaPlaylist* UMediaPlayer::GetPlaylist() const

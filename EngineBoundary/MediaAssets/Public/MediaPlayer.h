@@ -69,10 +69,11 @@ public:
 
 	// [SECTION] Transport
 
-	/** Starts or resumes playback; media that ended starts again from the beginning. */
+	/** Plays at normal speed (rate 1, whatever was set before); media that ended starts again from the beginning. */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Play();
 
+	/** Rate 0. */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Pause();
 
@@ -95,7 +96,10 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Previous();
 
-	/** 0 < Rate <= MaxRate; anything else is refused. Needs open media. */
+	/**
+	 * 0 pauses; 0 < Rate <= MaxRate plays at that speed (a paused player starts); anything else is
+	 * refused. Needs open media.
+	 */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool SetRate(float Rate);
 
@@ -140,7 +144,7 @@ public:
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	const FString& GetUrl() const;
 
-	/** The playback speed, 1 being normal; not zeroed by a pause. */
+	/** The playback speed, 1 being normal; 0 while paused or stopped. */
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	float GetRate() const;
 

@@ -140,7 +140,7 @@ grep -q "changed: Hud.Player.MediaPlayer.IsPlaying(): true -> false" "$Work/play
 	Failures+=("the trace does not say the click paused the media")
 grep -q "changed: Hud.Player.PauseImage.Visibility: Collapsed -> SelfHitTestInvisible" "$Work/play.log" ||
 	Failures+=("the trace does not say the click showed the pause indicator")
-grep -q 'changed: Hud.Player.MediaPlayer.GetRate(): 1 -> 2' "$Work/play.log" ||
+grep -q 'changed: Hud.Player.MediaPlayer.GetRate(): [0-9.]* -> 2' "$Work/play.log" ||
 	Failures+=("the trace does not say the combo box selection set the rate to 2")
 grep -q 'changed: Hud.Player.VolumeValue.Text: ".*" -> " 3"' "$Work/play.log" ||
 	Failures+=("the trace does not say the drag set the volume to 3")
