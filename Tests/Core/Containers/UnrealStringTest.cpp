@@ -153,6 +153,15 @@ TEST(FString, Utf8RoundTripsNonAsciiText)
 	// A sequence that would run past the end still leaves the characters after its lead byte.
 	EXPECT_STREQ(L"x\xFFFDy", *FString::FromUtf8(std::string("x\xE2y")));
 	EXPECT_STREQ(L"x\xFFFD", *FString::FromUtf8(std::string("x\xE2")));
+	// An overlong "/", an encoded surrogate and a code point past U+10FFFF are one replacement each.
+	EXPECT_STREQ(L"a\xFFFD"
+	             L"b\xFFFD"
+	             L"c\xFFFD"
+	             L"d",
+	    *FString::FromUtf8(std::string("a\xC0\xAF"
+	                                   "b\xED\xA0\x80"
+	                                   "c\xF4\x90\x80\x80"
+	                                   "d")));
 }
 
 TEST(FString, WtofReadsTheLeadingNumber)

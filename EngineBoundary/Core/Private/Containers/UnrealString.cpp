@@ -359,6 +359,14 @@ namespace
 				}
 				Code = (Code << 6) | (Byte & 0x3F);
 			}
+			// Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not characters.
+			static const uint32 SmallestOfLength[] = {0, 0x80, 0x800, 0x10000};
+			if (bValid && (Code < SmallestOfLength[Extra] || (Code >= 0xD800 && Code <= 0xDFFF) || Code > 0x10FFFF))
+			{
+				Out += (wchar_t)0xFFFD;
+				Index += (size_t)Extra + 1;
+				continue;
+			}
 			if (!bValid)
 			{
 				Out += (wchar_t)0xFFFD;
