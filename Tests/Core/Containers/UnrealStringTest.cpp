@@ -25,6 +25,10 @@ TEST(FString, PrintfFormatsLikeTheEngine)
 	    {TEXT("-9223372036854775808"), FString::Printf(TEXT("%lld"), (int64)(-9223372036854775807LL - 1))},
 	    {TEXT("18446744073709551615"), FString::Printf(TEXT("%llu"), (uint64)18446744073709551615ULL)},
 	    {TEXT("007"), FString::Printf(TEXT("%.3d"), 7)},
+	    // Unsigned conversions of signed numbers take the number's own width, as C's do.
+	    {TEXT("ffffffff 4294967295 ff"), FString::Printf(TEXT("%x %u %x"), (int32)-1, (int32)-1, (int8)-1)},
+	    {TEXT("ffffffffffffffff"), FString::Printf(TEXT("%llx"), (int64)-1)},
+	    {TEXT("[A] [  7]"), FString::Printf(TEXT("[%c] [%*d]"), (uint8)'A', (uint32)3, 7)},
 	    {TEXT("1.500000"), FString::Printf(TEXT("%f"), 1.5f)},
 	    {TEXT("0.25"), FString::Printf(TEXT("%.2f"), 0.25)},
 	    {TEXT("100%"), FString::Printf(TEXT("%d%%"), 100)},

@@ -67,6 +67,12 @@ namespace
 		}
 	}
 
+	/** A '*' width or precision, from whichever integer kind the argument came as. */
+	int32 WholeNumberOf(const StringFormatPrivate::FFormatArg& Arg)
+	{
+		return Arg.Kind == StringFormatPrivate::FFormatArg::Unsigned ? (int32)Arg.Unsigned64 : (int32)Arg.Signed64;
+	}
+
 	void AppendPadded(std::wstring& Out, const std::wstring& Body, int32 Width, bool bLeftJustify)
 	{
 		const int32 Padding = Width - (int32)Body.size();
@@ -112,7 +118,7 @@ std::wstring StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Arg
 		int32 Width = -1;
 		if (*It == L'*')
 		{
-			Width = ArgIndex < NumArgs ? (int32)Args[ArgIndex++].Signed64 : 0;
+			Width = ArgIndex < NumArgs ? WholeNumberOf(Args[ArgIndex++]) : 0;
 			++It;
 		}
 		else if (*It >= L'0' && *It <= L'9')
@@ -130,7 +136,7 @@ std::wstring StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Arg
 			Precision = 0;
 			if (*It == L'*')
 			{
-				Precision = ArgIndex < NumArgs ? (int32)Args[ArgIndex++].Signed64 : 0;
+				Precision = ArgIndex < NumArgs ? WholeNumberOf(Args[ArgIndex++]) : 0;
 				++It;
 			}
 			while (*It >= L'0' && *It <= L'9')
@@ -195,7 +201,10 @@ std::wstring StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Arg
 			case L'X':
 			case L'o':
 			{
-				const unsigned long long Value = Arg.Kind == FFormatArg::Signed     ? (unsigned long long)Arg.Signed64
+				const unsigned long long SignedMask =
+				    Arg.IntegerBytes >= 8 ? ~0ull : (1ull << (8 * Arg.IntegerBytes)) - 1;
+				const unsigned long long Value = Arg.Kind == FFormatArg::Signed
+				                                     ? (unsigned long long)Arg.Signed64 & SignedMask
 				                                 : Arg.Kind == FFormatArg::Floating ? (unsigned long long)Arg.Double
 				                                                                    : Arg.Unsigned64;
 				std::snprintf(Buffer, sizeof(Buffer), (Spec + "ll" + (char)Conversion).c_str(), Value);
@@ -217,7 +226,9 @@ std::wstring StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Arg
 				break;
 			}
 			case L'c':
-				AppendPadded(Out, std::wstring(1, (wchar_t)Arg.Signed64), Width, bLeftJustify);
+				AppendPadded(Out,
+				    std::wstring(1, (wchar_t)(Arg.Kind == FFormatArg::Unsigned ? (int64)Arg.Unsigned64 : Arg.Signed64)),
+				    Width, bLeftJustify);
 				break;
 			case L'p':
 				std::snprintf(Buffer, sizeof(Buffer), "%p", Arg.Ptr);

@@ -31,6 +31,8 @@ namespace StringFormatPrivate
 		const TCHAR* Wide = nullptr;
 		const ANSICHAR* Narrow = nullptr;
 		const void* Ptr = nullptr;
+		/** The integer's own size: %x and %u show a negative int32 in 32 bits, as C does. */
+		int32 IntegerBytes = 8;
 	};
 
 	template<typename T>
@@ -59,6 +61,7 @@ namespace StringFormatPrivate
 		{
 			Arg.Kind = FFormatArg::Signed;
 			Arg.Signed64 = (int64)Value;
+			Arg.IntegerBytes = (int32)sizeof(DecayedType);
 		}
 		else if constexpr (std::is_integral<DecayedType>::value)
 		{
