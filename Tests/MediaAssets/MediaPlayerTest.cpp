@@ -2,13 +2,11 @@
 // clock and the end of media, seeking, rate, volume, events and calls by name.
 
 #include "MediaTestSupport.h"
+#include "SilentServer.h"
 
 #include "Misc/Paths.h"
 #include "UObject/Class.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -274,24 +272,15 @@ TEST_F(FMediaPlayerTest, OpensFileUrlsAndRefusesWhatIsNoUrl)
 
 TEST_F(FMediaPlayerTest, GivesUpOnAnUnreachableUrlWithinItsTimeout)
 {
-	// The kernel accepts the connection into the backlog; nobody ever answers the request.
-	const int Listener = socket(AF_INET, SOCK_STREAM, 0);
-	ASSERT_GE(Listener, 0);
-	sockaddr_in Address{};
-	Address.sin_family = AF_INET;
-	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	socklen_t Length = sizeof(Address);
-	ASSERT_EQ(bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
-	ASSERT_EQ(listen(Listener, 4), 0);
-	ASSERT_EQ(getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Length), 0);
-	const FString Url = FString::Printf(TEXT("http://127.0.0.1:%d/lesson.mp4"), int32(ntohs(Address.sin_port)));
+	const FSilentServer Server;
+	ASSERT_TRUE(Server.IsListening());
+	const FString Url = FString::FromUtf8(Server.LessonUrl());
 
 	Player->OpenTimeout = FTimespan::FromSeconds(1.0);
 	FLogCapture Log;
 	const auto Start = std::chrono::steady_clock::now();
 	EXPECT_FALSE(Player->OpenUrl(Url));
 	const auto Waited = std::chrono::steady_clock::now() - Start;
-	close(Listener);
 
 	EXPECT_TRUE(Player->IsClosed());
 	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpenFailed"));

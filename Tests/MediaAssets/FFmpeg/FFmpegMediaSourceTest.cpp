@@ -2,15 +2,13 @@
 // frames and damaged input.
 
 #include "FFmpegMediaSource.h"
+#include "SilentServer.h"
 #include "TestMedia.h"
 #include "WavWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -250,25 +248,15 @@ TEST_F(FFFmpegMediaTest, RefusesAFifoWithoutBlocking)
 
 TEST_F(FFFmpegMediaTest, GivesUpOnAServerThatNeverAnswers)
 {
-	// The kernel accepts the connection into the backlog; nobody ever reads the request.
-	const int Listener = socket(AF_INET, SOCK_STREAM, 0);
-	ASSERT_GE(Listener, 0);
-	sockaddr_in Address{};
-	Address.sin_family = AF_INET;
-	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	socklen_t Length = sizeof(Address);
-	ASSERT_EQ(bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
-	ASSERT_EQ(listen(Listener, 4), 0);
-	ASSERT_EQ(getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Length), 0);
+	const FSilentServer Server;
+	ASSERT_TRUE(Server.IsListening());
 
 	FMediaOpenOptions Options;
 	Options.TimeoutSeconds = 0.5;
-	const std::string Url = "http://127.0.0.1:" + std::to_string(ntohs(Address.sin_port)) + "/lesson.mp4";
 	std::string Error;
 	const auto Start = std::chrono::steady_clock::now();
-	EXPECT_FALSE(FFFmpegMediaSource::Open(Url, Options, Error));
+	EXPECT_FALSE(FFFmpegMediaSource::Open(Server.LessonUrl(), Options, Error));
 	const auto Waited = std::chrono::steady_clock::now() - Start;
-	close(Listener);
 
 	EXPECT_NE(Error.find("no answer within 0.5 s"), std::string::npos) << Error;
 	// Far above the deadline, far below FFmpeg's own network timeouts.
