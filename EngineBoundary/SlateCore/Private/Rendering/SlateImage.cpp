@@ -32,6 +32,47 @@ namespace
 		Dest[2] = (uint8)Div255(B * Alpha + Dest[2] * Inverse);
 		Dest[3] = (uint8)(Alpha + Div255(Dest[3] * Inverse));
 	}
+
+	/**
+	 * The first pixel from Start on (before End) that is not fully opaque: video frames are opaque
+	 * throughout, so the scan reads two pixels' alpha bytes a word at a time.
+	 */
+	inline int32 OpaqueRunEnd(const uint8* Pixels, int32 Start, int32 End)
+	{
+		static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "alpha is the top byte of each 32-bit pixel");
+		constexpr uint64 BothAlphas = 0xFF000000FF000000ull;
+		int32 Index = Start;
+		for (; Index + 2 <= End; Index += 2)
+		{
+			uint64 Two;
+			std::memcpy(&Two, Pixels + (size_t)Index * 4, sizeof(Two));
+			if ((Two & BothAlphas) != BothAlphas)
+			{
+				break;
+			}
+		}
+		while (Index < End && Pixels[(size_t)Index * 4 + 3] == 255)
+		{
+			++Index;
+		}
+		return Index;
+	}
+
+	/** Writes an opaque colour as it is, blends a translucent one and leaves the pixel for a clear one. */
+	inline void PaintPixel(uint8* Dest, uint32 R, uint32 G, uint32 B, uint32 Alpha)
+	{
+		if (Alpha == 255)
+		{
+			Dest[0] = (uint8)R;
+			Dest[1] = (uint8)G;
+			Dest[2] = (uint8)B;
+			Dest[3] = 255;
+		}
+		else if (Alpha != 0)
+		{
+			BlendPixel(Dest, R, G, B, Alpha);
+		}
+	}
 }
 
 // [SECTION] FSlatePixelRect
@@ -233,11 +274,7 @@ void FSlateImage::BlitScaled(
 			int32 X = 0;
 			while (X < Count)
 			{
-				int32 Run = X;
-				while (Run < Count && From[Run * 4 + 3] == 255)
-				{
-					++Run;
-				}
+				const int32 Run = OpaqueRunEnd(From, X, Count);
 				if (Run > X)
 				{
 					std::memcpy(Row + X * 4, From + X * 4, (size_t)(Run - X) * 4);
@@ -267,18 +304,7 @@ void FSlateImage::BlitScaled(
 				B = Div255(B * TintB);
 				A = Div255(A * TintA);
 			}
-			uint8* Dest = Row + X * 4;
-			if (A == 255)
-			{
-				Dest[0] = (uint8)R;
-				Dest[1] = (uint8)G;
-				Dest[2] = (uint8)B;
-				Dest[3] = 255;
-			}
-			else if (A != 0)
-			{
-				BlendPixel(Dest, R, G, B, A);
-			}
+			PaintPixel(Row + X * 4, R, G, B, A);
 		}
 	}
 }
@@ -306,18 +332,7 @@ void FSlateImage::BlendMask(const uint8* Mask, int32 MaskWidth, int32 MaskHeight
 		uint8* Dest = Rgba.GetData() + ((size_t)Row * Width + Area.Left) * 4;
 		for (int32 Column = 0; Column < Area.GetWidth(); ++Column, Dest += 4)
 		{
-			const uint32 Cover = Alpha == 255 ? Coverage[Column] : Div255(Coverage[Column] * Alpha);
-			if (Cover == 255)
-			{
-				Dest[0] = (uint8)R;
-				Dest[1] = (uint8)G;
-				Dest[2] = (uint8)B;
-				Dest[3] = 255;
-			}
-			else if (Cover != 0)
-			{
-				BlendPixel(Dest, R, G, B, Cover);
-			}
+			PaintPixel(Dest, R, G, B, Alpha == 255 ? Coverage[Column] : Div255(Coverage[Column] * Alpha));
 		}
 	}
 }

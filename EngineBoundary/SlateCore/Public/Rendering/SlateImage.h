@@ -50,8 +50,7 @@ struct SLATECORE_API FSlateImage
 	FSlateImage() = default;
 	FSlateImage(int32 InWidth, int32 InHeight, const FColor& Fill = FColor(0, 0, 0, 255));
 
-	/** Resizes to InWidth x InHeight (negative sizes count as 0) with every pixel Fill; keeps the memory when it fits.
-	 */
+	/** Resizes to InWidth x InHeight (negative sizes count as 0), every pixel Fill; keeps the memory that fits. */
 	void Init(int32 InWidth, int32 InHeight, const FColor& Fill = FColor(0, 0, 0, 255));
 	bool IsEmpty() const { return Width <= 0 || Height <= 0; }
 	FSlatePixelRect GetBounds() const { return FSlatePixelRect(0, 0, Width, Height); }
