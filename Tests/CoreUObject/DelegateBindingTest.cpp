@@ -3,16 +3,59 @@
 
 DECLARE_DELEGATE_RetVal_OneParam(bool, FTestPlayRequest, const FString&);
 
-TEST_F(FObjectTest, AddDynamicRefusesASecondBindingOfTheSameObjectAndFunction)
+namespace
 {
+	int32 CountLinesWith(const FLogCapture& Log, const TCHAR* Text)
+	{
+		int32 Count = 0;
+		for (const FString& Line : Log.Lines)
+		{
+			Count += Line.Contains(Text) ? 1 : 0;
+		}
+		return Count;
+	}
+}
+
+TEST_F(FObjectTest, AddDynamicAddsADuplicateBindingAndWarnsOncePerCallSite)
+{
+	FLogCapture Log;
 	UReflectionTestObject* Object = MakeObject();
-	Object->BindAll();
-	Object->BindAll();
-	EXPECT_EQ(1, Object->OnSomething.Num());
-	EXPECT_EQ(1, Object->OnToggled.Num());
+	for (int32 Round = 0; Round < 3; ++Round)
+	{
+		Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
+	}
+	EXPECT_EQ(3, Object->OnToggled.Num());
+	Object->OnToggled.Broadcast(true);
+	EXPECT_EQ(3, Object->Calls.FindRef(TEXT("HandleBool"))) << "each binding runs";
+	EXPECT_EQ(1, CountLinesWith(Log, TEXT("ReflectionTestObject::HandleBool"))) << *Log.All();
+	EXPECT_TRUE(Log.Contains(TEXT("DelegateBindingTest.cpp:"))) << "the warning names the call site: " << *Log.All();
+
+	// Another place in the code that makes the same mistake warns once more.
+	Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
+	Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
+	EXPECT_EQ(5, Object->OnToggled.Num());
+	EXPECT_EQ(3, CountLinesWith(Log, TEXT("ReflectionTestObject::HandleBool"))) << *Log.All();
+}
+
+TEST_F(FObjectTest, AddUniqueDynamicIgnoresTheDuplicateSilently)
+{
+	FLogCapture Log;
+	UReflectionTestObject* Object = MakeObject();
+	UReflectionTestObject* Other = MakeObject();
+	Object->OnToggled.AddUniqueDynamic(Object, &UReflectionTestObject::HandleBool);
+	Object->OnToggled.AddUniqueDynamic(Object, &UReflectionTestObject::HandleBool);
+	Object->OnToggled.AddUniqueDynamic(Other, &UReflectionTestObject::HandleBool);
+	EXPECT_EQ(2, Object->OnToggled.Num()) << "the same function of another object is another binding";
 	EXPECT_TRUE(Object->OnToggled.IsAlreadyBound(Object, &UReflectionTestObject::HandleBool));
-	Object->OnSomething.Broadcast();
-	EXPECT_EQ(1, Object->Calls.FindRef(TEXT("HandleEvent")));
+	Object->OnToggled.Broadcast(true);
+	EXPECT_EQ(1, Object->Calls.FindRef(TEXT("HandleBool")));
+	EXPECT_EQ(1, Other->Calls.FindRef(TEXT("HandleBool")));
+	EXPECT_EQ(0, Log.Lines.Num()) << *Log.All();
+
+	// After a duplicate made with AddDynamic, AddUniqueDynamic adds nothing more.
+	Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
+	Object->OnToggled.AddUniqueDynamic(Object, &UReflectionTestObject::HandleBool);
+	EXPECT_EQ(3, Object->OnToggled.Num());
 }
 
 TEST_F(FObjectTest, BroadcastPassesArgumentsThroughProcessEvent)
@@ -56,7 +99,10 @@ TEST_F(FObjectTest, BindingAFunctionWithOtherParametersFails)
 	UReflectionTestObject* Object = MakeObject();
 	// HandleFloat takes a float; the event passes a bool.
 	Object->OnToggled.__Internal_AddDynamic(Object, &UReflectionTestObject::HandleBool, FName(TEXT("HandleFloat")));
+	Object->OnToggled.__Internal_AddUniqueDynamic(
+	    Object, &UReflectionTestObject::HandleBool, FName(TEXT("HandleFloat")));
 	EXPECT_EQ(0, Object->OnToggled.Num());
+	EXPECT_EQ(2, CountLinesWith(Log, TEXT("HandleFloat"))) << "both ways of binding check it: " << *Log.All();
 	EXPECT_TRUE(Log.Contains(TEXT("HandleFloat"))) << *Log.All();
 }
 

@@ -7,7 +7,7 @@ void UUI_TutoriaSlot::NativeConstruct()
 {
 	Super::NativeConstruct();
 
-	PlayButton->OnClicked.AddDynamic(this, &UUI_TutoriaSlot::Play);
+	PlayButton->OnClicked.AddUniqueDynamic(this, &UUI_TutoriaSlot::Play);
 }
 
 void UUI_TutoriaSlot::Play()

@@ -135,9 +135,10 @@ void UUI_TutoriaSystem::NativeConstruct()
 		}
 	}
 
+	// Every construction of this instance binds again: AddUniqueDynamic leaves one binding of each handler.
 	if (MediaPlayer)
 	{
-		MediaPlayer->OnEndReached.AddDynamic(this, &UUI_TutoriaSystem::FinshPlayMovie);
+		MediaPlayer->OnEndReached.AddUniqueDynamic(this, &UUI_TutoriaSystem::FinshPlayMovie);
 	}
 	else
 	{
@@ -150,23 +151,23 @@ void UUI_TutoriaSystem::NativeConstruct()
 	SetTutoriaType(ETutoriaType::Embedded);
 	InitMadia();
 
-	PreviousButton->OnClicked.AddDynamic(this, &UUI_TutoriaSystem::Previous);
-	NestButton->OnClicked.AddDynamic(this, &UUI_TutoriaSystem::Next);
+	PreviousButton->OnClicked.AddUniqueDynamic(this, &UUI_TutoriaSystem::Previous);
+	NestButton->OnClicked.AddUniqueDynamic(this, &UUI_TutoriaSystem::Next);
 	OpenBarAnimation = GetNameWidgetAnimation(TEXT("OpenBar"));
 	CloseBarAnimation = GetNameWidgetAnimation(TEXT("CloseBar"));
-	ComboResolution->OnSelectionChanged.AddDynamic(this, &UUI_TutoriaSystem::Resolution);
-	ComboPlaySpeed->OnSelectionChanged.AddDynamic(this, &UUI_TutoriaSystem::PlaySpeed);
-	MovieProgress->OnValueChanged.AddDynamic(this, &UUI_TutoriaSystem::ChangedValue);
+	ComboResolution->OnSelectionChanged.AddUniqueDynamic(this, &UUI_TutoriaSystem::Resolution);
+	ComboPlaySpeed->OnSelectionChanged.AddUniqueDynamic(this, &UUI_TutoriaSystem::PlaySpeed);
+	MovieProgress->OnValueChanged.AddUniqueDynamic(this, &UUI_TutoriaSystem::ChangedValue);
 	// The player constructed last takes the play list's requests, replacing any earlier one.
 	SlotPlayRequest = FSlotPlayRequest::CreateUObject(this, &UUI_TutoriaSystem::Play);
-	ReplayButton->OnClicked.AddDynamic(this, &UUI_TutoriaSystem::Replay);
-	PauseButton->OnClicked.AddDynamic(this, &UUI_TutoriaSystem::Pause);
-	MovieProgress->OnMouseCaptureBegin.AddDynamic(this, &UUI_TutoriaSystem::MouseCaptureBegin);
-	MovieProgress->OnMouseCaptureEnd.AddDynamic(this, &UUI_TutoriaSystem::MouseCaptureEnd);
-	VolumeButton->OnCheckStateChanged.AddDynamic(this, &UUI_TutoriaSystem::ClickedCheckBoxVolume);
-	SuspendButton->OnCheckStateChanged.AddDynamic(this, &UUI_TutoriaSystem::ClickedCheckBox);
-	ScreenButton->OnCheckStateChanged.AddDynamic(this, &UUI_TutoriaSystem::ClickedCheckBoxScreen);
-	VolumeProgress->OnValueChanged.AddDynamic(this, &UUI_TutoriaSystem::ChangedVoiceValue);
+	ReplayButton->OnClicked.AddUniqueDynamic(this, &UUI_TutoriaSystem::Replay);
+	PauseButton->OnClicked.AddUniqueDynamic(this, &UUI_TutoriaSystem::Pause);
+	MovieProgress->OnMouseCaptureBegin.AddUniqueDynamic(this, &UUI_TutoriaSystem::MouseCaptureBegin);
+	MovieProgress->OnMouseCaptureEnd.AddUniqueDynamic(this, &UUI_TutoriaSystem::MouseCaptureEnd);
+	VolumeButton->OnCheckStateChanged.AddUniqueDynamic(this, &UUI_TutoriaSystem::ClickedCheckBoxVolume);
+	SuspendButton->OnCheckStateChanged.AddUniqueDynamic(this, &UUI_TutoriaSystem::ClickedCheckBox);
+	ScreenButton->OnCheckStateChanged.AddUniqueDynamic(this, &UUI_TutoriaSystem::ClickedCheckBoxScreen);
+	VolumeProgress->OnValueChanged.AddUniqueDynamic(this, &UUI_TutoriaSystem::ChangedVoiceValue);
 }
 
 void UUI_TutoriaSystem::SetTutoriaType(ETutoriaType InTutoriaType)

@@ -184,17 +184,40 @@ bool FMulticastScriptDelegate::Contains(const FScriptDelegate& Delegate) const
 	return InvocationList.Contains(Delegate);
 }
 
+void FMulticastScriptDelegate::Add(const FScriptDelegate& Delegate)
+{
+	CompactInvocationList();
+	InvocationList.Add(Delegate);
+}
+
 bool FMulticastScriptDelegate::AddUnique(const FScriptDelegate& Delegate)
 {
 	CompactInvocationList();
 	if (Contains(Delegate))
 	{
-		UE_LOG(LogUObject, Verbose, TEXT("%s.%s is already bound to this event; not added again"),
-		    *GetNameSafe(Delegate.GetUObject()), *Delegate.GetFunctionName().ToString());
 		return false;
 	}
 	InvocationList.Add(Delegate);
 	return true;
+}
+
+void FMulticastScriptDelegate::ReportDuplicateBinding(const FScriptDelegate& Delegate, const ANSICHAR* CallSite) const
+{
+	const UObject* Target = Delegate.GetUObjectEvenIfUnreachable();
+	const FString Handler = FString::Printf(
+	    TEXT("%s::%s"), Target ? *Target->GetClass()->GetName() : TEXT("None"), *Delegate.GetFunctionName().ToString());
+	// Like an ensure, the warning comes once for each place in the code; without one, once for each handler.
+	static TArray<FString> Reported;
+	const FString Key = CallSite ? FString(CallSite) : Handler;
+	if (Reported.Contains(Key))
+	{
+		return;
+	}
+	Reported.Add(Key);
+	UE_LOG(LogUObject, Warning,
+	    TEXT("AddDynamic binds %s to an event that already holds it: it now runs twice for each broadcast "
+	         "(AddUniqueDynamic would ignore the duplicate)%s%s"),
+	    *Handler, CallSite ? TEXT(", at ") : TEXT(""), CallSite ? *FString(CallSite) : TEXT(""));
 }
 
 void FMulticastScriptDelegate::Remove(const UObject* InObject, FName InFunctionName)

@@ -119,6 +119,8 @@ public:
 	bool IsBound() const;
 	bool Contains(const UObject* InObject, FName InFunctionName) const;
 	bool Contains(const FScriptDelegate& Delegate) const;
+	/** Adds the binding, even when the same object and function are already in the list. */
+	void Add(const FScriptDelegate& Delegate);
 	/** Adds the binding unless the same object and function are already in the list. */
 	bool AddUnique(const FScriptDelegate& Delegate);
 	void Remove(const UObject* InObject, FName InFunctionName);
@@ -134,6 +136,11 @@ public:
 	 */
 	static bool CheckBindable(
 	    const UObject* InObject, FName InFunctionName, const ScriptDelegatePrivate::FArgInfo* Args, int32 NumArgs);
+	/**
+	 * Warns, once for each CallSite ("File:Line"), that an AddDynamic binds a handler the list already
+	 * holds, as the engine's ensure does in non-shipping builds.
+	 */
+	void ReportDuplicateBinding(const FScriptDelegate& Delegate, const ANSICHAR* CallSite) const;
 	/** Calls every live binding (a snapshot of the list), copying native arguments into its parameters. */
 	void BroadcastNative(
 	    const void* const* ArgValues, const ScriptDelegatePrivate::FArgInfo* Args, int32 NumArgs) const;
@@ -147,23 +154,32 @@ template<typename... ParamTypes>
 class TDynamicMulticastDelegate : public FMulticastScriptDelegate
 {
 public:
+	/** A second binding of the same object and function is added too: the handler then runs twice. */
 	template<class UserClass>
-	void __Internal_AddDynamic(UserClass* InUserObject, void (UserClass::*InFunc)(ParamTypes...), FName InFunctionName)
+	void __Internal_AddDynamic(UserClass* InUserObject, void (UserClass::*InFunc)(ParamTypes...), FName InFunctionName,
+	    const ANSICHAR* CallSite = nullptr)
 	{
-		check(InUserObject != nullptr && InFunc != nullptr);
-		if (!CheckBindable((const UObject*)InUserObject, InFunctionName, GetArgInfos(), (int32)sizeof...(ParamTypes)))
+		FScriptDelegate Delegate;
+		if (!MakeBinding(Delegate, InUserObject, InFunc, InFunctionName))
 		{
 			return;
 		}
-		FScriptDelegate Delegate;
-		Delegate.BindUFunction((UObject*)InUserObject, InFunctionName);
-		AddUnique(Delegate);
+		if (Contains(Delegate))
+		{
+			ReportDuplicateBinding(Delegate, CallSite);
+		}
+		Add(Delegate);
 	}
+	/** A binding of an object and function the list already holds is ignored, silently. */
 	template<class UserClass>
 	void __Internal_AddUniqueDynamic(
 	    UserClass* InUserObject, void (UserClass::*InFunc)(ParamTypes...), FName InFunctionName)
 	{
-		__Internal_AddDynamic(InUserObject, InFunc, InFunctionName);
+		FScriptDelegate Delegate;
+		if (MakeBinding(Delegate, InUserObject, InFunc, InFunctionName))
+		{
+			AddUnique(Delegate);
+		}
 	}
 	template<class UserClass>
 	void __Internal_RemoveDynamic(
@@ -185,6 +201,19 @@ public:
 	}
 
 private:
+	template<class UserClass>
+	bool MakeBinding(FScriptDelegate& OutDelegate, UserClass* InUserObject, void (UserClass::*InFunc)(ParamTypes...),
+	    FName InFunctionName) const
+	{
+		check(InUserObject != nullptr && InFunc != nullptr);
+		if (!CheckBindable((const UObject*)InUserObject, InFunctionName, GetArgInfos(), (int32)sizeof...(ParamTypes)))
+		{
+			return false;
+		}
+		OutDelegate.BindUFunction((UObject*)InUserObject, InFunctionName);
+		return true;
+	}
+
 	static const ScriptDelegatePrivate::FArgInfo* GetArgInfos()
 	{
 		static const ScriptDelegatePrivate::FArgInfo Infos[] = {
@@ -194,8 +223,11 @@ private:
 };
 
 #define STATIC_FUNCTION_FNAME(str) ScriptDelegatePrivate::GetTrimmedMemberFunctionName(str)
+#define SCRIPT_DELEGATE_CALL_SITE_TEXT(Line) #Line
+#define SCRIPT_DELEGATE_CALL_SITE(Line) __FILE__ ":" SCRIPT_DELEGATE_CALL_SITE_TEXT(Line)
 #define AddDynamic(UserObject, FuncName)                                                                               \
-	__Internal_AddDynamic(UserObject, FuncName, STATIC_FUNCTION_FNAME(TEXT(#FuncName)))
+	__Internal_AddDynamic(                                                                                             \
+	    UserObject, FuncName, STATIC_FUNCTION_FNAME(TEXT(#FuncName)), SCRIPT_DELEGATE_CALL_SITE(__LINE__))
 #define AddUniqueDynamic(UserObject, FuncName)                                                                         \
 	__Internal_AddUniqueDynamic(UserObject, FuncName, STATIC_FUNCTION_FNAME(TEXT(#FuncName)))
 #define RemoveDynamic(UserObject, FuncName)                                                                            \

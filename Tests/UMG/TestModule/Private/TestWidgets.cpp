@@ -29,21 +29,21 @@ void UTestEventWidget::ListenTo(UWidget* Widget)
 {
 	if (UButton* Button = Cast<UButton>(Widget))
 	{
-		Button->OnClicked.AddDynamic(this, &UTestEventWidget::HandleClicked);
+		Button->OnClicked.AddUniqueDynamic(this, &UTestEventWidget::HandleClicked);
 	}
 	else if (UCheckBox* CheckBox = Cast<UCheckBox>(Widget))
 	{
-		CheckBox->OnCheckStateChanged.AddDynamic(this, &UTestEventWidget::HandleCheckStateChanged);
+		CheckBox->OnCheckStateChanged.AddUniqueDynamic(this, &UTestEventWidget::HandleCheckStateChanged);
 	}
 	else if (USlider* Slider = Cast<USlider>(Widget))
 	{
-		Slider->OnValueChanged.AddDynamic(this, &UTestEventWidget::HandleValueChanged);
-		Slider->OnMouseCaptureBegin.AddDynamic(this, &UTestEventWidget::HandleCaptureBegin);
-		Slider->OnMouseCaptureEnd.AddDynamic(this, &UTestEventWidget::HandleCaptureEnd);
+		Slider->OnValueChanged.AddUniqueDynamic(this, &UTestEventWidget::HandleValueChanged);
+		Slider->OnMouseCaptureBegin.AddUniqueDynamic(this, &UTestEventWidget::HandleCaptureBegin);
+		Slider->OnMouseCaptureEnd.AddUniqueDynamic(this, &UTestEventWidget::HandleCaptureEnd);
 	}
 	else if (UComboBoxString* Combo = Cast<UComboBoxString>(Widget))
 	{
-		Combo->OnSelectionChanged.AddDynamic(this, &UTestEventWidget::HandleSelectionChanged);
+		Combo->OnSelectionChanged.AddUniqueDynamic(this, &UTestEventWidget::HandleSelectionChanged);
 	}
 }
 
