@@ -156,12 +156,15 @@ TEST_F(Input, ToggleRaisesTheNewState)
 	EXPECT_EQ(Widget->TestCheckBox->GetCheckedState(), ECheckBoxState::Unchecked);
 }
 
-TEST_F(Input, UndeterminedBoxChecksOnClick)
+TEST_F(Input, AClickOnAnUndeterminedBoxUnchecksIt)
 {
 	Widget->TestCheckBox->SetCheckedState(ECheckBoxState::Undetermined);
 	App().ProcessClick(InCheckBox);
+	EXPECT_EQ(Widget->TestCheckBox->GetCheckedState(), ECheckBoxState::Unchecked);
+	const TArray<FString> Unchecked = {TEXT("CheckStateChanged:false")};
+	EXPECT_EQ(ControlEvents(Widget), Unchecked) << *FString::Join(Widget->EventLog, TEXT(", "));
+	App().ProcessClick(InCheckBox);
 	EXPECT_EQ(Widget->TestCheckBox->GetCheckedState(), ECheckBoxState::Checked);
-	EXPECT_EQ(Widget->CountEvents(TEXT("CheckStateChanged:true")), 1);
 }
 
 // [SECTION] Sliders

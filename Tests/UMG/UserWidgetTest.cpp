@@ -76,7 +76,8 @@ TEST_F(UserWidget, AddToViewportRunsTheConstructionBeforeItReturns)
 	EXPECT_FALSE(Widget->IsConstructed());
 	EXPECT_EQ(Widget->CountEvents(TEXT("NativeConstruct")), 0);
 	Widget->AddToViewport(99);
-	const TArray<FString> Expected = {TEXT("NativeConstruct"), TEXT("Construct")};
+	const TArray<FString> Expected = {
+	    TEXT("NativeOnInitialized"), TEXT("NativePreConstruct"), TEXT("NativeConstruct"), TEXT("Construct")};
 	EXPECT_EQ(Widget->EventLog, Expected);
 	EXPECT_TRUE(Widget->IsInViewport());
 	EXPECT_EQ(Engine->GameViewport->GetViewportWidgetZOrder(Widget), 99);
@@ -85,17 +86,21 @@ TEST_F(UserWidget, AddToViewportRunsTheConstructionBeforeItReturns)
 	EXPECT_EQ(Widget->CountEvents(TEXT("NativeConstruct")), 1) << "a widget on the viewport is not added twice";
 }
 
-TEST_F(UserWidget, RemoveFromParentDestructsAndAddingAgainConstructsAgain)
+TEST_F(UserWidget, RemoveFromParentRunsNativeDestructAndAddingAgainConstructsAgainButInitializesOnce)
 {
 	UTestEventWidget* Widget = CreateWidget<UTestEventWidget>(World, UTestEventWidget::StaticClass());
 	Widget->AddToViewport();
 	Widget->RemoveFromParent();
 	EXPECT_FALSE(Widget->IsInViewport());
 	EXPECT_FALSE(Widget->IsConstructed());
+	Widget->RemoveFromParent();
+	EXPECT_EQ(Widget->CountEvents(TEXT("NativeDestruct")), 1) << "off the screen already: nothing to destruct";
 	Widget->AddToViewport();
-	const TArray<FString> Expected = {TEXT("NativeConstruct"), TEXT("Construct"), TEXT("NativeDestruct"),
-	    TEXT("Destruct"), TEXT("NativeConstruct"), TEXT("Construct")};
+	const TArray<FString> Expected = {TEXT("NativeOnInitialized"), TEXT("NativePreConstruct"), TEXT("NativeConstruct"),
+	    TEXT("Construct"), TEXT("NativeDestruct"), TEXT("Destruct"), TEXT("NativePreConstruct"),
+	    TEXT("NativeConstruct"), TEXT("Construct")};
 	EXPECT_EQ(Widget->EventLog, Expected);
+	EXPECT_TRUE(IsValid(Widget)) << "removed, it lives until the collector frees it";
 }
 
 TEST_F(UserWidget, NestedWidgetsAreConstructedBeforeTheirOwnerAndWithIt)

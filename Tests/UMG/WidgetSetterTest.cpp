@@ -76,6 +76,7 @@ TEST_P(WidgetSetter, RaisesOnlyWhatItShould)
 	UWidget* Widget = Case.MakeWidget(*Listener->WidgetTree);
 	ASSERT_NE(Widget, nullptr);
 	Listener->ListenTo(Widget);
+	Listener->EventLog.Empty();
 	Case.Write(Widget);
 	EXPECT_EQ(Listener->EventLog, Case.ExpectedEvents) << *FString::Join(Listener->EventLog, TEXT(", "));
 }

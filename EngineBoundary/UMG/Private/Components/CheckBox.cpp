@@ -32,8 +32,8 @@ FReply UCheckBox::SlateOnMouseButtonUp(const FGeometry& MyGeometry, const FPoint
 	bPressed = false;
 	if (MyGeometry.IsUnderLocation(MouseEvent.GetScreenSpacePosition()))
 	{
-		// A checked box unchecks; an unchecked or undetermined one checks.
-		CheckedState = CheckedState == ECheckBoxState::Checked ? ECheckBoxState::Unchecked : ECheckBoxState::Checked;
+		// Only an unchecked box checks: a checked or undetermined one unchecks, as Slate toggles it.
+		CheckedState = CheckedState == ECheckBoxState::Unchecked ? ECheckBoxState::Checked : ECheckBoxState::Unchecked;
 		OnCheckStateChanged.Broadcast(CheckedState == ECheckBoxState::Checked);
 	}
 	return FReply::Handled();

@@ -117,6 +117,24 @@ void UTestEventWidget::OnMouseMove(FGeometry MyGeometry, const FPointerEvent& Mo
 	EventLog.Add(TEXT("OnMouseMove"));
 }
 
+void UTestEventWidget::NativeOnInitialized()
+{
+	EventLog.Add(TEXT("NativeOnInitialized"));
+	if (bCallSuper)
+	{
+		Super::NativeOnInitialized();
+	}
+}
+
+void UTestEventWidget::NativePreConstruct()
+{
+	EventLog.Add(TEXT("NativePreConstruct"));
+	if (bCallSuper)
+	{
+		Super::NativePreConstruct();
+	}
+}
+
 void UTestEventWidget::NativeConstruct()
 {
 	EventLog.Add(TEXT("NativeConstruct"));

@@ -23,7 +23,10 @@ class UMGTESTMODULE_API UTestEventWidget : public UUserWidget
 	GENERATED_BODY()
 
 public:
-	/** Every event heard, in order, e.g. "NativeConstruct", "Construct", "Clicked", "CheckStateChanged:true". */
+	/**
+	 * Every event heard, in order, e.g. "NativeOnInitialized", "NativePreConstruct", "NativeConstruct",
+	 * "Construct", "Clicked", "CheckStateChanged:true".
+	 */
 	TArray<FString> EventLog;
 	/** Whether the native handlers call the base class (which raises the blueprint events). */
 	bool bCallSuper = true;
@@ -81,6 +84,8 @@ public:
 	void OnMouseMove(FGeometry MyGeometry, const FPointerEvent& MouseEvent);
 
 protected:
+	void NativeOnInitialized() override;
+	void NativePreConstruct() override;
 	void NativeConstruct() override;
 	void NativeDestruct() override;
 	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
