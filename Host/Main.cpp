@@ -1,6 +1,7 @@
 // coursereel-host: plays the engine executable's part for a project off-engine.
-//   coursereel-host run PROJECT_DIR [SCENARIO ...] [--fps N] [--quiet] [--out DIR]
-//   coursereel-host play PROJECT_DIR [SCENARIO] [--widget ASSET] [--fps N] [--quit-after SECONDS]
+//   coursereel-host run PROJECT_DIR [SCENARIO ...] [--fps N] [--quiet] [--out DIR] [--gc-interval SECONDS]
+//   coursereel-host play PROJECT_DIR [SCENARIO] [--widget ASSET] [--fps N] [--quit-after SECONDS] [--gc-interval
+//   SECONDS]
 // CLI11 before the engine's headers: their check() macro would rewrite CLI11's Option::check.
 #include <CLI/CLI.hpp>
 #include <dlfcn.h>
@@ -17,6 +18,17 @@ namespace
 		if (!(FramesPerSecond >= 1.0 && FramesPerSecond <= 1000.0))
 		{
 			std::cerr << "--fps: " << FramesPerSecond << " is not a frame rate from 1 to 1000" << std::endl;
+			return false;
+		}
+		return true;
+	}
+
+	bool CheckGarbageCollectionInterval(double Seconds)
+	{
+		if (!(Seconds >= 0.0 && Seconds <= 1.0e9))
+		{
+			std::cerr << "--gc-interval: " << Seconds << " is not a number of seconds from 0 (never) to 1e9"
+			          << std::endl;
 			return false;
 		}
 		return true;
@@ -51,6 +63,10 @@ int main(int argc, char** argv)
 	std::vector<std::string> Scenarios;
 	std::string OutputDir;
 	double FramesPerSecond = 60.0;
+	double GarbageCollectionSeconds = FHostRunOptions().GarbageCollectionSeconds;
+	const std::string GarbageCollectionHelp =
+	    "Collect garbage every SECONDS of game time, as a game does (default 61.1, the engine's "
+	    "gc.TimeBetweenPurgingPendingKillObjects); 0 never (gc in a scenario always collects at once)";
 	bool bQuiet = false;
 	CLI::App* Run = App.add_subcommand(
 	    "run", "Runs PROJECT_DIR's scenarios (Scenarios/tour.scn when none is given) headless at a fixed frame time.");
@@ -61,6 +77,7 @@ int main(int argc, char** argv)
 	Run->add_option(
 	       "--out", OutputDir, "The folder that snapshot writes a relative FILE.png into (default: the current folder)")
 	    ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+	Run->add_option("--gc-interval", GarbageCollectionSeconds, GarbageCollectionHelp);
 
 	std::string PlayScenario;
 	std::string Widget;
@@ -76,6 +93,7 @@ int main(int argc, char** argv)
 	PlayCommand->add_option("--quit-after", QuitAfter, "End after this many seconds (default: never)");
 	PlayCommand->add_flag("--quiet", bQuiet, "Trace only failures, errors and the closing count");
 	PlayCommand->add_option("--out", OutputDir, "The folder for the set-up scenario's snapshots (default: here)");
+	PlayCommand->add_option("--gc-interval", GarbageCollectionSeconds, GarbageCollectionHelp);
 
 	try
 	{
@@ -87,7 +105,7 @@ int main(int argc, char** argv)
 		const int Code = App.exit(Error);
 		return Code == 0 ? 0 : (int)EHostExitCode::BadInput;
 	}
-	if (!CheckFrameRate(FramesPerSecond))
+	if (!CheckFrameRate(FramesPerSecond) || !CheckGarbageCollectionInterval(GarbageCollectionSeconds))
 	{
 		return EHostExitCode::BadInput;
 	}
@@ -112,6 +130,7 @@ int main(int argc, char** argv)
 		Options.QuitAfterSeconds = QuitAfter;
 		Options.bQuiet = bQuiet;
 		Options.OutputDir = FString::FromUtf8(OutputDir);
+		Options.GarbageCollectionSeconds = GarbageCollectionSeconds;
 		return Play(Options);
 	}
 
@@ -124,5 +143,6 @@ int main(int argc, char** argv)
 	Options.FramesPerSecond = FramesPerSecond;
 	Options.bQuiet = bQuiet;
 	Options.OutputDir = FString::FromUtf8(OutputDir);
+	Options.GarbageCollectionSeconds = GarbageCollectionSeconds;
 	return RunHost(Options, std::cout);
 }

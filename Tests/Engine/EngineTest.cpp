@@ -144,17 +144,28 @@ TEST_F(EngineTest, TickableObjectsTickWithTheFrameTimeWhileTheyLive)
 	EXPECT_EQ(Second.Ticks.Num(), 3);
 }
 
-TEST_F(EngineTest, CollectsGarbageEveryNFramesWhenAsked)
+TEST_F(EngineTest, CollectsGarbageAfterEachIntervalOfGameTimeWhenAsked)
 {
 	TWeakObjectPtr<UObject> Loose(NewObject<UTestEventWidget>(GetTransientPackage()));
-	TickFrames(3);
+	TickFrames(3, 100.0f);
 	EXPECT_TRUE(Loose.IsValid()) << "no collection unless asked";
-	Engine->SetGarbageCollectionInterval(2);
-	TickFrames(1);
+
+	// Game time counts, not frames: 61.1 s is 3666 frames at 60 a second, or two long frames.
+	Engine->SetGarbageCollectionInterval(61.1);
+	TickFrames(3665, 1.0f / 60.0f);
 	EXPECT_TRUE(Loose.IsValid());
-	TickFrames(1);
+	TickFrames(1, 1.0f / 60.0f);
 	EXPECT_FALSE(Loose.IsValid());
-	EXPECT_EQ(Engine->GetFrameCount(), 5u);
+	Loose = NewObject<UTestEventWidget>(GetTransientPackage());
+	TickFrames(1, 61.0f);
+	EXPECT_TRUE(Loose.IsValid()) << "the interval starts again at each collection";
+	TickFrames(1, 0.1f);
+	EXPECT_FALSE(Loose.IsValid());
+
+	Loose = NewObject<UTestEventWidget>(GetTransientPackage());
+	Engine->SetGarbageCollectionInterval(0.0);
+	TickFrames(2, 100.0f);
+	EXPECT_TRUE(Loose.IsValid()) << "0 turns the collection off";
 }
 
 TEST_F(EngineTest, WorldClockAndRegisteredComponentsTick)

@@ -181,6 +181,36 @@ TEST(HostRun, EachScenarioStartsOnAnEmptyScreen)
 	EXPECT_NE(std::string::npos, Result.Trace.find("4 passed, 0 failed")) << Result.Trace;
 }
 
+TEST(HostRun, TheGameCollectsGarbageEvery61Point1SecondsOfGameTimeOrAsToldAndGcAtOnce)
+{
+	struct FCase
+	{
+		double IntervalSeconds;
+		const char* Lines; // after the screen toggle's copy has left the viewport, unreferenced
+	};
+	const FCase Cases[] = {
+	    {61.1, "tick 61s\nexpect Copy exists\ntick 0.2s\nexpect Copy gone\n"},
+	    {2.0, "tick 1.8s\nexpect Copy exists\ntick 0.2s\nexpect Copy gone\n"},
+	    {0.0, "tick 100s\nexpect Copy exists\ngc\nexpect Copy gone\n"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		// Ten frames a second: the interval is game time, whatever the frame rate.
+		FScenarioFile File(std::string(Hud) +
+		                   "fps 10\nclick Hud.Player.ScreenButton\nlet Copy viewport[1]\nclick Copy.ScreenButton\n" +
+		                   Case.Lines);
+		FHostRunOptions Options;
+		Options.ProjectDir = DemoDir;
+		Options.Scenarios = {File.Get()};
+		Options.bQuiet = true;
+		Options.BinariesDir = TEXT(COURSEREEL_BINARIES_DIR);
+		Options.GarbageCollectionSeconds = Case.IntervalSeconds;
+		std::ostringstream Out;
+		EXPECT_EQ(EHostExitCode::Passed, RunHost(Options, Out)) << Case.IntervalSeconds << " s:\n" << Out.str();
+	}
+	EXPECT_DOUBLE_EQ(61.1, FHostRunOptions().GarbageCollectionSeconds);
+}
+
 TEST(HostRun, QuietTracesOnlyFailuresAndTheCount)
 {
 	FScenarioFile File(std::string(Hud) + "tick 1s\nexpect Hud.Player.MediaPlayer.GetDuration() == 1s\n");

@@ -137,9 +137,10 @@ void UEngine::Tick(float DeltaSeconds, bool bIdleMode)
 		GameViewport->Tick(DeltaSeconds);
 	}
 	TickOnScreenMessages(DeltaSeconds);
-	if (GarbageCollectionInterval > 0 && ++FramesSinceCollection >= GarbageCollectionInterval)
+	TimeSinceCollection += DeltaSeconds;
+	if (GarbageCollectionInterval > 0.0 && TimeSinceCollection >= GarbageCollectionInterval)
 	{
-		FramesSinceCollection = 0;
+		TimeSinceCollection = 0.0;
 		CollectGarbage(RF_NoFlags);
 	}
 }

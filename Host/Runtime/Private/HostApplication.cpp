@@ -100,8 +100,8 @@ bool LoadHostScenario(
 	return true;
 }
 
-bool StartHostEngine(
-    const FHostProjectDescriptor& Project, const FString& BinariesDir, int32 GarbageCollectionFrames, FString& OutError)
+bool StartHostEngine(const FHostProjectDescriptor& Project, const FString& BinariesDir, double GarbageCollectionSeconds,
+    FString& OutError)
 {
 	FPaths::SetProjectDir(Project.ProjectDir);
 	ProcessNewlyLoadedUObjects();
@@ -116,7 +116,7 @@ bool StartHostEngine(
 		OutError = TEXT("the engine could not be created");
 		return false;
 	}
-	GEngine->SetGarbageCollectionInterval(GarbageCollectionFrames);
+	GEngine->SetGarbageCollectionInterval(GarbageCollectionSeconds);
 	if (GEngine->GameViewport)
 	{
 		GEngine->GameViewport->SetViewportSize(FVector2D((float)Project.ResolutionX, (float)Project.ResolutionY));
@@ -197,7 +197,7 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 	}
 
 	const FString BinariesDir = Options.BinariesDir.IsEmpty() ? GetHostBinariesDir() : Options.BinariesDir;
-	if (!StartHostEngine(Project, BinariesDir, Options.GarbageCollectionFrames, Error))
+	if (!StartHostEngine(Project, BinariesDir, Options.GarbageCollectionSeconds, Error))
 	{
 		Trace.Error(FString(), Error);
 		return Finish(EHostExitCode::BadInput);

@@ -650,7 +650,9 @@ const TArray<FScenarioCommandDescriptor>& GetScenarioCommands()
 	        TEXT("Calls a reflected function by name, whatever its access, with literal arguments, and shows its "
 	             "result."),
 	        &RunCall, nullptr, true},
-	    {TEXT("gc"), TEXT("Collects garbage now (the engine also does every 60 frames)."), &RunGc, nullptr, false},
+	    {TEXT("gc"),
+	        TEXT("Collects garbage now (a running game also does every 61.1 s of game time, see --gc-interval)."),
+	        &RunGc, nullptr, false},
 	    {TEXT("let NAME REF"),
 	        TEXT("Names the object REF reaches now, without keeping it alive, so that expect NAME gone can follow it."),
 	        &RunLet, nullptr, false},

@@ -23,8 +23,8 @@ struct FHostRunOptions
 	/** Scenario files; none means PROJECT_DIR/Scenarios/tour.scn. */
 	TArray<FString> Scenarios;
 	double FramesPerSecond = 60.0;
-	/** Collect garbage every this many frames, as the engine does on its own. */
-	int32 GarbageCollectionFrames = 60;
+	/** Collect garbage every this many seconds of game time, as a game does; 0 never. */
+	double GarbageCollectionSeconds = 61.1;
 	bool bQuiet = false;
 	/** Where the host looks for libUE4Editor-*.so; empty: beside the executable. */
 	FString BinariesDir;
@@ -44,7 +44,7 @@ struct FHostPlayOptions
 	double FramesPerSecond = 60.0;
 	/** Ends the window after this many seconds of play; 0: only Escape or closing it does. */
 	double QuitAfterSeconds = 0.0;
-	int32 GarbageCollectionFrames = 60;
+	double GarbageCollectionSeconds = 61.1;
 	bool bQuiet = false;
 	FString BinariesDir;
 	/** Where snapshot writes a relative FILE in the set-up scenario; empty: the current directory. */
@@ -91,7 +91,7 @@ COURSEREELHOST_API bool LoadHostScenario(
  * OutError, and nothing left running, when a module does not load.
  */
 COURSEREELHOST_API bool StartHostEngine(const FHostProjectDescriptor& Project, const FString& BinariesDir,
-    int32 GarbageCollectionFrames, FString& OutError);
+    double GarbageCollectionSeconds, FString& OutError);
 
 /** Back to an empty screen and freshly loaded content, so that what runs next starts as the first. */
 COURSEREELHOST_API void ResetHostGame();

@@ -406,7 +406,7 @@ extern "C" __attribute__((visibility("default"))) int32 CoursereelHostPlay(
 	}
 	Trace.Detail(FString::Printf(TEXT("video: %s"), *FString::FromUtf8(SDL_GetCurrentVideoDriver())));
 	const FString BinariesDir = Options.BinariesDir.IsEmpty() ? GetHostBinariesDir() : Options.BinariesDir;
-	if (!StartHostEngine(Project, BinariesDir, Options.GarbageCollectionFrames, Error))
+	if (!StartHostEngine(Project, BinariesDir, Options.GarbageCollectionSeconds, Error))
 	{
 		Trace.Error(FString(), Error);
 		SDL_Quit();

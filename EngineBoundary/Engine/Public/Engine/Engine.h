@@ -60,20 +60,24 @@ public:
 
 	/**
 	 * One frame: tickable objects, the world, the viewport's widgets, then the on-screen message
-	 * timers; collects garbage afterwards every GetGarbageCollectionInterval() frames.
+	 * timers; collects garbage afterwards once GetGarbageCollectionInterval() seconds of frame time have
+	 * passed since the last collection.
 	 */
 	virtual void Tick(float DeltaSeconds, bool bIdleMode = false);
 	/** Boundary: one frame with the wall-clock time since the previous call (0 the first time); returns it. */
 	float TickWithMeasuredTime();
 	/** Boundary: frames ticked so far. */
 	uint64 GetFrameCount() const { return FrameCount; }
-	/** Boundary: collect garbage every N frames from now on; 0 (the default) never collects on its own. */
-	void SetGarbageCollectionInterval(int32 InFrames)
+	/**
+	 * Boundary: collect garbage every InSeconds of game time from now on, as a game does every 61.1 s
+	 * (gc.TimeBetweenPurgingPendingKillObjects); 0, the default here, never collects on its own.
+	 */
+	void SetGarbageCollectionInterval(double InSeconds)
 	{
-		GarbageCollectionInterval = InFrames > 0 ? InFrames : 0;
-		FramesSinceCollection = 0;
+		GarbageCollectionInterval = InSeconds > 0.0 && FMath::IsFinite(InSeconds) ? InSeconds : 0.0;
+		TimeSinceCollection = 0.0;
 	}
-	int32 GetGarbageCollectionInterval() const { return GarbageCollectionInterval; }
+	double GetGarbageCollectionInterval() const { return GarbageCollectionInterval; }
 
 	UWorld* GetGameWorld() const { return GameWorld; }
 	UGameInstance* GetGameInstance() const { return GameInstance; }
@@ -102,8 +106,8 @@ private:
 	TArray<FScreenMessageString> PriorityScreenMessages;
 	TArray<FScreenMessageString> ScreenMessages;
 	uint64 FrameCount = 0;
-	int32 GarbageCollectionInterval = 0;
-	int32 FramesSinceCollection = 0;
+	double GarbageCollectionInterval = 0.0;
+	double TimeSinceCollection = 0.0;
 	double LastMeasuredTime = -1.0;
 };
 
