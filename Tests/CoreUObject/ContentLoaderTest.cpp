@@ -149,3 +149,37 @@ TEST_F(FContentLoaderTest, AReferenceToAnAssetThatDoesNotLoadIsLeftEmptyWithAWar
 	EXPECT_TRUE(Log.Contains(TEXT("Thing.uasset: property \"Child\": cannot load \"/Game/Missing\"")))
 	    << Log.All().ToUtf8();
 }
+
+TEST_F(FContentLoaderTest, WithoutTheExactNameAFileOfAnotherLetterCaseIsFoundAsTheEditorOnLinuxDoes)
+{
+	auto Asset = [](const char* Label)
+	{
+		return std::string(R"({"Class": "ReflectionTestObject", "Properties": {"Label": ")") + Label + "\"}}";
+	};
+	WriteAsset("Tutoria/Media/mediaplayer_bp.UASSET", Asset("other case"));
+	WriteAsset("Both/Exact.uasset", Asset("exact"));
+	WriteAsset("Both/EXACT.uasset", Asset("upper"));
+	WriteAsset("Neither/exact.uasset", Asset("lower"));
+	WriteAsset("Neither/Exact.uasset", Asset("first in order"));
+	struct FCase
+	{
+		const TCHAR* Path;
+		const TCHAR* Label;
+	};
+	const FCase Cases[] = {
+	    {TEXT("/Game/tutoria/MEDIA/MediaPlayer_BP"), TEXT("other case")},
+	    {TEXT("/Game/Both/Exact"), TEXT("exact")},
+	    {TEXT("/Game/Neither/EXACT"), TEXT("first in order")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		UReflectionTestObject* Thing = LoadObject<UReflectionTestObject>(nullptr, Case.Path);
+		ASSERT_NE(nullptr, Thing) << Case.Path;
+		EXPECT_STREQ(Case.Label, *Thing->Label) << Case.Path;
+	}
+
+	FLogCapture Log;
+	EXPECT_EQ(nullptr, LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Tutoria/Nowhere/MediaPlayer_BP")));
+	EXPECT_TRUE(Log.Contains(TEXT("Content/Tutoria/Nowhere/MediaPlayer_BP.uasset")))
+	    << "the path asked for: " << *Log.All();
+}

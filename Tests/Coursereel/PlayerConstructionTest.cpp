@@ -247,10 +247,10 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayerSearch,
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"), TEXT("/Game/Other/mediaplayer_bp"),
             true, false},
         // The extension is matched and removed ignoring case; the package path then names a file
-        // "MEDIAPLAYER_BP.uasset", which this case-sensitive file system does not have.
+        // "MEDIAPLAYER_BP.uasset", which the editor on Linux finds as MEDIAPLAYER_BP.UASSET.
         FSearchCase{"ExtensionIgnoresCase", {{TEXT("Other/MEDIAPLAYER_BP.UASSET"), Player}},
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"), TEXT("/Game/Other/MEDIAPLAYER_BP"),
-            false, false},
+            true, false},
         FSearchCase{"OnlyWholeFileNames",
             {{TEXT("A/MediaPlayer_BP.uasset.bak"), Player}, {TEXT("A/MediaPlayer_BP2.uasset"), Player},
                 {TEXT("A/MediaPlayer_BP.umap"), Player}, {TEXT("A/XMediaPlayer_BP.uasset"), Player},

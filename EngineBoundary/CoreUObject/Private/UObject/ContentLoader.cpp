@@ -103,6 +103,44 @@ namespace
 		RenameOutOfTheWay(Package);
 	}
 
+	/**
+	 * The editor on Linux finds a file whose name differs only in letter case when the exact name is
+	 * missing: each part of the path below Content is matched ignoring case, the exact spelling first
+	 * and otherwise the first such name in byte order. Empty when some part has no match at all.
+	 */
+	FString FindContentFileIgnoringCase(const FString& FilePath)
+	{
+		const FString ContentDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir());
+		FString Relative = FilePath;
+		if (!Relative.RemoveFromStart(ContentDir, ESearchCase::CaseSensitive))
+		{
+			return FString();
+		}
+		TArray<FString> Parts;
+		Relative.ParseIntoArray(Parts, TEXT("/"), true);
+		FString Found = ContentDir;
+		for (int32 Index = 0; Index < Parts.Num(); ++Index)
+		{
+			const bool bLast = Index == Parts.Num() - 1;
+			TArray<FString> Names;
+			IFileManager::Get().FindFiles(Names, *(Found / TEXT("*")), bLast, !bLast);
+			Names.Sort([](const FString& A, const FString& B) { return A.Compare(B, ESearchCase::CaseSensitive) < 0; });
+			const FString* Match = Names.FindByPredicate(
+			    [&Parts, Index](const FString& Name) { return Name.Equals(Parts[Index], ESearchCase::CaseSensitive); });
+			if (!Match)
+			{
+				Match = Names.FindByPredicate([&Parts, Index](const FString& Name)
+				    { return Name.Equals(Parts[Index], ESearchCase::IgnoreCase); });
+			}
+			if (!Match)
+			{
+				return FString();
+			}
+			Found = Found / *Match;
+		}
+		return Found;
+	}
+
 	UPackage* LoadContentPackage(const FString& PackageName)
 	{
 		if (UPackage* Existing = (UPackage*)StaticFindObjectFast(UPackage::StaticClass(), nullptr, FName(*PackageName)))
@@ -112,12 +150,17 @@ namespace
 				return Existing;
 			}
 		}
-		const FString FilePath = FContentLoader::PackageNameToFilename(PackageName);
+		FString FilePath = FContentLoader::PackageNameToFilename(PackageName);
 		if (FilePath.IsEmpty())
 		{
 			UE_LOG(LogUObject, Warning, TEXT("'%s' is not a content path: only /Game/... packages load from files"),
 			    *PackageName);
 			return nullptr;
+		}
+		if (IFileManager::Get().FileSize(*FilePath) < 0)
+		{
+			const FString OtherCase = FindContentFileIgnoringCase(FilePath);
+			FilePath = OtherCase.IsEmpty() ? FilePath : OtherCase;
 		}
 		FString Text;
 		if (!FFileHelper::LoadFileToString(Text, *FilePath))
