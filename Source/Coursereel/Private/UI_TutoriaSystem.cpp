@@ -405,7 +405,7 @@ void UUI_TutoriaSystem::PlaySpeed(FString SelectedItem, ESelectInfo::Type Select
 	// Items read like "1.5x"; the number ends where the text stops being one, and no number means rate 0.
 	const FString RateSuffix(TEXT("x"));
 	SelectedItem.RemoveFromEnd(RateSuffix, ESearchCase::IgnoreCase);
-	const float Rate = static_cast<float>(_wtof(*SelectedItem));
+	const float Rate = FCString::Atof(*SelectedItem);
 	if (MediaPlayer)
 	{
 		MediaPlayer->SetRate(Rate);

@@ -1,5 +1,6 @@
 #include "CoreMinimal.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 struct FPrintfCase
@@ -168,13 +169,35 @@ TEST(FString, Utf8RoundTripsNonAsciiText)
 	                                   "d")));
 }
 
-TEST(FString, WtofReadsTheLeadingNumber)
+namespace
 {
-	EXPECT_DOUBLE_EQ(1.5, _wtof(L"1.5"));
-	EXPECT_DOUBLE_EQ(2.0, _wtof(L"2X"));
-	EXPECT_DOUBLE_EQ(0.0, _wtof(L"x2"));
-	EXPECT_DOUBLE_EQ(1.25, _wtof(L"1.25xx"));
-	EXPECT_DOUBLE_EQ(0.0, _wtof(L""));
+	// Were any boundary header to declare a global _wtof, this name would be ambiguous below: a module
+	// built for Linux has no such function to call.
+	constexpr int _wtof = 0;
+}
+static_assert(_wtof == 0, "the boundary declares no _wtof");
+
+TEST(FCString, AtofAndAtodReadTheLongestLeadingNumber)
+{
+	const std::pair<const TCHAR*, double> Cases[] = {
+	    {TEXT("1.5x"), 1.5},
+	    {TEXT("2X"), 2.0},
+	    {TEXT("0.5"), 0.5},
+	    {TEXT("1.25xx"), 1.25},
+	    {TEXT("x2"), 0.0},
+	    {TEXT(""), 0.0},
+	    {TEXT("  0.75x"), 0.75},
+	    {TEXT("-3.5 slower"), -3.5},
+	    {TEXT(".5x"), 0.5},
+	    {TEXT("1e2x"), 100.0},
+	    {TEXT("1.5.2"), 1.5},
+	};
+	for (const auto& [Text, Expected] : Cases)
+	{
+		EXPECT_DOUBLE_EQ(Expected, FCString::Atod(Text)) << FString(Text).ToUtf8();
+		EXPECT_FLOAT_EQ((float)Expected, FCString::Atof(Text)) << FString(Text).ToUtf8();
+	}
+	EXPECT_EQ(nullptr, dlsym(RTLD_DEFAULT, "_wtof")) << "nothing loaded in the process provides _wtof";
 }
 
 TEST(FName, ComparesIgnoringCaseAndKeepsItsSpelling)

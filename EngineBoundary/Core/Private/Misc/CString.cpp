@@ -68,8 +68,3 @@ TCHAR FCString::ToUpper(TCHAR C)
 	}
 	return C < 128 ? C : (TCHAR)std::towupper((wint_t)C);
 }
-
-extern "C" double _wtof(const wchar_t* String)
-{
-	return String ? std::wcstod(String, nullptr) : 0.0;
-}

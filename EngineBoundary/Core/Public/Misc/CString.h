@@ -28,6 +28,7 @@ struct CORE_API FCString
 	static int32 Stricmp(const TCHAR* A, const TCHAR* B);
 	static int32 Atoi(const TCHAR* String);
 	static int64 Atoi64(const TCHAR* String);
+	/** The longest leading number ("1.5x" gives 1.5; white space before it is skipped), 0 when there is none. */
 	static float Atof(const TCHAR* String);
 	static double Atod(const TCHAR* String);
 	static TCHAR ToLower(TCHAR C);
@@ -44,9 +45,3 @@ struct CORE_API FChar
 	}
 	static bool IsDigit(TCHAR C) { return C >= L'0' && C <= L'9'; }
 };
-
-/**
- * Windows' C runtime converts wide strings to double with _wtof; the C library here does not
- * have it, so Core provides it with the same behaviour (leading number, 0 when there is none).
- */
-extern "C" CORE_API double _wtof(const wchar_t* String);
