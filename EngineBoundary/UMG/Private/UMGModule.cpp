@@ -1,14 +1,19 @@
 // The UMG module's one registration point: the widget blueprint asset factory and the viewport's widget tick.
 #include "Blueprint/UserWidget.h"
 #include "Engine/GameViewportClient.h"
+#include "Rendering/WidgetPainters.h"
 
 namespace UMGPrivate
 {
 	void RegisterWidgetBlueprintFactory();
 
-	void TickWidgetTree(UWidget* Widget, const FGeometry& Geometry, float DeltaTime)
+	/**
+	 * Slate's paint pass, which ticks the widgets it reaches: those shown and not culled, each before
+	 * its children. It runs every frame whether or not a picture is made of it, as the engine paints
+	 * its windows every frame; the renderer walks the same widgets when it draws.
+	 */
+	void TickWidgetTree(UWidget* Widget, const FGeometry& Geometry, const FSlatePixelRect& Clip, float DeltaTime)
 	{
-		// Collapsed and hidden widgets are not drawn, so they do not tick, as in the engine.
 		if (!IsValid(Widget) || !Widget->IsVisible())
 		{
 			return;
@@ -18,12 +23,14 @@ namespace UMGPrivate
 		{
 			UserWidget->TickWidget(Geometry, DeltaTime);
 		}
+		const FSlatePixelRect ChildClip =
+		    UMGRendering::ClipForChildren(*Widget, UMGRendering::PixelRectOf(Geometry), Clip);
 		// Arranged after the widget's own tick, which may have changed its layout.
 		TArray<FArrangedUWidget> Children;
-		Widget->ArrangeChildren(Geometry, Children);
+		UMGRendering::ArrangeUnculledChildren(*Widget, Geometry, ChildClip, Children);
 		for (const FArrangedUWidget& Child : Children)
 		{
-			TickWidgetTree(Child.Widget, Child.Geometry, DeltaTime);
+			TickWidgetTree(Child.Widget, Child.Geometry, ChildClip, DeltaTime);
 		}
 	}
 
@@ -31,6 +38,10 @@ namespace UMGPrivate
 	{
 		FVector2D ViewportSize;
 		Viewport->GetViewportSize(ViewportSize);
+		const FGeometry ViewportGeometry(FVector2D(0.0f, 0.0f), ViewportSize);
+		// The picture's bounds, as the renderer clips to them.
+		const FSlatePixelRect ViewportClip(
+		    0, 0, FMath::Max(0, FMath::RoundToInt(ViewportSize.X)), FMath::Max(0, FMath::RoundToInt(ViewportSize.Y)));
 		// A widget's tick may add widgets to the viewport or remove them: tick those shown when the frame began.
 		const TArray<UObject*> Shown = Viewport->GetViewportWidgets();
 		for (UObject* Object : Shown)
@@ -38,7 +49,7 @@ namespace UMGPrivate
 			UWidget* Widget = Cast<UWidget>(Object);
 			if (Widget && Viewport->HasViewportWidgetContent(Widget))
 			{
-				TickWidgetTree(Widget, FGeometry(FVector2D(0.0f, 0.0f), ViewportSize), DeltaTime);
+				TickWidgetTree(Widget, ViewportGeometry, ViewportClip, DeltaTime);
 			}
 		}
 	}

@@ -49,7 +49,8 @@ void UScrollBox::SetScrollOffset(float NewScrollOffset)
 	ScrollOffset = FMath::Clamp(NewScrollOffset, 0.0f, GetScrollOffsetOfEnd());
 }
 
-void UScrollBox::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedUWidget>& OutChildren) const
+template<typename FVisit>
+void UScrollBox::StackChildren(const FGeometry& AllottedGeometry, FVisit&& Visit) const
 {
 	const float Width = AllottedGeometry.GetLocalSize().X;
 	float Top = -ScrollOffset;
@@ -62,10 +63,45 @@ void UScrollBox::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArra
 		}
 		const FMargin Padding = PaddingOf(PanelSlot);
 		const float Height = Child->GetDesiredSize().Y;
-		OutChildren.Add({Child, AllottedGeometry.MakeChild(FVector2D(Padding.Left, Top + Padding.Top),
-		                            FVector2D(FMath::Max(0.0f, Width - Padding.Left - Padding.Right), Height))});
+		if (!Visit(Child, FVector2D(Padding.Left, Top + Padding.Top),
+		        FVector2D(FMath::Max(0.0f, Width - Padding.Left - Padding.Right), Height)))
+		{
+			return;
+		}
 		Top += Height + Padding.Top + Padding.Bottom;
 	}
+}
+
+void UScrollBox::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedUWidget>& OutChildren) const
+{
+	StackChildren(AllottedGeometry,
+	    [&](UWidget* Child, const FVector2D& Position, const FVector2D& Size)
+	    {
+		    OutChildren.Add({Child, AllottedGeometry.MakeChild(Position, Size)});
+		    return true;
+	    });
+}
+
+void UScrollBox::ArrangeChildrenInView(const FGeometry& AllottedGeometry, const FVector2D& ViewMin,
+    const FVector2D& ViewMax, TArray<FArrangedUWidget>& OutChildren) const
+{
+	const float Scale = AllottedGeometry.GetAccumulatedLayoutTransformScale();
+	const float Origin = AllottedGeometry.GetAbsolutePosition().Y;
+	StackChildren(AllottedGeometry,
+	    [&](UWidget* Child, const FVector2D& Position, const FVector2D& Size)
+	    {
+		    // A pixel of slack each way: rounding to pixels must not cull a row the pass would keep.
+		    const float AbsoluteTop = Origin + Position.Y * Scale;
+		    if (AbsoluteTop - 1.0f > ViewMax.Y)
+		    {
+			    return false;
+		    }
+		    if (AbsoluteTop + Size.Y * Scale + 1.0f >= ViewMin.Y)
+		    {
+			    OutChildren.Add({Child, AllottedGeometry.MakeChild(Position, Size)});
+		    }
+		    return true;
+	    });
 }
 
 FVector2D UScrollBox::GetDesiredSize() const

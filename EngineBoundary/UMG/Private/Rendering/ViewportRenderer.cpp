@@ -54,15 +54,12 @@ namespace
 		{
 			Painter->PaintBelowChildren(*Widget, Context);
 		}
-		const FSlatePixelRect ChildClip = Widget->ClipsChildrenToBounds() ? Clip.Intersect(Context.Rect) : Clip;
-		if (!ChildClip.IsEmpty())
+		const FSlatePixelRect ChildClip = UMGRendering::ClipForChildren(*Widget, Context.Rect, Clip);
+		TArray<FArrangedUWidget> Children;
+		UMGRendering::ArrangeUnculledChildren(*Widget, Geometry, ChildClip, Children);
+		for (const FArrangedUWidget& Child : Children)
 		{
-			TArray<FArrangedUWidget> Children;
-			Widget->ArrangeChildren(Geometry, Children);
-			for (const FArrangedUWidget& Child : Children)
-			{
-				PaintTree(Child.Widget, Child.Geometry, ChildClip, Opacity, bEnabled, Pass);
-			}
+			PaintTree(Child.Widget, Child.Geometry, ChildClip, Opacity, bEnabled, Pass);
 		}
 		if (Painter && Painter->PaintAboveChildren)
 		{

@@ -295,7 +295,7 @@ namespace UMGRendering
 			const UScrollBox& ScrollBox = static_cast<const UScrollBox&>(Widget);
 			const FSlatePixelRect& Rect = Context.Rect;
 			const float Shown = Context.Geometry.GetLocalSize().Y;
-			const float Content = ScrollBox.GetDesiredSize().Y;
+			const float Content = ScrollBox.GetContentHeight();
 			if (Shown <= 0.0f || Content <= Shown || Rect.IsEmpty())
 			{
 				return;
@@ -339,6 +339,54 @@ namespace UMGRendering
 			}
 		}
 		return nullptr;
+	}
+
+	FSlatePixelRect ClipForChildren(
+	    const UWidget& Widget, const FSlatePixelRect& WidgetRect, const FSlatePixelRect& Clip)
+	{
+		return Widget.ClipsChildrenToBounds() ? Clip.Intersect(WidgetRect) : Clip;
+	}
+
+	namespace
+	{
+		FSlatePixelRect CullingRectOf(const FSlatePixelRect& Clip)
+		{
+			const int32 SlackX = Clip.GetWidth() / 8;
+			const int32 SlackY = Clip.GetHeight() / 8;
+			return FSlatePixelRect(Clip.Left - SlackX, Clip.Top - SlackY, Clip.Right + SlackX, Clip.Bottom + SlackY);
+		}
+	}
+
+	bool IsCulled(const FSlatePixelRect& Clip, const FSlatePixelRect& ChildRect)
+	{
+		if (Clip.IsEmpty())
+		{
+			return true;
+		}
+		// Edges touching count as meeting, so a zero-size child on the border is kept.
+		const FSlatePixelRect Culling = CullingRectOf(Clip);
+		return ChildRect.Right < Culling.Left || ChildRect.Left > Culling.Right || ChildRect.Bottom < Culling.Top ||
+		       ChildRect.Top > Culling.Bottom;
+	}
+
+	void ArrangeUnculledChildren(
+	    const UWidget& Widget, const FGeometry& Geometry, const FSlatePixelRect& Clip, TArray<FArrangedUWidget>& Out)
+	{
+		if (Clip.IsEmpty())
+		{
+			return;
+		}
+		const FSlatePixelRect Culling = CullingRectOf(Clip);
+		TArray<FArrangedUWidget> Children;
+		Widget.ArrangeChildrenInView(Geometry, FVector2D((float)Culling.Left, (float)Culling.Top),
+		    FVector2D((float)Culling.Right, (float)Culling.Bottom), Children);
+		for (const FArrangedUWidget& Child : Children)
+		{
+			if (!IsCulled(Clip, PixelRectOf(Child.Geometry)))
+			{
+				Out.Add(Child);
+			}
+		}
 	}
 
 	void PaintComboBoxList(const UComboBoxString& Combo, FSlateImage& Out, float Opacity)

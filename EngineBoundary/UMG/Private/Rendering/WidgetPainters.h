@@ -8,6 +8,7 @@
 class UClass;
 class UComboBoxString;
 class UWidget;
+struct FArrangedUWidget;
 
 namespace UMGRendering
 {
@@ -45,4 +46,27 @@ namespace UMGRendering
 
 	/** The dropped-down list of an open combo box, at the rows the Slate application hit-tests. */
 	void PaintComboBoxList(const UComboBoxString& Combo, FSlateImage& Out, float Opacity);
+
+	// [SECTION] Culling, shared by the frame's paint pass (which ticks) and the renderer (which paints)
+
+	/** The pixels of a geometry, as the renderer paints them. */
+	inline FSlatePixelRect PixelRectOf(const FGeometry& Geometry)
+	{
+		return FSlatePixelRect::FromPositionAndSize(Geometry.GetAbsolutePosition(), Geometry.GetAbsoluteSize());
+	}
+
+	/** Where a widget's children may show: Clip, narrowed to the widget when it clips them (a scroll box). */
+	FSlatePixelRect ClipForChildren(
+	    const UWidget& Widget, const FSlatePixelRect& WidgetRect, const FSlatePixelRect& Clip);
+
+	/**
+	 * As Slate culls a panel's children: one whose rectangle misses the culling rectangle (Clip and an
+	 * eighth of its width and height more on each side) is neither painted nor ticked. Everything is
+	 * culled inside an empty clip.
+	 */
+	bool IsCulled(const FSlatePixelRect& Clip, const FSlatePixelRect& ChildRect);
+
+	/** Widget's children, in paint order, that are not culled inside Clip (the clip ClipForChildren gave them). */
+	void ArrangeUnculledChildren(
+	    const UWidget& Widget, const FGeometry& Geometry, const FSlatePixelRect& Clip, TArray<FArrangedUWidget>& Out);
 }

@@ -23,13 +23,22 @@ public:
 
 	/** Each child is as wide as the box and as high as it desires, plus its slot's padding. */
 	void ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedUWidget>& OutChildren) const override;
+	/** Only the children whose rows meet the view's height: those above it are stepped over, those below never reached.
+	 */
+	void ArrangeChildrenInView(const FGeometry& AllottedGeometry, const FVector2D& ViewMin, const FVector2D& ViewMax,
+	    TArray<FArrangedUWidget>& OutChildren) const override;
 	FVector2D GetDesiredSize() const override;
+	/** Boundary: the height of every shown child with its padding, which the scroll bar measures. */
+	float GetContentHeight() const;
 	bool ClipsChildrenToBounds() const override { return true; }
 
 protected:
 	UClass* GetSlotClass() const override;
 
 private:
-	float GetContentHeight() const;
+	/** Children from the top, each placed below the last; stops when Visit returns false. */
+	template<typename FVisit>
+	void StackChildren(const FGeometry& AllottedGeometry, FVisit&& Visit) const;
+
 	float ScrollOffset = 0.0f;
 };

@@ -71,6 +71,16 @@ public:
 
 	/** The children in paint order (bottom first), each with the geometry this widget gives it. */
 	virtual void ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedUWidget>& OutChildren) const {}
+	/**
+	 * The children that may lie in the absolute rectangle ViewMin..ViewMax (a paint pass's culling
+	 * rectangle), in paint order: every child unless the widget can tell where they lie without laying
+	 * each one out (a scroll box stacks them). Those outside are what the pass would cull.
+	 */
+	virtual void ArrangeChildrenInView(const FGeometry& AllottedGeometry, const FVector2D& ViewMin,
+	    const FVector2D& ViewMax, TArray<FArrangedUWidget>& OutChildren) const
+	{
+		ArrangeChildren(AllottedGeometry, OutChildren);
+	}
 	void SetCachedGeometry(const FGeometry& InGeometry) { CachedGeometry = InGeometry; }
 	/** True when the pointer reaches children only inside this widget's rectangle (a scroll box clips). */
 	virtual bool ClipsChildrenToBounds() const { return false; }

@@ -202,6 +202,16 @@ void UTestControlsWidget::NativeConstruct()
 	ListenTo(TestCombo);
 }
 
+const FSlateImage* UTestBrushSource::GetBrushImage(int32 DrawWidth, int32 DrawHeight)
+{
+	++DrawCount;
+	if (Picture.IsEmpty())
+	{
+		Picture.Init(2, 2, FColor(128, 128, 128, 255));
+	}
+	return &Picture;
+}
+
 UTestTickComponent::UTestTickComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
 	PrimaryComponentTick.bCanEverTick = true;

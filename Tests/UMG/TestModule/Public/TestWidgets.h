@@ -7,6 +7,8 @@
 #include "Components/ActorComponent.h"
 #include "Input/Events.h"
 #include "Layout/Geometry.h"
+#include "Rendering/SlateBrushSource.h"
+#include "Rendering/SlateImage.h"
 #include "Types/SlateEnums.h"
 #include "TestWidgets.generated.h"
 
@@ -118,6 +120,21 @@ public:
 
 protected:
 	void NativeConstruct() override;
+};
+
+/** A brush resource that makes a grey picture when drawn and counts the draws that asked for it. */
+UCLASS()
+class UMGTESTMODULE_API UTestBrushSource : public UObject, public ISlateBrushSource
+{
+	GENERATED_BODY()
+
+public:
+	int32 DrawCount = 0;
+
+	const FSlateImage* GetBrushImage(int32 DrawWidth, int32 DrawHeight) override;
+
+private:
+	FSlateImage Picture;
 };
 
 /** Ticks with its world; counts the ticks. */
