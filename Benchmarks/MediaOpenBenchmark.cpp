@@ -1,6 +1,6 @@
-// Opening and probing each test file in-process, against `ffprobe -v error -show_format FILE`
-// on the same file in the same run, with the ratio per file. The goal: in-process at most half
-// of ffprobe's time on every file.
+// Opening and probing each test file in-process through the media source, against the bare FFmpeg
+// calls it is made of (avformat_open_input and avformat_find_stream_info with the same options) on
+// the same file in the same run, with the ratio per file. The goal: at most 1.1 on every file.
 //
 //   MediaOpenBenchmark [benchmark flags] [--media=DIR] [--require_goal]
 //
@@ -9,13 +9,17 @@
 
 #include "FFmpegMediaSource.h"
 
+extern "C"
+{
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+}
+
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,11 +29,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace
 {
-	constexpr double GoalRatio = 0.5;
+	constexpr double GoalRatio = 1.1;
 
 	std::string DefaultMediaDir()
 	{
@@ -68,54 +70,75 @@ namespace
 		return Names;
 	}
 
-	/** Runs ffprobe on Path with its output thrown away; false when it could not be run. */
-	bool RunFfprobe(const std::string& Path)
+	/**
+	 * What an open of a local file comes down to in FFmpeg, with the options the media source gives
+	 * it (its defaults: probe size, analysis time, only the file protocol), and nothing else.
+	 */
+	bool OpenBare(const std::string& Path)
 	{
-		posix_spawn_file_actions_t Actions;
-		posix_spawn_file_actions_init(&Actions);
-		posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
-		posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
-		posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-		const char* Arguments[] = {"ffprobe", "-v", "error", "-show_format", Path.c_str(), nullptr};
-		pid_t Child = 0;
-		const int Result =
-		    posix_spawnp(&Child, "ffprobe", &Actions, nullptr, const_cast<char* const*>(Arguments), environ);
-		posix_spawn_file_actions_destroy(&Actions);
-		if (Result != 0)
+		const FMediaOpenOptions Options;
+		AVFormatContext* Format = avformat_alloc_context();
+		if (!Format)
 		{
 			return false;
 		}
-		int Status = 0;
-		while (waitpid(Child, &Status, 0) < 0 && errno == EINTR)
+		Format->probesize = Options.ProbeSizeBytes;
+		Format->max_analyze_duration = static_cast<int64_t>(Options.AnalyzeDurationSeconds * AV_TIME_BASE);
+		AVDictionary* OpenOptions = nullptr;
+		av_dict_set(&OpenOptions, "protocol_whitelist", "file", 0);
+		const std::string Url = "file:" + Path;
+		const int Result = avformat_open_input(&Format, Url.c_str(), nullptr, &OpenOptions);
+		av_dict_free(&OpenOptions);
+		if (Result < 0)
 		{
+			return false;
 		}
-		// ffprobe refusing a bad file still did the work being timed.
-		return WIFEXITED(Status);
+		// A file that does not probe still cost what was timed.
+		avformat_find_stream_info(Format, nullptr);
+		avformat_close_input(&Format);
+		return true;
+	}
+
+	long MinorPageFaults()
+	{
+		struct rusage Usage;
+		getrusage(RUSAGE_SELF, &Usage);
+		return Usage.ru_minflt;
+	}
+
+	/** Page faults per open: memory freshly mapped for each open is what makes one dearer than another. */
+	template<typename FOpen>
+	void TimeOpens(benchmark::State& State, FOpen&& Open)
+	{
+		const long FaultsBefore = MinorPageFaults();
+		for (auto _ : State)
+		{
+			Open();
+		}
+		State.counters["PageFaults"] =
+		    benchmark::Counter((double)(MinorPageFaults() - FaultsBefore), benchmark::Counter::kAvgIterations);
 	}
 
 	void OpenInProcess(benchmark::State& State, const std::string& Path)
 	{
-		for (auto _ : State)
-		{
-			std::string Error;
-			std::unique_ptr<FFFmpegMediaSource> Source = FFFmpegMediaSource::Open(Path, FMediaOpenOptions(), Error);
-			benchmark::DoNotOptimize(Source.get());
-		}
+		TimeOpens(State,
+		    [&Path]()
+		    {
+			    std::string Error;
+			    std::unique_ptr<FFFmpegMediaSource> Source = FFFmpegMediaSource::Open(Path, FMediaOpenOptions(), Error);
+			    benchmark::DoNotOptimize(Source.get());
+		    });
 	}
 
-	void OpenWithFfprobe(benchmark::State& State, const std::string& Path)
+	void OpenWithBareCalls(benchmark::State& State, const std::string& Path)
 	{
-		for (auto _ : State)
-		{
-			if (!RunFfprobe(Path))
-			{
-				State.SkipWithError("ffprobe could not be run");
-				break;
-			}
-		}
+		TimeOpens(State, [&Path]() { benchmark::DoNotOptimize(OpenBare(Path)); });
 	}
 
-	/** Console output as usual, keeping each run's real time per iteration for the ratio table. */
+	/**
+	 * Console output as usual, keeping each benchmark's real time per iteration for the ratio table:
+	 * the median of its repetitions when it is repeated, else its one run.
+	 */
 	class FRatioReporter : public benchmark::ConsoleReporter
 	{
 	public:
@@ -126,7 +149,9 @@ namespace
 			ConsoleReporter::ReportRuns(Runs);
 			for (const Run& Each : Runs)
 			{
-				if (Each.run_type == Run::RT_Iteration && !Each.error_occurred && Each.iterations > 0)
+				const bool bMedian = Each.run_type == Run::RT_Aggregate && Each.aggregate_name == "median";
+				const bool bSingle = Each.run_type == Run::RT_Iteration && Each.repetitions <= 1;
+				if ((bMedian || bSingle) && !Each.error_occurred && Each.iterations > 0)
 				{
 					SecondsPerIteration[Each.run_name.function_name] = Each.real_accumulated_time / Each.iterations;
 				}
@@ -173,7 +198,7 @@ int main(int argc, char** argv)
 		benchmark::RegisterBenchmark(("InProcess/" + Name).c_str(), OpenInProcess, Path)
 		    ->Unit(benchmark::kMillisecond)
 		    ->UseRealTime();
-		benchmark::RegisterBenchmark(("ffprobe/" + Name).c_str(), OpenWithFfprobe, Path)
+		benchmark::RegisterBenchmark(("FFmpeg/" + Name).c_str(), OpenWithBareCalls, Path)
 		    ->Unit(benchmark::kMillisecond)
 		    ->UseRealTime();
 	}
@@ -181,22 +206,22 @@ int main(int argc, char** argv)
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 	benchmark::Shutdown();
 
-	std::printf("\n%-28s %14s %12s %8s  %s\n", "file", "in-process ms", "ffprobe ms", "ratio", "goal <= 0.5");
+	std::printf("\n%-28s %14s %12s %8s  %s\n", "file", "in-process ms", "FFmpeg ms", "ratio", "goal <= 1.1");
 	int32_t Met = 0;
 	int32_t Compared = 0;
 	for (const std::string& Name : Files)
 	{
 		const auto Own = Reporter.SecondsPerIteration.find("InProcess/" + Name);
-		const auto Probe = Reporter.SecondsPerIteration.find("ffprobe/" + Name);
-		if (Own == Reporter.SecondsPerIteration.end() || Probe == Reporter.SecondsPerIteration.end())
+		const auto Bare = Reporter.SecondsPerIteration.find("FFmpeg/" + Name);
+		if (Own == Reporter.SecondsPerIteration.end() || Bare == Reporter.SecondsPerIteration.end())
 		{
 			continue;
 		}
-		const double Ratio = Own->second / Probe->second;
+		const double Ratio = Own->second / Bare->second;
 		const bool bMet = Ratio <= GoalRatio;
 		Met += bMet;
 		++Compared;
-		std::printf("%-28s %14.3f %12.3f %8.4f  %s\n", Name.c_str(), Own->second * 1e3, Probe->second * 1e3, Ratio,
+		std::printf("%-28s %14.3f %12.3f %8.4f  %s\n", Name.c_str(), Own->second * 1e3, Bare->second * 1e3, Ratio,
 		    bMet ? "met" : "MISSED");
 	}
 	std::printf("goal met on %d of %d files\n", Met, Compared);

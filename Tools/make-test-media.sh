@@ -104,6 +104,12 @@ Make long.mp4 -f lavfi -i smptebars=size=160x120:rate=1/10 -t 3725 "${X264[@]}" 
 # A raw elementary stream has no container clock: its duration is unknown.
 Make nodur.h264 -f lavfi -i testsrc=size=160x120:rate=25:duration=1 "${X264[@]}" -f h264
 
+# A lesson at full HD, index at the end as ffmpeg writes it: what the open and video frame
+# benchmarks measure against FFmpeg's own calls.
+Make lesson-1080p.mp4 -f lavfi -i testsrc2=size=1920x1080:rate=25:duration=4 \
+	-f lavfi -i "aevalsrc=${Tone}|${Tone}:s=48000:d=4" \
+	"${X264[@]}" -g 50 -c:a aac -b:a 128k
+
 # Names that must reach FFmpeg as plain file names.
 cp "$OutDir/av.mp4" "$OutDir/http:lesson.mp4"
 cp "$OutDir/av.mp4" "$OutDir/Leçon d'été #1.mp4"
