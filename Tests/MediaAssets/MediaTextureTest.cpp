@@ -192,6 +192,47 @@ TEST_F(FMediaTextureTest, TheFrameFollowsThePlayersTimeAndStaysWhilePaused)
 	EXPECT_EQ(Texture->GetBrushImage(160, 120)->Rgba.GetStdVector(), AtStart) << "back at the start: its frame again";
 }
 
+TEST_F(FMediaTextureTest, ItKnowsWithoutDecodingWhenTheNextVideoFrameIsDue)
+{
+	OpenTestFile("av.mp4");
+	ASSERT_TRUE(Player->Pause());
+	EXPECT_FALSE(Texture->IsBrushImageCurrent(160, 120)) << "nothing drawn yet";
+	std::vector<uint8> Shown = Texture->GetBrushImage(160, 120)->Rgba.GetStdVector();
+	EXPECT_TRUE(Texture->IsBrushImageCurrent(160, 120));
+	TickEngine(1.0f / 60.0f, 30);
+	EXPECT_TRUE(Texture->IsBrushImageCurrent(160, 120)) << "paused: the same frame";
+	EXPECT_FALSE(Texture->IsBrushImageCurrent(80, 60)) << "another size is another picture";
+
+	// A second of 25 frames a second video in 60 ticks: due 25 times, and each time a new picture.
+	ASSERT_TRUE(Player->Play());
+	int32 Due = 0;
+	for (int32 Tick = 0; Tick < 60; ++Tick)
+	{
+		TickEngine(1.0f / 60.0f, 1);
+		if (!Texture->IsBrushImageCurrent(160, 120))
+		{
+			++Due;
+			const std::vector<uint8> Next = Texture->GetBrushImage(160, 120)->Rgba.GetStdVector();
+			EXPECT_NE(Next, Shown) << "tick " << Tick;
+			Shown = Next;
+		}
+		else
+		{
+			EXPECT_EQ(Texture->GetBrushImage(160, 120)->Rgba.GetStdVector(), Shown) << "tick " << Tick;
+		}
+	}
+	EXPECT_NEAR(Due, 25, 1);
+
+	ASSERT_TRUE(Player->Pause());
+	ASSERT_TRUE(Player->Seek(FTimespan(0)));
+	EXPECT_FALSE(Texture->IsBrushImageCurrent(160, 120)) << "a seek shows another frame";
+	Texture->GetBrushImage(160, 120);
+	Player->Close();
+	EXPECT_FALSE(Texture->IsBrushImageCurrent(160, 120)) << "closed: black from now on";
+	EXPECT_TRUE(IsAllBlack(*Texture->GetBrushImage(160, 120)));
+	EXPECT_TRUE(Texture->IsBrushImageCurrent(160, 120));
+}
+
 TEST_F(FMediaTextureTest, AnImageNamingTheTextureDrawsTheVideoButTickingNeverDecodes)
 {
 	OpenTestFile("video.mp4");

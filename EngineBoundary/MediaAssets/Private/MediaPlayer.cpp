@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -454,6 +455,20 @@ bool UMediaPlayer::GetVideoFrame(int32 Width, int32 Height, TArray<uint8>& OutRg
 	}
 	const MediaAssets::FFFmpegLogScope LogScope(Url);
 	return Source->ReadVideoFrame(TimeTicks, Width, Height, OutRgba.GetStdVector());
+}
+
+void UMediaPlayer::GetVideoFrameSpan(int64& OutFromTicks, int64& OutToTicks) const
+{
+	OutFromTicks = std::numeric_limits<int64>::min();
+	OutToTicks = std::numeric_limits<int64>::max();
+	if (Source)
+	{
+		int64_t From = 0;
+		int64_t To = 0;
+		Source->GetShownFrameSpan(From, To);
+		OutFromTicks = From;
+		OutToTicks = To;
+	}
 }
 
 // =============================================================================

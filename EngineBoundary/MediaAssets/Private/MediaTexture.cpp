@@ -4,6 +4,8 @@
 #include "MediaPlayer.h"
 #include "UObject/ContentLoader.h"
 
+#include <limits>
+
 UMediaTexture::UMediaTexture(const FObjectInitializer& ObjectInitializer)
     : Super(ObjectInitializer), MediaPlayer(nullptr)
 {
@@ -19,36 +21,67 @@ UMediaPlayer* UMediaTexture::GetMediaPlayer() const
 	return MediaPlayer;
 }
 
+void UMediaTexture::ClampDrawSize(int32& DrawWidth, int32& DrawHeight)
+{
+	// The largest frame the decoder makes; a larger draw stretches it.
+	DrawWidth = FMath::Min(DrawWidth, 16384);
+	DrawHeight = FMath::Min(DrawHeight, 16384);
+}
+
+bool UMediaTexture::IsBrushImageCurrent(int32 DrawWidth, int32 DrawHeight) const
+{
+	if (DrawWidth <= 0 || DrawHeight <= 0)
+	{
+		return true;
+	}
+	ClampDrawSize(DrawWidth, DrawHeight);
+	UMediaPlayer* Player = IsValid(MediaPlayer) ? MediaPlayer : nullptr;
+	if (Frame.Width != DrawWidth || Frame.Height != DrawHeight || FramePlayer.Get() != Player)
+	{
+		return false;
+	}
+	if (!Player)
+	{
+		return true;
+	}
+	const int64 Ticks = Player->GetTime().GetTicks();
+	return bFrameOfOpenMedia == !Player->IsClosed() && FrameUrl == Player->GetUrl() && Ticks >= FrameFromTicks &&
+	       Ticks < FrameToTicks;
+}
+
 const FSlateImage* UMediaTexture::GetBrushImage(int32 DrawWidth, int32 DrawHeight)
 {
 	if (DrawWidth <= 0 || DrawHeight <= 0)
 	{
 		return nullptr;
 	}
-	// The largest frame the decoder makes; a larger draw stretches it.
-	DrawWidth = FMath::Min(DrawWidth, 16384);
-	DrawHeight = FMath::Min(DrawHeight, 16384);
-	UMediaPlayer* Player = IsValid(MediaPlayer) ? MediaPlayer : nullptr;
-	const FString Url = Player ? Player->GetUrl() : FString();
-	const int64 Ticks = Player ? Player->GetTime().GetTicks() : 0;
-	if (Frame.Width == DrawWidth && Frame.Height == DrawHeight && FramePlayer.Get() == Player && FrameUrl == Url &&
-	    FrameTicks == Ticks)
+	if (IsBrushImageCurrent(DrawWidth, DrawHeight))
 	{
 		return &Frame;
 	}
-
+	ClampDrawSize(DrawWidth, DrawHeight);
+	UMediaPlayer* Player = IsValid(MediaPlayer) ? MediaPlayer : nullptr;
 	FramePlayer = Player;
-	FrameUrl = Url;
-	FrameTicks = Ticks;
+	FrameUrl = Player ? Player->GetUrl() : FString();
+	bFrameOfOpenMedia = Player && !Player->IsClosed();
+	// Black without a player stays black; a closed player's black lasts until it opens media again.
+	FrameFromTicks = std::numeric_limits<int64>::min();
+	FrameToTicks = std::numeric_limits<int64>::max();
 	if (!Player || Player->IsClosed() || !Player->GetVideoFrame(DrawWidth, DrawHeight, Frame.Rgba) ||
 	    Frame.Rgba.Num() != DrawWidth * DrawHeight * 4)
 	{
 		// Nothing open, no picture in the media, or a frame that does not decode: black.
 		Frame.Init(DrawWidth, DrawHeight, FColor(0, 0, 0, 255));
-		return &Frame;
 	}
-	Frame.Width = DrawWidth;
-	Frame.Height = DrawHeight;
+	else
+	{
+		Frame.Width = DrawWidth;
+		Frame.Height = DrawHeight;
+	}
+	if (bFrameOfOpenMedia)
+	{
+		Player->GetVideoFrameSpan(FrameFromTicks, FrameToTicks);
+	}
 	return &Frame;
 }
 

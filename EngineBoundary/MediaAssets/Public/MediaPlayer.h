@@ -163,6 +163,11 @@ public:
 	 * show or capture it. False when nothing decodes (opaque black) or nothing is open (empty).
 	 */
 	bool GetVideoFrame(int32 Width, int32 Height, TArray<uint8>& OutRgba);
+	/**
+	 * Boundary: the media times [OutFromTicks, OutToTicks) during which the frame GetVideoFrame gave
+	 * last stays the one shown (an empty span when nothing tells; everything when nothing is open).
+	 */
+	void GetVideoFrameSpan(int64& OutFromTicks, int64& OutToTicks) const;
 
 	// [SECTION] Events
 

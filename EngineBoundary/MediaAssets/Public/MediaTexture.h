@@ -42,11 +42,21 @@ public:
 	 * media at the same time and size again reuses the frame without decoding.
 	 */
 	const FSlateImage* GetBrushImage(int32 DrawWidth, int32 DrawHeight) override;
+	/** True while the player's time stays within the frame drawn last, on the same media and at the same size. */
+	bool IsBrushImageCurrent(int32 DrawWidth, int32 DrawHeight) const override;
 
 private:
+	/** The draw size the decoder makes for a brush drawn DrawWidth x DrawHeight. */
+	static void ClampDrawSize(int32& DrawWidth, int32& DrawHeight);
+
 	FSlateImage Frame;
-	/** What Frame shows: the player, its media and time when it was made (a paused player decodes once). */
+	/**
+	 * What Frame shows: the player and its media, and the media times during which it stays the frame
+	 * shown (a paused player decodes once, a playing one once per video frame).
+	 */
 	TWeakObjectPtr<UMediaPlayer> FramePlayer;
 	FString FrameUrl;
-	int64 FrameTicks = -1;
+	bool bFrameOfOpenMedia = false;
+	int64 FrameFromTicks = 0;
+	int64 FrameToTicks = 0;
 };

@@ -1110,6 +1110,36 @@ bool FFFmpegMediaSource::ReadVideoFrame(int64_t TimeTicks, int32_t Width, int32_
 	return CopyOut();
 }
 
+void FFFmpegMediaSource::GetShownFrameSpan(int64_t& OutFromTicks, int64_t& OutToTicks) const
+{
+	OutFromTicks = -TickLimit;
+	OutToTicks = TickLimit;
+	if (!Video || Video->bBroken)
+	{
+		// Black whatever the time.
+		return;
+	}
+	const FFFmpegVideoState& State = *Video;
+	if (!State.Codec)
+	{
+		OutToTicks = OutFromTicks;
+	}
+	else if (State.bHasCurrent)
+	{
+		OutFromTicks = State.CurrentTicks;
+		OutToTicks = State.bHasNext ? State.NextTicks : (State.bEnded ? TickLimit : State.CurrentTicks);
+	}
+	else if (State.bHasNext)
+	{
+		// Before the first frame, that frame is shown.
+		OutToTicks = State.NextTicks;
+	}
+	else if (!State.bEnded)
+	{
+		OutToTicks = OutFromTicks;
+	}
+}
+
 void FFFmpegMediaSource::SeekVideo(int64_t TimeTicks)
 {
 	FFFmpegVideoState& State = *Video;

@@ -102,6 +102,13 @@ public:
 	 */
 	bool ReadVideoFrame(int64_t TimeTicks, int32_t Width, int32_t Height, std::vector<uint8_t>& OutRgba);
 
+	/**
+	 * The media times [OutFromTicks, OutToTicks) at which ReadVideoFrame would give the picture its
+	 * last call gave, without decoding: a renderer that draws again only for a new frame asks this.
+	 * Empty when nothing is known (no frame read yet, or decoding stopped short of the next frame).
+	 */
+	void GetShownFrameSpan(int64_t& OutFromTicks, int64_t& OutToTicks) const;
+
 private:
 	FFFmpegMediaSource();
 

@@ -19,4 +19,10 @@ public:
 	 * renderer stretches it). Owned by the source and valid until its next call; null draws nothing.
 	 */
 	virtual const FSlateImage* GetBrushImage(int32 DrawWidth, int32 DrawHeight) = 0;
+
+	/**
+	 * Whether GetBrushImage at this size would now give the picture it gave last, without making it:
+	 * a host that draws only what changed asks every frame. False (draw again) unless the source knows.
+	 */
+	virtual bool IsBrushImageCurrent(int32 DrawWidth, int32 DrawHeight) const { return false; }
 };
