@@ -12,6 +12,7 @@
 #include "Components/Slider.h"
 #include "Components/TextBlock.h"
 #include "Engine/GameViewportClient.h"
+#include "Framework/Application/SlateApplication.h"
 #include "Rendering/SlateImage.h"
 #include "Rendering/SlateImageFileCache.h"
 #include "Rendering/ViewportRenderer.h"
@@ -473,6 +474,75 @@ TEST_F(ViewportRenderer, TickingTheEngineNeverDraws)
 	EXPECT_EQ(FViewportRenderer::GetRenderedFrameCount(), Before);
 	Render();
 	EXPECT_EQ(FViewportRenderer::GetRenderedFrameCount(), Before + 1);
+}
+
+TEST_F(ViewportRenderer, WithTrackingAFrameCountsAsChangedExactlyWhenItsPictureChanges)
+{
+	struct FCase
+	{
+		const char* What;
+		std::function<void()> Change;
+		bool bChanges;
+	};
+	FSlateApplication& Slate = FSlateApplication::Get();
+	const FCase Cases[] = {
+	    {"nothing", [] {}, false},
+	    {"new text", [this] { Find<UTextBlock>(TEXT("Label"))->SetText(FText::FromString(TEXT("Bye"))); }, true},
+	    {"the same text again", [this] { Find<UTextBlock>(TEXT("Label"))->SetText(FText::FromString(TEXT("Bye"))); },
+	        false},
+	    {"a slider value less than a pixel on", [this] { Find<USlider>(TEXT("Slide"))->SetValue(0.001f); }, false},
+	    {"a slider value pixels on", [this] { Find<USlider>(TEXT("Slide"))->SetValue(0.5f); }, true},
+	    {"a fuller progress bar", [this] { Find<UProgressBar>(TEXT("Bar"))->SetPercent(0.5f); }, true},
+	    {"a checked check box", [this] { Find<UCheckBox>(TEXT("Box"))->SetCheckedState(ECheckBoxState::Checked); },
+	        true},
+	    {"a hidden image", [this] { Find<UImage>(TEXT("Red"))->SetVisibility(ESlateVisibility::Hidden); }, true},
+	    {"the pointer over the check box", [&Slate] { Slate.ProcessMouseMove(FVector2D(15.0f, 105.0f)); }, true},
+	    {"the pointer on within it", [&Slate] { Slate.ProcessMouseMove(FVector2D(16.0f, 106.0f)); }, false},
+	    {"a scrolled box", [this] { Find<UScrollBox>(TEXT("Scroll"))->SetScrollOffset(30.0f); }, true},
+	    {"an open combo box", [this] { Find<UComboBoxString>(TEXT("Combo"))->SetIsOpen(true); }, true},
+	    {"a panel faded out", [this] { Find<UWidget>(TEXT("Group"))->SetRenderOpacity(0.0f); }, true},
+	    {"a change inside what is faded out",
+	        [this] { Find<UImage>(TEXT("Inner"))->SetColorAndOpacity(FLinearColor(1.0f, 1.0f, 1.0f, 1.0f)); }, false},
+	};
+	FViewportRenderer::SetPaintChangeTracking(true);
+	TickFrames(1);
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		Render();
+		const std::vector<uint8> Before = Crop(Image, Image.GetBounds());
+		const uint64 Changes = FViewportRenderer::GetPaintChangeCount();
+		Case.Change();
+		TickFrames(1);
+		Render();
+		EXPECT_EQ(Crop(Image, Image.GetBounds()) != Before, Case.bChanges) << "the picture itself";
+		EXPECT_EQ(FViewportRenderer::GetPaintChangeCount() - Changes, Case.bChanges ? 1u : 0u);
+		TickFrames(1);
+		EXPECT_EQ(FViewportRenderer::GetPaintChangeCount() - Changes, Case.bChanges ? 1u : 0u)
+		    << "a frame after the change, nothing new";
+	}
+	// The on-screen messages are drawn over the viewport: one coming or going is a change too.
+	const uint64 Changes = FViewportRenderer::GetPaintChangeCount();
+	Engine->AddOnScreenDebugMessage(-1, 0.05f, FColor::Red, TEXT("Hi"));
+	TickFrames(1);
+	EXPECT_EQ(FViewportRenderer::GetPaintChangeCount() - Changes, 1u);
+	TickFrames(5);
+	EXPECT_EQ(FViewportRenderer::GetPaintChangeCount() - Changes, 2u) << "and its going";
+	FViewportRenderer::SetPaintChangeTracking(false);
+}
+
+TEST_F(ViewportRenderer, WithTrackingEveryFrameOfAnAnimationCountsAndNothingAfterIt)
+{
+	FViewportRenderer::SetPaintChangeTracking(true);
+	TickFrames(1);
+	const uint64 Before = FViewportRenderer::GetPaintChangeCount();
+	Widget->PlayAnimation(FindAnimation(TEXT("CloseBar")));
+	// Half a second at 60 frames a second: each frame a step of the fade, the last one at 0 included.
+	TickFrames(30);
+	EXPECT_EQ(FViewportRenderer::GetPaintChangeCount() - Before, 30u);
+	TickFrames(10);
+	EXPECT_EQ(FViewportRenderer::GetPaintChangeCount() - Before, 30u);
+	FViewportRenderer::SetPaintChangeTracking(false);
 }
 
 TEST_F(ViewportRenderer, RenderWidgetPaintsOneSubtreeInsideItsClipAndOpacity)

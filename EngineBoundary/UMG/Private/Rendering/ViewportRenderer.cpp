@@ -13,6 +13,9 @@
 namespace
 {
 	std::atomic<uint64> GRenderedFrames{0};
+	bool GTrackPaintChanges = false;
+	uint64 GPaintChanges = 0;
+	uint64 GLastPaintHash = 0;
 
 	struct FOpenList
 	{
@@ -120,4 +123,37 @@ bool FViewportRenderer::SaveViewportPng(const UGameViewportClient& Viewport, con
 uint64 FViewportRenderer::GetRenderedFrameCount()
 {
 	return GRenderedFrames.load();
+}
+
+void FViewportRenderer::SetPaintChangeTracking(bool bTrack)
+{
+	if (bTrack && !GTrackPaintChanges)
+	{
+		// Nothing is known of the frames before: the next one counts as changed.
+		++GPaintChanges;
+		GLastPaintHash = 0;
+	}
+	GTrackPaintChanges = bTrack;
+}
+
+uint64 FViewportRenderer::GetPaintChangeCount()
+{
+	return GPaintChanges;
+}
+
+namespace UMGRendering
+{
+	bool IsTrackingPaintChanges()
+	{
+		return GTrackPaintChanges;
+	}
+
+	void EndFramePaintState(const FPaintState& State)
+	{
+		if (State.bChanged || State.Hash != GLastPaintHash)
+		{
+			++GPaintChanges;
+		}
+		GLastPaintHash = State.Hash;
+	}
 }

@@ -312,17 +312,97 @@ namespace UMGRendering
 			    Faded(FLinearColor(0.75f, 0.75f, 0.8f, 0.9f), Context.Opacity), Context.Clip);
 		}
 
+		// [SECTION] Paint state: what each paint function above reads, in the units it paints with.
+
+		void AddImageState(const UWidget& Widget, const FSlatePixelRect& Rect, FPaintState& State)
+		{
+			const UImage& Image = static_cast<const UImage&>(Widget);
+			State.Add(Image.Brush.TintColor);
+			State.Add(Image.ColorAndOpacity);
+			UObject* Resource = Image.Brush.GetResourceObject();
+			State.Add((uint64)(UPTRINT)Resource);
+			State.Add((uint64)Image.Brush.GetResourceName().GetComparisonIndex());
+			ISlateBrushSource* Source = dynamic_cast<ISlateBrushSource*>(Resource);
+			if (Source && !Source->IsBrushImageCurrent(Rect.GetWidth(), Rect.GetHeight()))
+			{
+				State.bChanged = true;
+			}
+		}
+
+		void AddButtonState(const UWidget& Widget, const FSlatePixelRect& Rect, FPaintState& State)
+		{
+			const UButton& Button = static_cast<const UButton&>(Widget);
+			State.Add((uint64)Button.IsPressed());
+			State.Add(Button.BackgroundColor);
+		}
+
+		void AddCheckBoxState(const UWidget& Widget, const FSlatePixelRect& Rect, FPaintState& State)
+		{
+			const UCheckBox& CheckBox = static_cast<const UCheckBox&>(Widget);
+			State.Add(((uint64)CheckBox.GetCheckedState() << 2) | ((uint64)CheckBox.IsPressed() << 1) |
+			          (uint64)(CheckBox.GetContent() != nullptr));
+		}
+
+		void AddSliderState(const UWidget& Widget, const FSlatePixelRect& Rect, FPaintState& State)
+		{
+			const USlider& Slider = static_cast<const USlider&>(Widget);
+			// The thumb's pixel, not the value: a long lesson's slider moves less than a pixel a frame.
+			State.Add((uint64)(uint32)FMath::RoundToInt(Slider.GetNormalizedValue() * (float)Rect.GetWidth()));
+			State.Add(((uint64)Slider.bLocked << 1) | (uint64)Slider.IsDragging());
+		}
+
+		void AddProgressBarState(const UWidget& Widget, const FSlatePixelRect& Rect, FPaintState& State)
+		{
+			const UProgressBar& Bar = static_cast<const UProgressBar&>(Widget);
+			State.Add(Bar.FillColorAndOpacity);
+			State.Add((uint64)Bar.bIsMarquee);
+			const float Fraction = FMath::Clamp(Bar.GetPercent(), 0.0f, 1.0f);
+			State.Add((uint64)(uint32)FMath::RoundToInt(Fraction * (float)Rect.GetWidth()));
+		}
+
+		void AddComboBoxState(const UWidget& Widget, const FSlatePixelRect& Rect, FPaintState& State)
+		{
+			const UComboBoxString& Combo = static_cast<const UComboBoxString&>(Widget);
+			State.Add(Combo.GetSelectedOption());
+			State.Add((uint64)Combo.IsOpen());
+			if (Combo.IsOpen())
+			{
+				// The dropped-down list: its rows and the one under the pointer.
+				State.Add((uint64)(uint32)Combo.GetSelectedIndex());
+				State.Add((uint64)(uint32)Combo.GetOptionRowAt(FSlateApplication::Get().GetCursorPos()));
+				for (int32 Index = 0; Index < Combo.GetOptionCount(); ++Index)
+				{
+					State.Add(Combo.GetOptionAtIndex(Index));
+				}
+			}
+		}
+
+		void AddTextBlockState(const UWidget& Widget, const FSlatePixelRect& Rect, FPaintState& State)
+		{
+			const UTextBlock& TextBlock = static_cast<const UTextBlock&>(Widget);
+			State.Add(TextBlock.Text.ToString());
+			State.Add((uint64)(uint32)TextBlock.FontSize);
+			State.Add(TextBlock.ColorAndOpacity);
+		}
+
+		void AddScrollBoxState(const UWidget& Widget, const FSlatePixelRect& Rect, FPaintState& State)
+		{
+			const UScrollBox& ScrollBox = static_cast<const UScrollBox&>(Widget);
+			State.Add(ScrollBox.GetScrollOffset());
+			State.Add(ScrollBox.GetContentHeight());
+		}
+
 		// [SECTION] The table. Panels and user widgets have no look of their own: they are not in it.
 
 		const FWidgetPainter GWidgetPainters[] = {
-		    {&UImage::StaticClass, &PaintImage, nullptr},
-		    {&UButton::StaticClass, &PaintButton, nullptr},
-		    {&UCheckBox::StaticClass, &PaintCheckBox, nullptr},
-		    {&USlider::StaticClass, &PaintSlider, nullptr},
-		    {&UProgressBar::StaticClass, &PaintProgressBar, nullptr},
-		    {&UComboBoxString::StaticClass, &PaintComboBox, nullptr},
-		    {&UTextBlock::StaticClass, &PaintTextBlock, nullptr},
-		    {&UScrollBox::StaticClass, nullptr, &PaintScrollBar},
+		    {&UImage::StaticClass, &PaintImage, nullptr, &AddImageState},
+		    {&UButton::StaticClass, &PaintButton, nullptr, &AddButtonState},
+		    {&UCheckBox::StaticClass, &PaintCheckBox, nullptr, &AddCheckBoxState},
+		    {&USlider::StaticClass, &PaintSlider, nullptr, &AddSliderState},
+		    {&UProgressBar::StaticClass, &PaintProgressBar, nullptr, &AddProgressBarState},
+		    {&UComboBoxString::StaticClass, &PaintComboBox, nullptr, &AddComboBoxState},
+		    {&UTextBlock::StaticClass, &PaintTextBlock, nullptr, &AddTextBlockState},
+		    {&UScrollBox::StaticClass, nullptr, &PaintScrollBar, &AddScrollBoxState},
 		};
 	}
 

@@ -31,6 +31,51 @@ namespace UMGRendering
 	/** Paints one widget's own look; children are painted by the walker, not by these. */
 	typedef void (*FWidgetPaintFunc)(const UWidget& Widget, const FWidgetPaintContext& Context);
 
+	/**
+	 * What a frame's picture is drawn from, folded into one number: two frames with the same state
+	 * paint the same pixels. bChanged forces a difference (a brush source whose picture moved on).
+	 */
+	struct FPaintState
+	{
+		uint64 Hash = 14695981039346656037ull;
+		bool bChanged = false;
+
+		void Add(uint64 Value)
+		{
+			Hash = (Hash ^ Value) * 1099511628211ull;
+			Hash ^= Hash >> 29;
+		}
+		void Add(float Value)
+		{
+			uint32 Bits;
+			FMemory::Memcpy(&Bits, &Value, sizeof(Bits));
+			Add((uint64)Bits);
+		}
+		void Add(const FLinearColor& Color)
+		{
+			Add(Color.R);
+			Add(Color.G);
+			Add(Color.B);
+			Add(Color.A);
+		}
+		void Add(const FSlatePixelRect& Rect)
+		{
+			Add(((uint64)(uint32)Rect.Left << 32) | (uint32)Rect.Top);
+			Add(((uint64)(uint32)Rect.Right << 32) | (uint32)Rect.Bottom);
+		}
+		void Add(const FString& Text)
+		{
+			Add((uint64)Text.Len());
+			for (const TCHAR Char : Text.GetStdString())
+			{
+				Add((uint64)Char);
+			}
+		}
+	};
+
+	/** Adds what the widget's paint functions read beyond its rectangle, opacity, enabled and hover state. */
+	typedef void (*FWidgetPaintStateFunc)(const UWidget& Widget, const FSlatePixelRect& Rect, FPaintState& State);
+
 	struct FWidgetPainter
 	{
 		/** The class painted: its widgets and those of derived classes that have no entry of their own. */
@@ -39,6 +84,8 @@ namespace UMGRendering
 		FWidgetPaintFunc PaintBelowChildren;
 		/** After the children (a scroll bar over the scrolled content); null paints nothing there. */
 		FWidgetPaintFunc PaintAboveChildren;
+		/** Everything the two paint functions read of the widget; kept beside them so they stay in step. */
+		FWidgetPaintStateFunc AddPaintState;
 	};
 
 	/** The entry of the most derived class of Class's chain that has one; null for classes with no look (panels). */
@@ -65,6 +112,11 @@ namespace UMGRendering
 	 * culled inside an empty clip.
 	 */
 	bool IsCulled(const FSlatePixelRect& Clip, const FSlatePixelRect& ChildRect);
+
+	/** Whether the frame's paint pass folds what it reaches into a paint state (a host asked to know). */
+	bool IsTrackingPaintChanges();
+	/** The paint state a frame's pass found: counted as a change when it differs from the last frame's. */
+	void EndFramePaintState(const FPaintState& State);
 
 	/** Widget's children, in paint order, that are not culled inside Clip (the clip ClipForChildren gave them). */
 	void ArrangeUnculledChildren(

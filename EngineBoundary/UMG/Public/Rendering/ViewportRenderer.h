@@ -32,4 +32,14 @@ public:
 
 	/** Frames painted by RenderViewport since the program started. */
 	static uint64 GetRenderedFrameCount();
+
+	/**
+	 * Boundary: while on, every engine frame's paint pass notes what the viewport's picture is drawn
+	 * from (layout, visibility, opacity, enabled and hover states, each control's state and text, the
+	 * animated values, a media texture's next frame, the on-screen messages), and GetPaintChangeCount
+	 * counts the frames in which that changed. A host that shows the picture draws only then.
+	 */
+	static void SetPaintChangeTracking(bool bTrack);
+	/** Frames whose picture differed from the frame before, while tracking; turning it on counts one. */
+	static uint64 GetPaintChangeCount();
 };
