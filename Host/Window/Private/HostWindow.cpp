@@ -173,6 +173,12 @@ namespace
 			{
 				SDL_UpdateTexture(Texture, nullptr, Image.Rgba.GetData(), Image.Width * 4);
 			}
+			Present();
+		}
+
+		/** The picture shown last, again: the window was uncovered or resized. */
+		void Present()
+		{
 			SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
 			SDL_RenderClear(Renderer);
 			SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
@@ -198,6 +204,9 @@ namespace
 	public:
 		explicit FPlayInput(FScenarioRunner& InRunner) : Runner(InRunner) {}
 
+		/** Set when the window must show its picture again although nothing in it changed. */
+		bool bNeedsPresent = false;
+
 		/** Whether the loop goes on. */
 		bool Handle(const SDL_Event& Event)
 		{
@@ -220,6 +229,11 @@ namespace
 					}
 					return true;
 				case SDL_WINDOWEVENT:
+					if (Event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+					    Event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+					{
+						bNeedsPresent = true;
+					}
 					// Off the window is off the viewport, unless a drag holds the pointer (SDL keeps reporting it).
 					if (Event.window.event == SDL_WINDOWEVENT_LEAVE && !Slate.IsMouseButtonDown())
 					{
@@ -263,7 +277,10 @@ namespace
 		bool bPressed = false;
 	};
 
-	/** Frames until the user ends it (or QuitAfterSeconds pass): input, one engine tick of real time, a picture. */
+	/**
+	 * Frames until the user ends it (or QuitAfterSeconds pass): input, one engine tick of real time,
+	 * and a picture when the tick changed what it shows; otherwise the frame only sleeps.
+	 */
 	void PlayLoop(const FHostPlayOptions& Options, FScenarioRunner& Runner, FPlayWindow& Window, FHostTrace& Trace)
 	{
 		const double Frequency = (double)SDL_GetPerformanceFrequency();
@@ -278,8 +295,12 @@ namespace
 		double LastTick = Start;
 		double NextFrame = Start;
 		int64 Frames = 0;
+		int64 Drawn = 0;
 		FSlateImage Image;
 		FPlayInput Input(Runner);
+		// The paint pass of each tick says whether the picture changed; the first frame always draws.
+		FViewportRenderer::SetPaintChangeTracking(true);
+		uint64 DrawnChanges = FViewportRenderer::GetPaintChangeCount() - 1;
 		bool bRunning = true;
 		while (bRunning)
 		{
@@ -297,8 +318,19 @@ namespace
 			GEngine->Tick((float)std::min(std::max(TickTime - LastTick, 0.0), MaxDeltaSeconds));
 			LastTick = TickTime;
 			Runner.Observer.ReportAnimations();
-			FViewportRenderer::RenderViewport(*GEngine->GameViewport, Image);
-			Window.Show(Image);
+			const uint64 Changes = FViewportRenderer::GetPaintChangeCount();
+			if (Changes != DrawnChanges)
+			{
+				FViewportRenderer::RenderViewport(*GEngine->GameViewport, Image);
+				Window.Show(Image);
+				DrawnChanges = Changes;
+				++Drawn;
+			}
+			else if (Input.bNeedsPresent)
+			{
+				Window.Present();
+			}
+			Input.bNeedsPresent = false;
 			++Frames;
 
 			NextFrame += FrameSeconds;
@@ -313,10 +345,11 @@ namespace
 				NextFrame = Now();
 			}
 		}
+		FViewportRenderer::SetPaintChangeTracking(false);
 		Trace.SetClock(FString());
 		const double Seconds = std::max(Now() - Start, 1e-6);
-		Trace.Detail(FString::Printf(TEXT("played %lld frames in %.1fs (%.1f frames a second)"), (long long)Frames,
-		    Seconds, (double)Frames / Seconds));
+		Trace.Detail(FString::Printf(TEXT("played %lld frames in %.1fs (%.1f frames a second), %lld of them drawn"),
+		    (long long)Frames, Seconds, (double)Frames / Seconds, (long long)Drawn));
 	}
 
 	/**
