@@ -5,6 +5,7 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
+#include "Misc/CoreDelegates.h"
 #include "Tickable.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
@@ -143,6 +144,7 @@ void UEngine::Tick(float DeltaSeconds, bool bIdleMode)
 		TimeSinceCollection = 0.0;
 		CollectGarbage(RF_NoFlags);
 	}
+	FCoreDelegates::OnEndFrame.Broadcast();
 }
 
 float UEngine::TickWithMeasuredTime()

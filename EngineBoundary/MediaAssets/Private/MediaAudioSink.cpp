@@ -3,7 +3,9 @@
 
 #include "FFmpeg/WavWriter.h"
 #include "MediaAssetsPrivate.h"
-#include "Tickable.h"
+#include "Misc/CoreDelegates.h"
+
+#include <cmath>
 
 #include <unordered_map>
 #include <vector>
@@ -17,6 +19,7 @@ namespace
 		int32 PendingFrames = 0;
 		/** Frames each source has mixed into the pending frame. */
 		std::unordered_map<const void*, int32> Offsets;
+		float LastLoudness = 0.0f;
 	};
 
 	FMixState& GetMixState()
@@ -25,28 +28,31 @@ namespace
 		return State;
 	}
 
-	/**
-	 * Ends the mix of each engine frame. It registers when the first sink is attached, so players
-	 * made before then tick ahead of it in the same frame; later ones are heard a frame late.
-	 */
-	class FMediaAudioFrameClock : public FTickableGameObject
-	{
-	public:
-		void Tick(float DeltaTime) override { FMediaAudioSink::Flush(); }
-		TStatId GetStatId() const override
-		{
-			RETURN_QUICK_DECLARE_CYCLE_STAT(FMediaAudioFrameClock, STATGROUP_Tickables);
-		}
-		bool IsTickable() const override { return true; }
-		ETickableTickType GetTickableTickType() const override { return ETickableTickType::Always; }
-		bool IsTickableWhenPaused() const override { return true; }
-	};
-
+	/** The mix of each engine frame ends with the frame, once every player and component has ticked. */
 	void EnsureFrameClock()
 	{
-		// Never destroyed: the engine's list of tickables may be gone before this library's statics.
-		static FMediaAudioFrameClock* Clock = new FMediaAudioFrameClock();
-		(void)Clock;
+		static const bool bBound = []
+		{
+			FCoreDelegates::OnEndFrame.AddLambda([] { FMediaAudioSink::Flush(); });
+			return true;
+		}();
+		(void)bBound;
+	}
+
+	/** Root mean square of the samples as they are heard: each clipped to -1..1, as the output clips them. */
+	float MeasureLoudness(const std::vector<float>& Samples)
+	{
+		if (Samples.empty())
+		{
+			return 0.0f;
+		}
+		double SumOfSquares = 0.0;
+		for (const float Sample : Samples)
+		{
+			const double Heard = FMath::Clamp((double)Sample, -1.0, 1.0);
+			SumOfSquares += Heard * Heard;
+		}
+		return (float)std::sqrt(SumOfSquares / (double)Samples.size());
 	}
 }
 
@@ -68,6 +74,11 @@ void FMediaAudioSink::Attach(IMediaAudioSink* Sink)
 IMediaAudioSink* FMediaAudioSink::GetAttached()
 {
 	return GetMixState().Sink;
+}
+
+float FMediaAudioSink::GetLoudness()
+{
+	return GetMixState().LastLoudness;
 }
 
 void FMediaAudioSink::Mix(const void* SourceKey, const float* Interleaved, int32 NumFrames)
@@ -99,6 +110,8 @@ void FMediaAudioSink::Flush()
 	{
 		State.Sink->WriteAudio(State.Pending.data(), State.PendingFrames);
 	}
+	// A frame in which nothing was heard is a silent block.
+	State.LastLoudness = State.Sink ? MeasureLoudness(State.Pending) : 0.0f;
 	State.Pending.clear();
 	State.PendingFrames = 0;
 	State.Offsets.clear();

@@ -38,8 +38,14 @@ public:
 	 */
 	static void Mix(const void* SourceKey, const float* Interleaved, int32 NumFrames);
 
-	/** Hands the gathered frame to the sink. The engine frame does this, after the media players tick. */
+	/** Hands the gathered frame to the sink. Each engine frame ends with this (FCoreDelegates::OnEndFrame). */
 	static void Flush();
+
+	/**
+	 * The loudness of the last block handed on: the root mean square, 0 to 1, of its samples (all
+	 * channels) as they are heard. 0 after a frame in which nothing was heard, or with no sink attached.
+	 */
+	static float GetLoudness();
 };
 
 /** Writes what is heard to a 16-bit PCM WAV file. */

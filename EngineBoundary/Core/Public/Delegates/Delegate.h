@@ -244,3 +244,5 @@ private:
 	typedef TMulticastDelegate<Param1Type> DelegateName;
 #define DECLARE_MULTICAST_DELEGATE_TwoParams(DelegateName, Param1Type, Param2Type)                                     \
 	typedef TMulticastDelegate<Param1Type, Param2Type> DelegateName;
+
+DECLARE_MULTICAST_DELEGATE(FSimpleMulticastDelegate);

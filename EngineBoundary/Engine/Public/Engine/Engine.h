@@ -61,7 +61,7 @@ public:
 	/**
 	 * One frame: tickable objects, the world, the viewport's widgets, then the on-screen message
 	 * timers; collects garbage afterwards once GetGarbageCollectionInterval() seconds of frame time have
-	 * passed since the last collection.
+	 * passed since the last collection, and raises FCoreDelegates::OnEndFrame last.
 	 */
 	virtual void Tick(float DeltaSeconds, bool bIdleMode = false);
 	/** Boundary: one frame with the wall-clock time since the previous call (0 the first time); returns it. */
