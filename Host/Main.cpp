@@ -1,5 +1,6 @@
 // coursereel-host: plays the engine executable's part for a project off-engine.
-//   coursereel-host run PROJECT_DIR [SCENARIO ...] [--fps N] [--quiet] [--out DIR] [--gc-interval SECONDS]
+//   coursereel-host run PROJECT_DIR [SCENARIO ...] [--fps N] [--quiet] [--out DIR] [--sound FILE.wav]
+//                       [--gc-interval SECONDS]
 //   coursereel-host play PROJECT_DIR [SCENARIO] [--widget ASSET] [--fps N] [--quit-after SECONDS] [--gc-interval
 //   SECONDS]
 // CLI11 before the engine's headers: their check() macro would rewrite CLI11's Option::check.
@@ -77,7 +78,12 @@ int main(int argc, char** argv)
 	Run->add_option(
 	       "--out", OutputDir, "The folder that snapshot writes a relative FILE.png into (default: the current folder)")
 	    ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-	Run->add_option("--gc-interval", GarbageCollectionSeconds, GarbageCollectionHelp);
+	std::string SoundFile;
+	Run->add_option("--sound", SoundFile,
+	       "Write what the run's sound components are heard to play, mixed, to FILE.wav (48 kHz, 16-bit stereo); "
+	       "silent frames are silence, so the file keeps the run's time")
+	    ->type_name("FILE.wav");
+	Run->add_option("--gc-interval", GarbageCollectionSeconds, GarbageCollectionHelp)->type_name("SECONDS");
 
 	std::string PlayScenario;
 	std::string Widget;
@@ -93,7 +99,7 @@ int main(int argc, char** argv)
 	PlayCommand->add_option("--quit-after", QuitAfter, "End after this many seconds (default: never)");
 	PlayCommand->add_flag("--quiet", bQuiet, "Trace only failures, errors and the closing count");
 	PlayCommand->add_option("--out", OutputDir, "The folder for the set-up scenario's snapshots (default: here)");
-	PlayCommand->add_option("--gc-interval", GarbageCollectionSeconds, GarbageCollectionHelp);
+	PlayCommand->add_option("--gc-interval", GarbageCollectionSeconds, GarbageCollectionHelp)->type_name("SECONDS");
 
 	try
 	{
@@ -134,8 +140,14 @@ int main(int argc, char** argv)
 		return Play(Options);
 	}
 
+	if (!SoundFile.empty() && !FString::FromUtf8(SoundFile).EndsWith(TEXT(".wav"), ESearchCase::IgnoreCase))
+	{
+		std::cerr << "--sound: " << SoundFile << " is no .wav file name" << std::endl;
+		return EHostExitCode::BadInput;
+	}
 	FHostRunOptions Options;
 	Options.ProjectDir = FString::FromUtf8(ProjectDir);
+	Options.SoundFile = FString::FromUtf8(SoundFile);
 	for (const std::string& Scenario : Scenarios)
 	{
 		Options.Scenarios.Add(FString::FromUtf8(Scenario));

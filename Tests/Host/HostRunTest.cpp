@@ -4,6 +4,7 @@
 #include "Rendering/SlateImage.h"
 #include "Rendering/ViewportRenderer.h"
 #include "ScenarioCommands.h"
+#include "WavWriter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,12 @@ TEST(HostRun, ScenariosEndWithTheirExitCodeAndSayWhy)
 	        "Second is Below (WBP_TutoriaSlot_C)"},
 	    {"+click Hud.PlayList.ScrollMediaList[9].PlayButton\n", EHostExitCode::BadInput,
 	        "Hud.PlayList.ScrollMediaList[9] is past the end"},
+	    // What is heard: nothing before a player plays; the demo's tone is about 0.35 (0.5 / sqrt(2)).
+	    {"expect sound == 0\n", EHostExitCode::Passed, "ok: 0.000"},
+	    {"+tick 1s\nexpect sound > 0.5\n", EHostExitCode::Failed, "expected sound > 0.5, got 0."},
+	    {"expect sound > 2\n", EHostExitCode::BadInput, ":1: LEVEL is a loudness from 0 to 1, not 2"},
+	    {"expect sound == loud\n", EHostExitCode::BadInput, "expected a loudness from 0 to 1"},
+	    {"+let sound viewport[0]\n", EHostExitCode::BadInput, "'sound' is a word of the language"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -209,6 +216,54 @@ TEST(HostRun, TheGameCollectsGarbageEvery61Point1SecondsOfGameTimeOrAsToldAndGcA
 		EXPECT_EQ(EHostExitCode::Passed, RunHost(Options, Out)) << Case.IntervalSeconds << " s:\n" << Out.str();
 	}
 	EXPECT_DOUBLE_EQ(61.1, FHostRunOptions().GarbageCollectionSeconds);
+}
+
+TEST(HostRun, ExpectSoundHearsTheMixAndTheRunsSoundGoesToAWavFileAtItsOwnPace)
+{
+	// A second each: playing, muted with the volume box, playing again, paused.
+	FScenarioFile File(std::string(Hud) + "tick 1s\nexpect sound > 0.3\nexpect sound < 0.4\n"
+	                                      "click Hud.Player.VolumeButton\ntick 1s\nexpect sound == 0\n"
+	                                      "click Hud.Player.VolumeButton\ntick 1s\nexpect sound > 0.3\n"
+	                                      "click Hud.Player.PauseButton\ntick 1s\nexpect sound == 0\n");
+	char Folder[] = "/tmp/host-sound-XXXXXX";
+	ASSERT_NE(nullptr, mkdtemp(Folder));
+	const std::string WavPath = std::string(Folder) + "/run.wav";
+	FHostRunOptions Options;
+	Options.ProjectDir = DemoDir;
+	Options.Scenarios = {File.Get()};
+	Options.BinariesDir = TEXT(COURSEREEL_BINARIES_DIR);
+	Options.SoundFile = FString::FromUtf8(WavPath);
+	std::ostringstream Out;
+	ASSERT_EQ(EHostExitCode::Passed, RunHost(Options, Out)) << Out.str();
+	EXPECT_NE(std::string::npos, Out.str().find("sound: " + WavPath)) << Out.str();
+
+	FWavData Wav;
+	std::string Error;
+	ASSERT_TRUE(FWavReader::Read(WavPath, Wav, Error)) << Error;
+	EXPECT_EQ(48000, Wav.SampleRate);
+	EXPECT_EQ(2, Wav.Channels);
+	// Silent frames are written as silence, so the file lasts as long as the run.
+	EXPECT_NEAR(4.0, (double)Wav.GetFrameCount() / Wav.SampleRate, 0.02);
+	auto Rms = [&Wav](double From, double To)
+	{
+		const size_t First = std::min(size_t(From * Wav.SampleRate), Wav.GetFrameCount());
+		const size_t Last = std::min(size_t(To * Wav.SampleRate), Wav.GetFrameCount());
+		return FSampleLevels::Measure(Wav.Samples.data() + First * 2, (Last - First) * 2).Rms;
+	};
+	// Over most of a second the lossy tone comes out at its 0.354 within a little.
+	EXPECT_NEAR(Rms(0.1, 0.9), 0.354f, 0.02f) << "playing";
+	EXPECT_LT(Rms(1.1, 1.9), 0.001f) << "muted";
+	EXPECT_NEAR(Rms(2.1, 2.9), 0.354f, 0.02f) << "playing again";
+	EXPECT_LT(Rms(3.1, 3.9), 0.001f) << "paused";
+	std::filesystem::remove_all(Folder);
+
+	// A file that cannot be written stops the run before anything plays.
+	Options.SoundFile = TEXT("/nonexistent-folder/run.wav");
+	std::ostringstream Refused;
+	EXPECT_EQ(EHostExitCode::BadInput, RunHost(Options, Refused));
+	EXPECT_NE(std::string::npos, Refused.str().find("Cannot write the sound to '/nonexistent-folder/run.wav'"))
+	    << Refused.str();
+	EXPECT_EQ(std::string::npos, Refused.str().find("tick 1s")) << Refused.str();
 }
 
 TEST(HostRun, QuietTracesOnlyFailuresAndTheCount)

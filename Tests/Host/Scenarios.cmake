@@ -45,6 +45,7 @@ set_tests_properties(Host.Help PROPERTIES PASS_REGULAR_EXPRESSION "expect REF.PR
 add_test(NAME Host.NoSubcommand COMMAND coursereel-host)
 set_tests_properties(Host.NoSubcommand PROPERTIES WILL_FAIL TRUE)
 host_expect_exit(BadFrameRate 2 "not a frame rate" ${HostDemoDir} --fps=0)
+host_expect_exit(BadSoundFile 2 "--sound: x.txt is no .wav file name" ${HostDemoDir} --sound=x.txt)
 host_expect_exit(BadGcInterval 2 "--gc-interval: -1 is not a number of seconds" ${HostDemoDir} --gc-interval=-1)
 
 # play without a screen to open a window on: a clear error before the engine starts.

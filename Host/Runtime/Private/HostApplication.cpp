@@ -3,11 +3,14 @@
 
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
+#include "Engine/World.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Host/HostModules.h"
 #include "Host/HostProject.h"
 #include "HostTrace.h"
 #include "Logging/LogMacros.h"
+#include "MediaAudioSink.h"
+#include "Misc/CoreDelegates.h"
 #include "Misc/Paths.h"
 #include "Scenario/ScenarioParser.h"
 #include "ScenarioCommands.h"
@@ -16,6 +19,7 @@
 #include "UObject/UObjectGlobals.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -61,6 +65,77 @@ namespace
 			}
 		}
 	}
+}
+
+// [SECTION] The sound of a run
+
+namespace
+{
+	/**
+	 * What run hears: the sound components' output is mixed every frame, as in a game, so that expect
+	 * sound can measure it; it goes nowhere unless a WAV file is asked for. The file follows the run's
+	 * clock: a frame in which nothing is heard is written as that frame's length of silence.
+	 */
+	class FHostSoundOutput : public IMediaAudioSink
+	{
+	public:
+		/** Starts mixing; with a Path, writing there too. False, logged, when the file cannot be made. */
+		bool Start(const FString& Path)
+		{
+			if (!Path.IsEmpty() && !Wav.Open(Path))
+			{
+				return false;
+			}
+			bWriting = !Path.IsEmpty();
+			FMediaAudioSink::Attach(this);
+			// Bound after the mixer's own end of frame, so that this frame's block has been handed over.
+			EndFrameHandle = FCoreDelegates::OnEndFrame.AddLambda([this] { EndFrame(); });
+			return true;
+		}
+
+		/** Stops mixing and completes the file; false, logged, when it could not be written whole. */
+		bool Stop()
+		{
+			FCoreDelegates::OnEndFrame.Remove(EndFrameHandle);
+			if (FMediaAudioSink::GetAttached() == this)
+			{
+				FMediaAudioSink::Detach();
+			}
+			return !bWriting || Wav.Close();
+		}
+
+		void WriteAudio(const float* Interleaved, int32 NumFrames) override
+		{
+			bHeardThisFrame = true;
+			if (bWriting)
+			{
+				Wav.WriteAudio(Interleaved, NumFrames);
+			}
+		}
+
+	private:
+		void EndFrame()
+		{
+			const UWorld* World = GEngine ? GEngine->GetGameWorld() : nullptr;
+			if (bWriting && !bHeardThisFrame && World)
+			{
+				SilentFrames += (double)World->GetDeltaSeconds() * FMediaAudioSink::SampleRate;
+				const int32 Whole = (int32)SilentFrames;
+				SilentFrames -= Whole;
+				Silence.assign(size_t(Whole) * FMediaAudioSink::NumChannels, 0.0f);
+				Wav.WriteAudio(Silence.data(), Whole);
+			}
+			bHeardThisFrame = false;
+		}
+
+		FWavMediaAudioSink Wav;
+		bool bWriting = false;
+		bool bHeardThisFrame = false;
+		/** The fraction of a sample frame that silent engine frames still owe the file. */
+		double SilentFrames = 0.0;
+		std::vector<float> Silence;
+		FDelegateHandle EndFrameHandle;
+	};
 }
 
 // [SECTION] The pieces of a run
@@ -203,6 +278,17 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 		return Finish(EHostExitCode::BadInput);
 	}
 
+	FHostSoundOutput Sound;
+	if (!Sound.Start(Options.SoundFile))
+	{
+		StopHostEngine();
+		return Finish(EHostExitCode::BadInput);
+	}
+	if (!Options.SoundFile.IsEmpty())
+	{
+		Trace.Detail(FString::Printf(TEXT("sound: %s"), *Options.SoundFile));
+	}
+
 	bool bAllRan = true;
 	for (const FScenarioScript& Script : Scripts)
 	{
@@ -213,6 +299,7 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 		}
 		ResetHostGame();
 	}
+	Sound.Stop();
 	StopHostEngine();
 	if (!bAllRan || Trace.GetNumErrors() > 0)
 	{

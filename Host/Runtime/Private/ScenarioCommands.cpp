@@ -2,6 +2,8 @@
 // [SECTION] objects, [SECTION] expectations, [SECTION] the table.
 #include "ScenarioCommands.h"
 
+#include "MediaAudioSink.h"
+
 #include "Blueprint/UserWidget.h"
 #include "Components/ComboBoxString.h"
 #include "Components/Slider.h"
@@ -606,6 +608,39 @@ namespace
 		}
 		return true;
 	}
+
+	bool CheckSoundLevel(const FScenarioLine& Line, FString& OutError)
+	{
+		const double Level = Line.Args[1].Number;
+		if (!(Level >= 0.0 && Level <= 1.0))
+		{
+			OutError = FString::Printf(TEXT("LEVEL is a loudness from 0 to 1, not %s"), *Line.Args[1].Source);
+			return false;
+		}
+		return true;
+	}
+
+	bool RunExpectSound(FScenarioRunner& Runner, const FScenarioLine& Line)
+	{
+		if (!FMediaAudioSink::IsAttached())
+		{
+			Runner.Error = TEXT("expect sound: no sound is mixed here (only run, and play once its window is open, "
+			                    "mix the sound components' output)");
+			return false;
+		}
+		const double Loudness = FMediaAudioSink::GetLoudness();
+		const FString Actual = FString::Printf(TEXT("%.3f"), Loudness);
+		if (CompareScenarioNumbers(Loudness, Arg(Line, 0).Op, Arg(Line, 1).Number))
+		{
+			Runner.Trace.Passed(Line, Actual);
+		}
+		else
+		{
+			Runner.Trace.Failed(Line,
+			    FString::Printf(TEXT("sound %s %s"), ScenarioOpText(Arg(Line, 0).Op), *Arg(Line, 1).Source), Actual);
+		}
+		return true;
+	}
 }
 
 // [SECTION] The table
@@ -665,6 +700,10 @@ const TArray<FScenarioCommandDescriptor>& GetScenarioCommands()
 	        &RunExpectScreenContains, nullptr, false},
 	    {TEXT("expect screen lines N"), TEXT("N on-screen messages are shown now."), &RunExpectScreenLines,
 	        &CheckScreenLines, false},
+	    {TEXT("expect sound OP LEVEL"),
+	        TEXT("Compares the loudness heard now, 0 to 1 (the root mean square of every sound component's output "
+	             "over the last engine frame, mixed), with LEVEL: expect sound > 0.1, expect sound == 0."),
+	        &RunExpectSound, &CheckSoundLevel, false},
 	    {TEXT("expect REF exists"), TEXT("REF reaches a living object."), &RunExpectExists, nullptr, false},
 	    {TEXT("expect REF gone"),
 	        TEXT("REF reaches nothing: an object on the way was destroyed, is null or is past the end of its list."),

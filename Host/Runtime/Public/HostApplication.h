@@ -30,6 +30,8 @@ struct FHostRunOptions
 	FString BinariesDir;
 	/** Where snapshot writes a relative FILE; empty: the current directory. */
 	FString OutputDir;
+	/** A .wav file that receives what the run's sound components are heard to play, mixed; empty: nowhere. */
+	FString SoundFile;
 };
 
 /** coursereel-host play: the project in a window, in real time, under the user's own hand. */

@@ -43,6 +43,7 @@ namespace
 	    {TEXT("X"), EScenarioArgKind::Number, TEXT("a number")},
 	    {TEXT("Y"), EScenarioArgKind::Number, TEXT("a number")},
 	    {TEXT("FRACTION"), EScenarioArgKind::Number, TEXT("a number from 0 to 1")},
+	    {TEXT("LEVEL"), EScenarioArgKind::Number, TEXT("a loudness from 0 to 1")},
 	    {TEXT("REF"), EScenarioArgKind::Ref, TEXT("a reference such as Hud.Player or viewport[0]")},
 	    {TEXT("REF.PROPERTY"), EScenarioArgKind::Property,
 	        TEXT("a reference ending in a property, such as Hud.Player.MediaPlayerPaths")},
@@ -483,7 +484,7 @@ namespace
 		return Row[B.size()];
 	}
 
-	const TCHAR* const GReservedNames[] = {TEXT("viewport"), TEXT("screen")};
+	const TCHAR* const GReservedNames[] = {TEXT("viewport"), TEXT("screen"), TEXT("sound")};
 }
 
 bool IsValidScenarioSyntax(const TCHAR* Pattern, FString& OutError)

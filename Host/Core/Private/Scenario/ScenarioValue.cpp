@@ -226,6 +226,15 @@ FScenarioParams::~FScenarioParams()
 
 // [SECTION] Writing
 
+bool CompareScenarioNumbers(double Actual, EScenarioOp Op, double Expected)
+{
+	if (Op == EScenarioOp::NearlyEqual)
+	{
+		return std::fabs(Actual - Expected) <= GNumberTolerance;
+	}
+	return Order(Actual, Expected, Op);
+}
+
 bool IsTimespanProperty(const FProperty* Property)
 {
 	const FStructProperty* Struct = CastField<FStructProperty>(Property);

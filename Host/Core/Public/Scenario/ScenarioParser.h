@@ -14,7 +14,7 @@ enum class EScenarioArgKind : uint8
 	Asset,    // ASSET: a /Game/... package path
 	Name,     // NAME: a name; after "as" or "let" it names a new object, elsewhere it must be named already
 	Integer,  // N, ZORDER: a whole number
-	Number,   // X, Y, FRACTION: a number
+	Number,   // X, Y, FRACTION, LEVEL: a number
 	Ref,      // REF: a reference to an object
 	Property, // REF.PROPERTY: a reference ending in a property (or child) name
 	Call,     // REF.FUNCTION(ARGS), REF.FUNCTION(): a reference ending in a function, with literal arguments

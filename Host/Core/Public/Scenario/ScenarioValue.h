@@ -60,5 +60,8 @@ FString FormatScenarioObject(const UObject* Object);
 bool CompareScenarioValue(const FScenarioValue& Actual, EScenarioOp Op, const FScenarioLiteral& Expected,
     double FramesPerSecond, bool& bOutHolds, FString& OutError);
 
+/** "Actual OP Expected" for two numbers, as CompareScenarioValue compares a number property. */
+bool CompareScenarioNumbers(double Actual, EScenarioOp Op, double Expected);
+
 /** The property is a FTimespan. */
 bool IsTimespanProperty(const FProperty* Property);
