@@ -302,6 +302,36 @@ TEST(SlateImage, TranslucentPaintBlendsOverWhatIsThere)
 	}
 }
 
+TEST(SlateImage, ATranslucentFillBlendsEveryChannelOfEveryPixelOnItsOwn)
+{
+	// Pixels of every byte value in every channel, so that a blend done two pixels a word would show
+	// a channel leaking into its neighbour; odd widths leave a last pixel on its own.
+	for (const int32 Width : {1, 2, 7, 64})
+	{
+		for (const float Opacity : {1.0f / 255.0f, 0.25f, 0.5f, 0.8f, 254.0f / 255.0f})
+		{
+			SCOPED_TRACE(testing::Message() << Width << " wide at " << Opacity);
+			FSlateImage Image(Width, 3);
+			for (int32 Index = 0; Index < Image.Rgba.Num(); ++Index)
+			{
+				Image.Rgba[Index] = (uint8)(Index * 37 + 11);
+			}
+			const TArray<uint8> Before = Image.Rgba;
+			const FLinearColor Color(0.9f, 0.2f, 0.6f, Opacity);
+			Image.FillRect(Image.GetBounds(), Color, Image.GetBounds());
+			const uint32 Alpha = (uint32)FMath::RoundToInt(Opacity * 255.0f);
+			const uint32 Source[4] = {(uint32)FMath::RoundToInt(0.9f * 255.0f),
+			    (uint32)FMath::RoundToInt(0.2f * 255.0f), (uint32)FMath::RoundToInt(0.6f * 255.0f), 255};
+			for (int32 Index = 0; Index < Image.Rgba.Num(); ++Index)
+			{
+				// "Over", rounded to the nearest byte.
+				const uint32 Mixed = Source[Index % 4] * Alpha + Before[Index] * (255 - Alpha);
+				ASSERT_EQ(Image.Rgba[Index], (uint8)((Mixed + 127) / 255)) << "byte " << Index;
+			}
+		}
+	}
+}
+
 TEST(SlateImage, AnOutlineBlendsEachOfItsPixelsOnce)
 {
 	// Rects too small for the frame's thickness: the bands meet, and a translucent frame must not be

@@ -180,37 +180,62 @@ void FSlateImage::FillRect(const FSlatePixelRect& Rect, const FLinearColor& Colo
 	{
 		return;
 	}
+	static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "red is the low byte of each 32-bit pixel");
 	const uint32 R = ToByte(Color.R);
 	const uint32 G = ToByte(Color.G);
 	const uint32 B = ToByte(Color.B);
 	const int32 Count = Area.GetWidth();
+	const size_t RowBytes = (size_t)Count * 4;
+	uint8* const FirstRow = Rgba.GetData() + ((size_t)Area.Top * Width + Area.Left) * 4;
+	if (Alpha == 255)
+	{
+		// One row written a pixel word at a time, the others copied from it.
+		const uint32 Pixel = R | (G << 8) | (B << 16) | (255u << 24);
+		for (int32 X = 0; X < Count; ++X)
+		{
+			std::memcpy(FirstRow + (size_t)X * 4, &Pixel, 4);
+		}
+		for (int32 Y = Area.Top + 1; Y < Area.Bottom; ++Y)
+		{
+			std::memcpy(Rgba.GetData() + ((size_t)Y * Width + Area.Left) * 4, FirstRow, RowBytes);
+		}
+		return;
+	}
+	// Two pixels a word: red and blue in the 16-bit lanes of one half, green and alpha in the other's.
+	// Each lane holds channel * (255 - alpha) + premultiplied colour, at most 255 * 255, so lanes never
+	// carry into each other, and the division by 255 rounds exactly as Div255 does.
+	constexpr uint64 LaneMask = 0x00FF00FF00FF00FFull;
+	const uint64 Inverse = 255 - Alpha;
+	const uint64 PreEven = (uint64)(R * Alpha) | ((uint64)(B * Alpha) << 16);
+	const uint64 PreOdd = (uint64)(G * Alpha) | ((uint64)(255 * Alpha) << 16);
+	const uint64 PreEvenPair = PreEven | (PreEven << 32);
+	const uint64 PreOddPair = PreOdd | (PreOdd << 32);
+	const auto DivideLanes = [](uint64 Lanes)
+	{
+		Lanes += 0x0080008000800080ull;
+		return ((Lanes + ((Lanes >> 8) & LaneMask)) >> 8) & LaneMask;
+	};
 	for (int32 Y = Area.Top; Y < Area.Bottom; ++Y)
 	{
 		uint8* Row = Rgba.GetData() + ((size_t)Y * Width + Area.Left) * 4;
-		if (Alpha == 255)
+		int32 X = 0;
+		for (; X + 2 <= Count; X += 2)
 		{
-			for (int32 X = 0; X < Count; ++X)
-			{
-				Row[X * 4 + 0] = (uint8)R;
-				Row[X * 4 + 1] = (uint8)G;
-				Row[X * 4 + 2] = (uint8)B;
-				Row[X * 4 + 3] = 255;
-			}
-			continue;
+			uint64 Two;
+			std::memcpy(&Two, Row + (size_t)X * 4, 8);
+			const uint64 Even = DivideLanes((Two & LaneMask) * Inverse + PreEvenPair);
+			const uint64 Odd = DivideLanes(((Two >> 8) & LaneMask) * Inverse + PreOddPair);
+			Two = Even | (Odd << 8);
+			std::memcpy(Row + (size_t)X * 4, &Two, 8);
 		}
-		// Premultiplied once per rectangle: each channel is one multiply-add and a division by 255.
-		const uint32 Inverse = 255 - Alpha;
-		const uint32 PreR = R * Alpha;
-		const uint32 PreG = G * Alpha;
-		const uint32 PreB = B * Alpha;
-		const uint32 PreA = Alpha * 255;
-		for (int32 X = 0; X < Count; ++X)
+		if (X < Count)
 		{
-			uint8* Dest = Row + X * 4;
-			Dest[0] = (uint8)Div255(PreR + Dest[0] * Inverse);
-			Dest[1] = (uint8)Div255(PreG + Dest[1] * Inverse);
-			Dest[2] = (uint8)Div255(PreB + Dest[2] * Inverse);
-			Dest[3] = (uint8)Div255(PreA + Dest[3] * Inverse);
+			uint32 One;
+			std::memcpy(&One, Row + (size_t)X * 4, 4);
+			const uint64 Even = DivideLanes((One & 0x00FF00FFu) * Inverse + PreEven);
+			const uint64 Odd = DivideLanes(((One >> 8) & 0x00FF00FFu) * Inverse + PreOdd);
+			One = (uint32)(Even | (Odd << 8));
+			std::memcpy(Row + (size_t)X * 4, &One, 4);
 		}
 	}
 }
