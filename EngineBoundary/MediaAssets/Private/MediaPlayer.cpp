@@ -448,11 +448,12 @@ int32 UMediaPlayer::GetPlaylistIndex() const
 
 bool UMediaPlayer::GetVideoFrame(int32 Width, int32 Height, TArray<uint8>& OutRgba)
 {
-	OutRgba.Empty();
 	if (!Source)
 	{
+		OutRgba.Empty();
 		return false;
 	}
+	// The source writes over what OutRgba holds: the last frame's memory is reused, not cleared first.
 	const MediaAssets::FFFmpegLogScope LogScope(Url);
 	return Source->ReadVideoFrame(TimeTicks, Width, Height, OutRgba.GetStdVector());
 }

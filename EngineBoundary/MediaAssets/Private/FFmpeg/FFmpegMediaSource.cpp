@@ -983,9 +983,9 @@ bool FFFmpegMediaSource::OpenVideo()
 
 bool FFFmpegMediaSource::ReadVideoFrame(int64_t TimeTicks, int32_t Width, int32_t Height, std::vector<uint8_t>& OutRgba)
 {
-	OutRgba.clear();
 	if (Width < 1 || Height < 1 || Width > MaxVideoSize || Height > MaxVideoSize)
 	{
+		OutRgba.clear();
 		LogMessage(AV_LOG_WARNING, "video frame of " + std::to_string(Width) + "x" + std::to_string(Height) +
 		                               " refused: each side is 1 to " + std::to_string(MaxVideoSize));
 		return false;
@@ -1069,9 +1069,13 @@ bool FFFmpegMediaSource::ReadVideoFrame(int64_t TimeTicks, int32_t Width, int32_
 		return Black();
 	}
 	const int Stride = FFALIGN(Width * 4, 64);
-	const auto CopyOut = [&State, &OutRgba, Width, Height, Stride]()
+	// Rows already as aligned as swscale wants them are converted straight into OutRgba; others go
+	// through padded rows and are copied out.
+	const bool bDirect = Stride == Width * 4;
+	const size_t FrameBytes = static_cast<size_t>(Width) * Height * 4;
+	const auto CopyOut = [&State, &OutRgba, Width, Height, Stride, FrameBytes]()
 	{
-		OutRgba.resize(static_cast<size_t>(Width) * Height * 4);
+		OutRgba.resize(FrameBytes);
 		for (int32_t Row = 0; Row < Height; ++Row)
 		{
 			std::memcpy(OutRgba.data() + static_cast<size_t>(Row) * Width * 4,
@@ -1079,8 +1083,8 @@ bool FFFmpegMediaSource::ReadVideoFrame(int64_t TimeTicks, int32_t Width, int32_
 		}
 		return true;
 	};
-	if (State.ScaledFrame == Shown && State.ScaledPts == Shown->best_effort_timestamp && State.ScaledWidth == Width &&
-	    State.ScaledHeight == Height)
+	if (!bDirect && State.ScaledFrame == Shown && State.ScaledPts == Shown->best_effort_timestamp &&
+	    State.ScaledWidth == Width && State.ScaledHeight == Height)
 	{
 		return CopyOut();
 	}
@@ -1095,13 +1099,29 @@ bool FFFmpegMediaSource::ReadVideoFrame(int64_t TimeTicks, int32_t Width, int32_
 		                               (FormatName ? FormatName : "an unknown pixel format") + " to RGBA");
 		return Black();
 	}
-	// swscale may write past a row's end with its vector stores: convert into padded rows.
-	State.Scratch.resize(static_cast<size_t>(Stride) * (Height + 1));
-	uint8_t* Planes[4] = {State.Scratch.data(), nullptr, nullptr, nullptr};
+	// swscale may write past a row's end with its vector stores: past the last row, a padding row
+	// takes them (the rows before are written over in order anyway).
+	uint8_t* Target;
+	if (bDirect)
+	{
+		OutRgba.resize(FrameBytes + Stride);
+		Target = OutRgba.data();
+	}
+	else
+	{
+		State.Scratch.resize(static_cast<size_t>(Stride) * (Height + 1));
+		Target = State.Scratch.data();
+	}
+	uint8_t* Planes[4] = {Target, nullptr, nullptr, nullptr};
 	int Strides[4] = {Stride, 0, 0, 0};
 	if (sws_scale(State.Scaler, Shown->data, Shown->linesize, 0, Shown->height, Planes, Strides) != Height)
 	{
 		return Black();
+	}
+	if (bDirect)
+	{
+		OutRgba.resize(FrameBytes);
+		return true;
 	}
 	State.ScaledFrame = Shown;
 	State.ScaledPts = Shown->best_effort_timestamp;
