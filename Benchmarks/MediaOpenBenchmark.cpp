@@ -136,7 +136,7 @@ namespace
 	}
 
 	/**
-	 * Console output as usual, keeping each benchmark's real time per iteration for the ratio table:
+	 * Console output as usual, keeping each benchmark's CPU time per iteration for the ratio table:
 	 * the median of its repetitions when it is repeated, else its one run.
 	 */
 	class FRatioReporter : public benchmark::ConsoleReporter
@@ -153,7 +153,7 @@ namespace
 				const bool bSingle = Each.run_type == Run::RT_Iteration && Each.repetitions <= 1;
 				if ((bMedian || bSingle) && !Each.error_occurred && Each.iterations > 0)
 				{
-					SecondsPerIteration[Each.run_name.function_name] = Each.real_accumulated_time / Each.iterations;
+					SecondsPerIteration[Each.run_name.function_name] = Each.cpu_accumulated_time / Each.iterations;
 				}
 			}
 		}
@@ -196,11 +196,9 @@ int main(int argc, char** argv)
 	{
 		const std::string Path = MediaDir + "/" + Name;
 		benchmark::RegisterBenchmark(("InProcess/" + Name).c_str(), OpenInProcess, Path)
-		    ->Unit(benchmark::kMillisecond)
-		    ->UseRealTime();
+		    ->Unit(benchmark::kMillisecond);
 		benchmark::RegisterBenchmark(("FFmpeg/" + Name).c_str(), OpenWithBareCalls, Path)
-		    ->Unit(benchmark::kMillisecond)
-		    ->UseRealTime();
+		    ->Unit(benchmark::kMillisecond);
 	}
 	FRatioReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);

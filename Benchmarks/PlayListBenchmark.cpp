@@ -96,7 +96,7 @@ namespace
 	}
 	BENCHMARK(TickAndRender)->Arg(FewEntries)->Arg(ManyEntries)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-	/** Console output as usual, keeping each run's time per iteration (the median when repeated). */
+	/** Console output as usual, keeping each run's CPU time per iteration (the median when repeated). */
 	class FRatioReporter : public benchmark::ConsoleReporter
 	{
 	public:
@@ -111,7 +111,7 @@ namespace
 				const bool bSingle = Each.run_type == Run::RT_Iteration && Each.repetitions <= 1;
 				if ((bMedian || bSingle) && !Each.error_occurred && Each.iterations > 0)
 				{
-					SecondsPerIteration[Each.run_name.args] = Each.real_accumulated_time / Each.iterations;
+					SecondsPerIteration[Each.run_name.args] = Each.cpu_accumulated_time / Each.iterations;
 				}
 			}
 		}
