@@ -16,6 +16,7 @@ extern "C"
 #include <libswscale/swscale.h>
 }
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -92,6 +93,23 @@ namespace
 	{
 		static std::once_flag Once;
 		std::call_once(Once, [] { av_log_set_callback(&FFmpegLogCallback); });
+	}
+
+	/**
+	 * Probing decodes a few frames, and a 1080p frame's planes are megabytes: left to the C library's
+	 * defaults they are mapped fresh and unmapped again on every open (or not, as the heap happens to
+	 * lie), and faulting their pages in costs as much as the probe itself. Served from the heap and
+	 * kept there, the next open reuses them.
+	 */
+	void KeepDecoderMemoryAcrossOpens()
+	{
+		static std::once_flag Once;
+		std::call_once(Once,
+		    []
+		    {
+			    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+			    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+		    });
 	}
 
 	std::string ErrorText(int Code)
@@ -595,6 +613,7 @@ std::unique_ptr<FFFmpegMediaSource> FFFmpegMediaSource::Open(
     const std::string& PathOrUrl, const FMediaOpenOptions& Options, std::string& OutError)
 {
 	InstallLogCallback();
+	KeepDecoderMemoryAcrossOpens();
 	OutError.clear();
 	const std::string Where = "Cannot open media " + Quoted(PathOrUrl) + ": ";
 	if (PathOrUrl.empty())
