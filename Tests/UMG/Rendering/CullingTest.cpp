@@ -167,3 +167,36 @@ TEST_F(Culling, WidgetsOffTheScreenDoNotTickButThoseInTheSlackDo)
 		Canvas->RemoveChild(Outside);
 	}
 }
+
+TEST_F(Culling, TheScrollBarOfALongListCatchesUpWithARowThatChangesOutOfView)
+{
+	UScrollBox* Long = Screen->WidgetTree->ConstructWidget<UScrollBox>();
+	TArray<UImage*> Lines;
+	const int32 NumLines = 1000;
+	for (int32 Index = 0; Index < NumLines; ++Index)
+	{
+		UImage* Line = Screen->WidgetTree->ConstructWidget<UImage>();
+		FSlateBrush Brush;
+		Brush.SetImageSize(FVector2D(10.0f, 10.0f));
+		Line->SetBrush(Brush);
+		Long->AddChild(Line);
+		Lines.Add(Line);
+	}
+	EXPECT_FLOAT_EQ(Long->GetScrollBarContentHeight(), 10000.0f);
+
+	Lines[900]->SetVisibility(ESlateVisibility::Collapsed);
+	EXPECT_FLOAT_EQ(Long->GetContentHeight(), 9990.0f) << "the layout knows at once";
+	const int32 CallsForAllRows = (NumLines + UScrollBox::RowsMeasuredPerCall - 1) / UScrollBox::RowsMeasuredPerCall;
+	for (int32 Call = 0; Call < CallsForAllRows; ++Call)
+	{
+		Long->GetScrollBarContentHeight();
+	}
+	EXPECT_FLOAT_EQ(Long->GetScrollBarContentHeight(), 9990.0f) << "the bar once every row was measured again";
+
+	Long->AddChild(Screen->WidgetTree->ConstructWidget<UImage>());
+	EXPECT_FLOAT_EQ(Long->GetScrollBarContentHeight(), 9990.0f + 32.0f) << "a new row counts at once";
+
+	// A short list is measured whole every time.
+	Rows[3]->SetVisibility(ESlateVisibility::Collapsed);
+	EXPECT_FLOAT_EQ(Box->GetScrollBarContentHeight(), (NumRows - 1) * RowHeight);
+}

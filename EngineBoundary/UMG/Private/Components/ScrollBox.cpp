@@ -16,17 +16,63 @@ namespace
 	}
 }
 
+namespace
+{
+	/** The height a slot takes in the stack: nothing when it is empty or its widget collapsed. */
+	float RowHeightOf(const UPanelSlot* PanelSlot)
+	{
+		if (PanelSlot && PanelSlot->Content && PanelSlot->Content->GetVisibility() != ESlateVisibility::Collapsed)
+		{
+			return PanelSlot->Content->GetDesiredSize().Y + PaddingOf(PanelSlot).GetTotalSpaceAlong(false);
+		}
+		return 0.0f;
+	}
+}
+
 float UScrollBox::GetContentHeight() const
 {
 	float Height = 0.0f;
 	for (UPanelSlot* PanelSlot : GetSlots())
 	{
-		if (PanelSlot && PanelSlot->Content && PanelSlot->Content->GetVisibility() != ESlateVisibility::Collapsed)
-		{
-			Height += PanelSlot->Content->GetDesiredSize().Y + PaddingOf(PanelSlot).GetTotalSpaceAlong(false);
-		}
+		Height += RowHeightOf(PanelSlot);
 	}
 	return Height;
+}
+
+float UScrollBox::GetScrollBarContentHeight() const
+{
+	const TArray<UPanelSlot*>& Slots = GetSlots();
+	const int32 NumRows = Slots.Num();
+	if (NumRows <= RowsMeasuredPerCall || MeasuredRows.Num() != NumRows)
+	{
+		MeasuredRows.SetNum(NumRows);
+		MeasuredHeight = 0.0f;
+		for (int32 Row = 0; Row < NumRows; ++Row)
+		{
+			MeasuredRows[Row] = RowHeightOf(Slots[Row]);
+			MeasuredHeight += MeasuredRows[Row];
+		}
+		NextRowToMeasure = 0;
+		return MeasuredHeight;
+	}
+	for (int32 Step = 0; Step < RowsMeasuredPerCall; ++Step)
+	{
+		const int32 Row = NextRowToMeasure;
+		const float Height = RowHeightOf(Slots[Row]);
+		MeasuredHeight += Height - MeasuredRows[Row];
+		MeasuredRows[Row] = Height;
+		NextRowToMeasure = (Row + 1) % NumRows;
+		if (NextRowToMeasure == 0)
+		{
+			// Once round, the sum is made afresh, so what the differences round off does not add up.
+			MeasuredHeight = 0.0f;
+			for (const float Measured : MeasuredRows)
+			{
+				MeasuredHeight += Measured;
+			}
+		}
+	}
+	return MeasuredHeight;
 }
 
 float UScrollBox::GetScrollOffsetOfEnd() const

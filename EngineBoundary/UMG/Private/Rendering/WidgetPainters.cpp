@@ -295,7 +295,7 @@ namespace UMGRendering
 			const UScrollBox& ScrollBox = static_cast<const UScrollBox&>(Widget);
 			const FSlatePixelRect& Rect = Context.Rect;
 			const float Shown = Context.Geometry.GetLocalSize().Y;
-			const float Content = ScrollBox.GetContentHeight();
+			const float Content = ScrollBox.GetScrollBarContentHeight();
 			if (Shown <= 0.0f || Content <= Shown || Rect.IsEmpty())
 			{
 				return;
@@ -389,7 +389,7 @@ namespace UMGRendering
 		{
 			const UScrollBox& ScrollBox = static_cast<const UScrollBox&>(Widget);
 			State.Add(ScrollBox.GetScrollOffset());
-			State.Add(ScrollBox.GetContentHeight());
+			State.Add(ScrollBox.GetScrollBarContentHeight());
 		}
 
 		// [SECTION] The table. Panels and user widgets have no look of their own: they are not in it.

@@ -28,8 +28,16 @@ public:
 	void ArrangeChildrenInView(const FGeometry& AllottedGeometry, const FVector2D& ViewMin, const FVector2D& ViewMax,
 	    TArray<FArrangedUWidget>& OutChildren) const override;
 	FVector2D GetDesiredSize() const override;
-	/** Boundary: the height of every shown child with its padding, which the scroll bar measures. */
+	/** Boundary: the height of every shown child with its padding. */
 	float GetContentHeight() const;
+	/**
+	 * Boundary: GetContentHeight as the scroll bar shows it, asked every frame. Up to RowsMeasuredPerCall
+	 * children it is exact; with more, a slice of them is measured again per call (all of them when
+	 * their number changes), so a frame costs no more than the view shows and a row that changes out
+	 * of view reaches the bar within a few frames.
+	 */
+	float GetScrollBarContentHeight() const;
+	static constexpr int32 RowsMeasuredPerCall = 256;
 	bool ClipsChildrenToBounds() const override { return true; }
 
 protected:
@@ -41,4 +49,8 @@ private:
 	void StackChildren(const FGeometry& AllottedGeometry, FVisit&& Visit) const;
 
 	float ScrollOffset = 0.0f;
+	/** What GetScrollBarContentHeight measured of each slot, their sum, and the slot it measures next. */
+	mutable TArray<float> MeasuredRows;
+	mutable float MeasuredHeight = 0.0f;
+	mutable int32 NextRowToMeasure = 0;
 };
