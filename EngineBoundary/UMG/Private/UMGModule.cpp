@@ -2,6 +2,7 @@
 #include "Blueprint/UserWidget.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
+#include "Layout/AnchoredLayout.h"
 #include "Rendering/WidgetPainters.h"
 
 namespace UMGPrivate
@@ -93,7 +94,6 @@ namespace UMGPrivate
 	{
 		FVector2D ViewportSize;
 		Viewport->GetViewportSize(ViewportSize);
-		const FGeometry ViewportGeometry(FVector2D(0.0f, 0.0f), ViewportSize);
 		// The picture's bounds, as the renderer clips to them.
 		const FPassContext Context{FSlatePixelRect(0, 0, FMath::Max(0, FMath::RoundToInt(ViewportSize.X)),
 		                               FMath::Max(0, FMath::RoundToInt(ViewportSize.Y))),
@@ -111,7 +111,7 @@ namespace UMGPrivate
 			UWidget* Widget = Cast<UWidget>(Object);
 			if (Widget && Viewport->HasViewportWidgetContent(Widget))
 			{
-				TickWidgetTree(Widget, ViewportGeometry, Context, DeltaTime, Tracked);
+				TickWidgetTree(Widget, GetViewportWidgetGeometry(*Viewport, *Widget), Context, DeltaTime, Tracked);
 			}
 		}
 		if (Tracked)

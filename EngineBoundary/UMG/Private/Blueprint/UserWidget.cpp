@@ -214,6 +214,44 @@ void UUserWidget::AddToViewport(int32 ZOrder)
 	ConditionalNativeConstruct();
 }
 
+void UUserWidget::SetPositionInViewport(FVector2D Position, bool bRemoveDPIScale)
+{
+	ViewportOffsets.Left = Position.X;
+	ViewportOffsets.Top = Position.Y;
+	ViewportAnchors = FAnchors(0.0f, 0.0f);
+}
+
+void UUserWidget::SetDesiredSizeInViewport(FVector2D Size)
+{
+	ViewportOffsets.Right = Size.X;
+	ViewportOffsets.Bottom = Size.Y;
+	ViewportAnchors = FAnchors(0.0f, 0.0f);
+}
+
+void UUserWidget::SetAnchorsInViewport(FAnchors Anchors)
+{
+	ViewportAnchors = Anchors;
+}
+
+void UUserWidget::SetAlignmentInViewport(FVector2D Alignment)
+{
+	ViewportAlignment = Alignment;
+}
+
+FMargin UUserWidget::GetFullScreenOffset() const
+{
+	FMargin Offsets = ViewportOffsets;
+	// Placed but not sized: the widget is as large as it asks to be.
+	if (Offsets.Right == 0.0f && Offsets.Bottom == 0.0f && !ViewportAnchors.IsStretchedHorizontal() &&
+	    !ViewportAnchors.IsStretchedVertical())
+	{
+		const FVector2D Desired = GetDesiredSize();
+		Offsets.Right = Desired.X;
+		Offsets.Bottom = Desired.Y;
+	}
+	return Offsets;
+}
+
 void UUserWidget::RemoveFromViewport()
 {
 	RemoveFromParent();

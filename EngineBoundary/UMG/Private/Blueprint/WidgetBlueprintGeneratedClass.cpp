@@ -15,14 +15,85 @@ DEFINE_LOG_CATEGORY_STATIC(LogWidgetBlueprint, Log, All);
 
 namespace
 {
-	bool ReadVector2D(const nlohmann::json& Value, FVector2D& OutVector, FString& OutError)
+	/** The numbers of a JSON array of one of the given lengths; false with OutError naming Forms otherwise. */
+	bool ReadNumbers(const nlohmann::json& Value, std::initializer_list<int32> Counts, const TCHAR* Forms,
+	    TArray<float>& OutNumbers, FString& OutError)
 	{
-		if (!Value.is_array() || Value.size() != 2 || !Value[0].is_number() || !Value[1].is_number())
+		bool bCountOk = false;
+		for (int32 Count : Counts)
 		{
-			OutError = TEXT("expected [x, y] with two numbers");
+			bCountOk |= Value.is_array() && (int32)Value.size() == Count;
+		}
+		if (bCountOk)
+		{
+			for (const nlohmann::json& Number : Value)
+			{
+				if (!Number.is_number())
+				{
+					bCountOk = false;
+					break;
+				}
+				OutNumbers.Add(Number.get<float>());
+			}
+		}
+		if (!bCountOk)
+		{
+			OutError = FString::Printf(TEXT("expected %s"), Forms);
 			return false;
 		}
-		OutVector = FVector2D(Value[0].get<float>(), Value[1].get<float>());
+		return true;
+	}
+
+	/** A canvas slot's short forms: Position, Size, Alignment [x, y], Anchors [x, y] or [minX, minY, maxX, maxY],
+	 * Offsets [left, top, right, bottom]. False when Key is none of them. */
+	bool ImportCanvasSlotShortForm(
+	    UCanvasPanelSlot* CanvasSlot, const FString& Key, const nlohmann::json& Value, bool& bOutOk, FString& OutError)
+	{
+		TArray<float> N;
+		if (Key == TEXT("Position") || Key == TEXT("Size") || Key == TEXT("Alignment"))
+		{
+			bOutOk = ReadNumbers(Value, {2}, TEXT("[x, y] with two numbers"), N, OutError);
+			if (bOutOk && CanvasSlot)
+			{
+				const FVector2D Vector(N[0], N[1]);
+				if (Key == TEXT("Position"))
+				{
+					CanvasSlot->SetPosition(Vector);
+				}
+				else if (Key == TEXT("Size"))
+				{
+					CanvasSlot->SetSize(Vector);
+				}
+				else
+				{
+					CanvasSlot->SetAlignment(Vector);
+				}
+			}
+		}
+		else if (Key == TEXT("Anchors"))
+		{
+			bOutOk = ReadNumbers(Value, {2, 4}, TEXT("[x, y] (a point) or [minX, minY, maxX, maxY]"), N, OutError);
+			if (bOutOk && CanvasSlot)
+			{
+				CanvasSlot->SetAnchors(N.Num() == 2 ? FAnchors(N[0], N[1]) : FAnchors(N[0], N[1], N[2], N[3]));
+			}
+		}
+		else if (Key == TEXT("Offsets"))
+		{
+			bOutOk = ReadNumbers(Value, {4}, TEXT("[left, top, right, bottom] with four numbers"), N, OutError);
+			if (bOutOk && CanvasSlot)
+			{
+				CanvasSlot->SetOffsets(FMargin(N[0], N[1], N[2], N[3]));
+			}
+		}
+		else
+		{
+			return false;
+		}
+		if (!bOutOk)
+		{
+			OutError = FString::Printf(TEXT("slot \"%s\": %s"), *Key, *OutError);
+		}
 		return true;
 	}
 }
@@ -30,31 +101,11 @@ namespace
 bool UMGPrivate::ImportDesignValue(UClass* Class, UObject* Container, const FString& Key, const nlohmann::json& Value,
     FString& OutError, TArray<FString>& OutMissingReferences)
 {
+	bool bShortFormOk = false;
 	if (Class->IsChildOf(UCanvasPanelSlot::StaticClass()) &&
-	    (Key == TEXT("Position") || Key == TEXT("Size") || Key == TEXT("Alignment")))
+	    ImportCanvasSlotShortForm(Cast<UCanvasPanelSlot>(Container), Key, Value, bShortFormOk, OutError))
 	{
-		FVector2D Vector;
-		if (!ReadVector2D(Value, Vector, OutError))
-		{
-			OutError = FString::Printf(TEXT("slot \"%s\": %s"), *Key, *OutError);
-			return false;
-		}
-		if (UCanvasPanelSlot* CanvasSlot = Cast<UCanvasPanelSlot>(Container))
-		{
-			if (Key == TEXT("Position"))
-			{
-				CanvasSlot->SetPosition(Vector);
-			}
-			else if (Key == TEXT("Size"))
-			{
-				CanvasSlot->SetSize(Vector);
-			}
-			else
-			{
-				CanvasSlot->SetAlignment(Vector);
-			}
-		}
-		return true;
+		return bShortFormOk;
 	}
 	FProperty* Property = Class->FindPropertyByName(FName(*Key));
 	if (!Property)

@@ -41,8 +41,8 @@ namespace
 
 	const FWidgetTypeDescriptor GWidgetTypes[] = {
 	    {TEXT("CanvasPanel"), &UCanvasPanel::StaticClass, -1, &UCanvasPanelSlot::StaticClass,
-	        TEXT("Visibility, RenderOpacity; each child's Slot: Position [x, y], Size [w, h], Alignment [x, y], "
-	             "ZOrder, bAutoSize")},
+	        TEXT("Visibility, RenderOpacity; each child's Slot: Anchors [x, y] or [minX, minY, maxX, maxY], "
+	             "Position [x, y], Size [w, h] or Offsets [l, t, r, b], Alignment [x, y], ZOrder, bAutoSize")},
 	    {TEXT("ScrollBox"), &UScrollBox::StaticClass, -1, &UScrollBoxSlot::StaticClass,
 	        TEXT("Visibility; each child's Slot: Padding {Left, Top, Right, Bottom}")},
 	    {TEXT("Button"), &UButton::StaticClass, 1, &UPanelSlot::StaticClass, TEXT("bIsEnabled, BackgroundColor")},
@@ -218,6 +218,27 @@ namespace
 			bOk = false;
 		}
 
+		/** Two fields of one canvas slot that set the same values: the layout would depend on which came last. */
+		void CheckCanvasSlotOverlap(const nlohmann::json& Values, UClass* SlotClass, const FString& Where)
+		{
+			if (!Values.is_object() || !SlotClass->IsChildOf(UCanvasPanelSlot::StaticClass()))
+			{
+				return;
+			}
+			static const char* const Overlaps[][2] = {{"Offsets", "Position"}, {"Offsets", "Size"},
+			    {"LayoutData", "Offsets"}, {"LayoutData", "Position"}, {"LayoutData", "Size"},
+			    {"LayoutData", "Anchors"}, {"LayoutData", "Alignment"}};
+			for (const auto& Pair : Overlaps)
+			{
+				if (Values.contains(Pair[0]) && Values.contains(Pair[1]))
+				{
+					Error(Where, FString::Printf(TEXT("slot: \"%s\" and \"%s\" both set the slot's %s; give one"),
+					                 *Utf8(Pair[0]), *Utf8(Pair[1]),
+					                 std::string(Pair[0]) == "LayoutData" ? TEXT("layout") : TEXT("offsets")));
+				}
+			}
+		}
+
 		void CheckValues(const nlohmann::json& Values, UClass* Class, const FString& Where, const TCHAR* What)
 		{
 			if (!Values.is_object())
@@ -313,6 +334,7 @@ namespace
 				else
 				{
 					CheckValues(Json["Slot"], ParentSlotClass, Here, TEXT("Slot"));
+					CheckCanvasSlotOverlap(Json["Slot"], ParentSlotClass, Here);
 					if (Json["Slot"].is_object())
 					{
 						OutNode.Slot = Json["Slot"];

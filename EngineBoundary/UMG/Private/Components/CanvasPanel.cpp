@@ -1,6 +1,7 @@
 #include "Components/CanvasPanel.h"
 
 #include "Components/CanvasPanelSlot.h"
+#include "Layout/AnchoredLayout.h"
 
 // [SECTION] UCanvasPanelSlot
 
@@ -16,10 +17,11 @@ void UCanvasPanelSlot::SetSize(FVector2D InSize)
 	LayoutData.Offsets.Bottom = InSize.Y;
 }
 
-void UCanvasPanelSlot::GetLocalRect(FVector2D& OutPosition, FVector2D& OutSize) const
+void UCanvasPanelSlot::GetLocalRect(const FVector2D& CanvasSize, FVector2D& OutPosition, FVector2D& OutSize) const
 {
-	OutSize = bAutoSize && Content ? Content->GetDesiredSize() : GetSize();
-	OutPosition = GetPosition() - OutSize * LayoutData.Alignment;
+	const FVector2D PointSize = bAutoSize && Content ? Content->GetDesiredSize() : GetSize();
+	UMGPrivate::ArrangeAnchored(
+	    CanvasSize, LayoutData.Anchors, LayoutData.Offsets, LayoutData.Alignment, PointSize, OutPosition, OutSize);
 }
 
 // [SECTION] UCanvasPanel
@@ -53,13 +55,15 @@ void UCanvasPanel::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FAr
 	{
 		FVector2D Position;
 		FVector2D Size;
-		CanvasSlot->GetLocalRect(Position, Size);
+		CanvasSlot->GetLocalRect(AllottedGeometry.GetLocalSize(), Position, Size);
 		OutChildren.Add({CanvasSlot->Content, AllottedGeometry.MakeChild(Position, Size)});
 	}
 }
 
 FVector2D UCanvasPanel::GetDesiredSize() const
 {
+	// The children laid out in a canvas of no size: a stretched axis asks for its two margins, a point
+	// anchor for where its far edge falls.
 	FVector2D Extent(0.0f, 0.0f);
 	for (UPanelSlot* PanelSlot : GetSlots())
 	{
@@ -67,9 +71,13 @@ FVector2D UCanvasPanel::GetDesiredSize() const
 		{
 			FVector2D Position;
 			FVector2D Size;
-			CanvasSlot->GetLocalRect(Position, Size);
-			Extent.X = FMath::Max(Extent.X, Position.X + Size.X);
-			Extent.Y = FMath::Max(Extent.Y, Position.Y + Size.Y);
+			CanvasSlot->GetLocalRect(FVector2D(0.0f, 0.0f), Position, Size);
+			const FAnchors& Anchors = CanvasSlot->LayoutData.Anchors;
+			const FMargin& Offsets = CanvasSlot->LayoutData.Offsets;
+			Extent.X = FMath::Max(
+			    Extent.X, Anchors.IsStretchedHorizontal() ? Offsets.Left + Offsets.Right : Position.X + Size.X);
+			Extent.Y = FMath::Max(
+			    Extent.Y, Anchors.IsStretchedVertical() ? Offsets.Top + Offsets.Bottom : Position.Y + Size.Y);
 		}
 	}
 	return Extent;

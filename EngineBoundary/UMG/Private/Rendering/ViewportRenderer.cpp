@@ -6,6 +6,7 @@
 #include "Components/ComboBoxString.h"
 #include "Components/Widget.h"
 #include "Engine/GameViewportClient.h"
+#include "Layout/AnchoredLayout.h"
 #include "WidgetPainters.h"
 
 #include <atomic>
@@ -94,12 +95,15 @@ void FViewportRenderer::RenderViewport(const UGameViewportClient& Viewport, FSla
 	FVector2D Size;
 	Viewport.GetViewportSize(Size);
 	Out.Init(FMath::RoundToInt(Size.X), FMath::RoundToInt(Size.Y), FColor(0, 0, 0, 255));
-	// The same root geometry the Slate application hit-tests the viewport's widgets with.
-	const FGeometry ViewportGeometry(FVector2D(0.0f, 0.0f), Size);
 	FRenderPass Pass{Out, {}};
 	for (UObject* Shown : Viewport.GetViewportWidgets())
 	{
-		PaintTree(Cast<UWidget>(Shown), ViewportGeometry, Out.GetBounds(), 1.0f, true, Pass);
+		// Placed as the Slate application hit-tests it.
+		if (UWidget* Widget = Cast<UWidget>(Shown))
+		{
+			PaintTree(
+			    Widget, UMGPrivate::GetViewportWidgetGeometry(Viewport, *Widget), Out.GetBounds(), 1.0f, true, Pass);
+		}
 	}
 	PaintOpenLists(Pass);
 	++GRenderedFrames;

@@ -6,7 +6,9 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
+#include "Layout/Margin.h"
 #include "Templates/SubclassOf.h"
+#include "Widgets/Layout/Anchors.h"
 #include "UserWidget.generated.h"
 
 class APlayerController;
@@ -63,6 +65,27 @@ public:
 	/** Off the viewport, or out of its parent panel; its destruction (NativeDestruct) runs. */
 	void RemoveFromParent() override;
 	bool IsInViewport() const;
+
+	/**
+	 * Where the widget sits on the viewport. By default it fills it: anchors 0,0 to 1,1, zero offsets.
+	 * SetPositionInViewport sets the offsets' left and top, SetDesiredSizeInViewport their right and
+	 * bottom; both make the anchors the top-left point 0,0. With a zero size on point anchors the widget
+	 * takes its desired size. bRemoveDPIScale changes nothing off-engine, where the DPI scale is 1.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Viewport")
+	void SetPositionInViewport(FVector2D Position, bool bRemoveDPIScale = true);
+	UFUNCTION(BlueprintCallable, Category = "Viewport")
+	void SetDesiredSizeInViewport(FVector2D Size);
+	UFUNCTION(BlueprintCallable, Category = "Viewport")
+	void SetAnchorsInViewport(FAnchors Anchors);
+	UFUNCTION(BlueprintCallable, Category = "Viewport")
+	void SetAlignmentInViewport(FVector2D Alignment);
+	UFUNCTION(BlueprintCallable, Category = "Viewport")
+	FAnchors GetAnchorsInViewport() const { return ViewportAnchors; }
+	UFUNCTION(BlueprintCallable, Category = "Viewport")
+	FVector2D GetAlignmentInViewport() const { return ViewportAlignment; }
+	/** The viewport offsets as laid out: a zero size on point anchors replaced by the desired size. */
+	FMargin GetFullScreenOffset() const;
 
 	/**
 	 * Plays InAnimation from StartAtTime; each animation has one player, so playing a playing
@@ -158,6 +181,9 @@ private:
 
 	TWeakObjectPtr<UWorld> CachedWorld;
 	TWeakObjectPtr<APlayerController> OwningPlayerPrivate;
+	FAnchors ViewportAnchors = FAnchors(0.0f, 0.0f, 1.0f, 1.0f);
+	FMargin ViewportOffsets = FMargin(0.0f, 0.0f, 0.0f, 0.0f);
+	FVector2D ViewportAlignment = FVector2D(0.0f, 0.0f);
 	bool bInitialized = false;
 	bool bConstructed = false;
 };

@@ -5,6 +5,7 @@
 #include "Components/Widget.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
+#include "Layout/AnchoredLayout.h"
 
 namespace
 {
@@ -110,13 +111,11 @@ TArray<FWidgetPathEntry> FSlateApplication::LocateWidgetsAt(const FVector2D& Scr
 	{
 		return Path;
 	}
-	FVector2D ViewportSize;
-	Viewport->GetViewportSize(ViewportSize);
-	const FGeometry ViewportGeometry(FVector2D(0.0f, 0.0f), ViewportSize);
 	const TArray<UObject*>& Shown = Viewport->GetViewportWidgets();
 	for (int32 Index = Shown.Num() - 1; Index >= 0; --Index)
 	{
-		if (HitTest(Cast<UWidget>(Shown[Index]), ViewportGeometry, ScreenPosition, Path))
+		UWidget* Widget = Cast<UWidget>(Shown[Index]);
+		if (Widget && HitTest(Widget, UMGPrivate::GetViewportWidgetGeometry(*Viewport, *Widget), ScreenPosition, Path))
 		{
 			break;
 		}
@@ -137,11 +136,11 @@ bool FSlateApplication::FindWidgetGeometry(const UWidget* Widget, FGeometry& Out
 	{
 		return false;
 	}
-	FVector2D ViewportSize;
-	Viewport->GetViewportSize(ViewportSize);
 	for (UObject* Shown : Viewport->GetViewportWidgets())
 	{
-		if (FindGeometry(Cast<UWidget>(Shown), FGeometry(FVector2D(0.0f, 0.0f), ViewportSize), Widget, OutGeometry))
+		UWidget* ShownWidget = Cast<UWidget>(Shown);
+		if (ShownWidget && FindGeometry(ShownWidget, UMGPrivate::GetViewportWidgetGeometry(*Viewport, *ShownWidget),
+		                       Widget, OutGeometry))
 		{
 			return true;
 		}
