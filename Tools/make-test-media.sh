@@ -98,6 +98,12 @@ Make av.webm -f lavfi -i testsrc=size=160x120:rate=25:duration=2 \
 	-f lavfi -i "aevalsrc=${Tone}:s=48000:d=2" \
 	-c:v libvpx -b:v 200k -deadline realtime -cpu-used 8 -threads 1 -c:a libopus -b:a 64k
 
+# Plain white pictures for letterboxing: 4:3 with square pixels, and the same stored size with
+# 4:3 pixels (a sample aspect ratio), which shows as 16:9.
+Make white-4x3.mp4 -f lavfi -i color=white:size=160x120:rate=25:duration=1 "${X264[@]}" -g 25
+Make white-anamorphic.mp4 -f lavfi -i color=white:size=160x120:rate=25:duration=1 -vf setsar=4/3 \
+	"${X264[@]}" -g 25
+
 # An hour and two minutes that stays small: one still frame every ten seconds, no sound.
 Make long.mp4 -f lavfi -i smptebars=size=160x120:rate=1/10 -t 3725 "${X264[@]}" -g 30
 

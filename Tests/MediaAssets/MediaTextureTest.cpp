@@ -4,6 +4,7 @@
 #include "MediaTexture.h"
 
 #include "Components/Image.h"
+#include "Components/ScaleBox.h"
 #include "Engine/GameViewportClient.h"
 #include "Misc/Paths.h"
 #include "Rendering/ViewportRenderer.h"
@@ -243,8 +244,8 @@ TEST_F(FMediaTextureTest, AnImageNamingTheTextureDrawsTheVideoButTickingNeverDec
 	EXPECT_EQ(FViewportRenderer::GetRenderedFrameCount(), Rendered);
 
 	const FSlateImage Out = RenderImage();
-	EXPECT_EQ(Texture->GetWidth(), 320) << "decoded at the size drawn";
-	EXPECT_EQ(Texture->GetHeight(), 240);
+	EXPECT_EQ(Texture->GetWidth(), 160) << "the video's size, whatever size it was drawn at";
+	EXPECT_EQ(Texture->GetHeight(), 120);
 	ExpectSmpteBars(Out, ImageRect);
 	EXPECT_EQ(Out.GetPixel(39, 100), FColor(0, 0, 0, 255)) << "nothing left of the image";
 
@@ -257,6 +258,90 @@ TEST_F(FMediaTextureTest, AnImageNamingTheTextureDrawsTheVideoButTickingNeverDec
 }
 
 // [SECTION] The asset file
+
+// [SECTION] The video's size
+
+TEST_F(FMediaTextureTest, TheVideosSizeIsAsShownWithItsSampleAspectRatioAndZeroUntilDrawn)
+{
+	struct FCase
+	{
+		const char* Name;
+		FIntPoint Dimensions;
+		float AspectRatio;
+	};
+	const FCase Cases[] = {
+	    {"white-4x3.mp4", FIntPoint(160, 120), 4.0f / 3.0f},
+	    {"white-anamorphic.mp4", FIntPoint(213, 120), 16.0f / 9.0f}, // 160 x 120 stored, each pixel 4:3 wide
+	    {"audio.m4a", FIntPoint(0, 0), 0.0f},
+	};
+	EXPECT_EQ(Player->GetVideoTrackDimensions(INDEX_NONE, INDEX_NONE), FIntPoint(0, 0)) << "nothing open";
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		UMediaTexture* Fresh = NewObject<UMediaTexture>();
+		Fresh->SetMediaPlayer(Player);
+		OpenTestFile(Case.Name);
+		EXPECT_EQ(Player->GetVideoTrackDimensions(INDEX_NONE, INDEX_NONE), Case.Dimensions);
+		EXPECT_EQ(Player->GetVideoTrackDimensions(0, 0), Case.Dimensions);
+		EXPECT_NEAR(Player->GetVideoTrackAspectRatio(INDEX_NONE, INDEX_NONE), Case.AspectRatio, 1e-4f);
+		EXPECT_EQ(Player->GetVideoTrackDimensions(1, 0), FIntPoint(0, 0)) << "no second video track";
+		EXPECT_EQ(Player->GetVideoTrackAspectRatio(0, 1), 0.0f) << "no second format";
+
+		EXPECT_EQ(Fresh->GetWidth(), 0) << "nothing drawn yet";
+		EXPECT_EQ(Fresh->GetAspectRatio(), 0.0f);
+		ASSERT_NE(Fresh->GetBrushImage(64, 64), nullptr);
+		EXPECT_EQ(Fresh->GetWidth(), Case.Dimensions.X);
+		EXPECT_EQ(Fresh->GetHeight(), Case.Dimensions.Y);
+		EXPECT_NEAR(Fresh->GetAspectRatio(),
+		    Case.Dimensions.Y ? (float)Case.Dimensions.X / (float)Case.Dimensions.Y : 0.0f, 1e-6f);
+	}
+}
+
+TEST_F(FMediaTextureTest, AScaleBoxSizedByTheVideoKeepsItsAspectInsideA16By9BoxWithBars)
+{
+	// A 16:9 box, 320 x 180, holding an image of the texture whose desired size is the video's.
+	UScaleBox* Box = NewObject<UScaleBox>();
+	UImage* Video = NewObject<UImage>();
+	FSlateBrush Brush;
+	Brush.SetResourceObject(Texture);
+	Video->SetBrush(Brush);
+	Box->SetContent(Video);
+	const FGeometry BoxGeometry(FVector2D(0.0f, 0.0f), FVector2D(320.0f, 180.0f));
+	const FColor Black(0, 0, 0, 255);
+
+	struct FCase
+	{
+		const char* Name;
+		bool bBars;
+	};
+	for (const FCase& Case : {FCase{"white-4x3.mp4", true}, FCase{"white-anamorphic.mp4", false}})
+	{
+		SCOPED_TRACE(Case.Name);
+		OpenTestFile(Case.Name);
+		const FIntPoint Size = Player->GetVideoTrackDimensions(INDEX_NONE, INDEX_NONE);
+		Video->Brush.ImageSize = FVector2D((float)Size.X, (float)Size.Y);
+		FSlateImage Out(320, 180);
+		FViewportRenderer::RenderWidget(Box, BoxGeometry, Out, Out.GetBounds());
+
+		// 4:3 in 16:9: 240 x 180 in the middle, 40-pixel bars left and right.
+		EXPECT_TRUE(NearColour(Out.GetPixel(160, 90), FColor(255, 255, 255), 8));
+		EXPECT_TRUE(NearColour(Out.GetPixel(41, 10), FColor(255, 255, 255), 8)) << "the picture starts at x 40";
+		EXPECT_TRUE(NearColour(Out.GetPixel(278, 170), FColor(255, 255, 255), 8)) << "and ends at x 280";
+		for (const int32 X : {0, 20, 38, 282, 300, 319})
+		{
+			if (Case.bBars)
+			{
+				EXPECT_EQ(Out.GetPixel(X, 90), Black) << "a bar at x " << X;
+			}
+			else
+			{
+				EXPECT_TRUE(NearColour(Out.GetPixel(X, 90), FColor(255, 255, 255), 8)) << "16:9 fills it at x " << X;
+			}
+		}
+		EXPECT_TRUE(NearColour(Out.GetPixel(160, 0), FColor(255, 255, 255), 8)) << "no bars above or below";
+		EXPECT_TRUE(NearColour(Out.GetPixel(160, 179), FColor(255, 255, 255), 8));
+	}
+}
 
 class FMediaTextureAssetTest : public FMediaProjectTest
 {

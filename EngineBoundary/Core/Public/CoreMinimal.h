@@ -5,6 +5,7 @@
 #include "HAL/UnrealMemory.h"
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector2D.h"
+#include "Math/IntPoint.h"
 #include "Math/Color.h"
 #include "Templates/UnrealTemplate.h"
 #include "Templates/Function.h"

@@ -446,6 +446,32 @@ int32 UMediaPlayer::GetPlaylistIndex() const
 	return PlaylistIndex;
 }
 
+FIntPoint UMediaPlayer::GetVideoTrackDimensions(int32 TrackIndex, int32 FormatIndex) const
+{
+	const bool bTrackKnown =
+	    (TrackIndex == 0 || TrackIndex == INDEX_NONE) && (FormatIndex == 0 || FormatIndex == INDEX_NONE);
+	if (!bTrackKnown || !Source || !Source->GetInfo().bHasVideo)
+	{
+		return FIntPoint::ZeroValue;
+	}
+	const FMediaInfo& Info = Source->GetInfo();
+	// Clamped: a damaged file may state any ratio.
+	const double Width = (double)Info.VideoWidth * Info.VideoPixelAspectRatio;
+	return FIntPoint((int32)FMath::Clamp(std::floor(Width + 0.5), 0.0, 1.0e9), Info.VideoHeight);
+}
+
+float UMediaPlayer::GetVideoTrackAspectRatio(int32 TrackIndex, int32 FormatIndex) const
+{
+	const bool bTrackKnown =
+	    (TrackIndex == 0 || TrackIndex == INDEX_NONE) && (FormatIndex == 0 || FormatIndex == INDEX_NONE);
+	if (!bTrackKnown || !Source || !Source->GetInfo().bHasVideo || Source->GetInfo().VideoHeight <= 0)
+	{
+		return 0.0f;
+	}
+	const FMediaInfo& Info = Source->GetInfo();
+	return (float)((double)Info.VideoWidth * Info.VideoPixelAspectRatio / (double)Info.VideoHeight);
+}
+
 bool UMediaPlayer::GetVideoFrame(int32 Width, int32 Height, TArray<uint8>& OutRgba)
 {
 	if (!Source)

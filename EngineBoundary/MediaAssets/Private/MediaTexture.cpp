@@ -77,6 +77,7 @@ const FSlateImage* UMediaTexture::GetBrushImage(int32 DrawWidth, int32 DrawHeigh
 	{
 		Frame.Width = DrawWidth;
 		Frame.Height = DrawHeight;
+		VideoDimensions = Player->GetVideoTrackDimensions(INDEX_NONE, INDEX_NONE);
 	}
 	if (bFrameOfOpenMedia)
 	{

@@ -155,6 +155,17 @@ public:
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	int32 GetPlaylistIndex() const;
 
+	/**
+	 * The size of the video track as shown: its stored width scaled by its sample aspect ratio, and its
+	 * height; zero while nothing is open or the media has no video. TrackIndex and FormatIndex take 0
+	 * or INDEX_NONE (the selected one): the media has one video track of one format.
+	 */
+	FIntPoint GetVideoTrackDimensions(int32 TrackIndex, int32 FormatIndex) const;
+
+	/** Width over height of the video as shown (sample aspect ratio applied); 0 without video. */
+	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
+	float GetVideoTrackAspectRatio(int32 TrackIndex, int32 FormatIndex) const;
+
 	/** Boundary: the volume SetNativeVolume left, 1 by default. */
 	float GetNativeVolume() const { return NativeVolume; }
 

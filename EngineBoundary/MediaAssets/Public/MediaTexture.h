@@ -33,9 +33,20 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaTexture")
 	UMediaPlayer* GetMediaPlayer() const;
 
-	/** The size of the frame drawn last, 0 before the first draw. */
-	int32 GetWidth() const { return Frame.Width; }
-	int32 GetHeight() const { return Frame.Height; }
+	/**
+	 * The size of the video whose frame was drawn last (its track's dimensions as the player gives them),
+	 * 0 until a frame has been drawn, whatever size it was drawn at.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Media|MediaTexture")
+	int32 GetWidth() const { return VideoDimensions.X; }
+	UFUNCTION(BlueprintCallable, Category = "Media|MediaTexture")
+	int32 GetHeight() const { return VideoDimensions.Y; }
+	/** Width over height; 0 until a frame has been drawn. */
+	UFUNCTION(BlueprintCallable, Category = "Media|MediaTexture")
+	float GetAspectRatio() const
+	{
+		return VideoDimensions.Y > 0 ? (float)VideoDimensions.X / (float)VideoDimensions.Y : 0.0f;
+	}
 
 	/**
 	 * ISlateBrushSource: the frame at the player's current time, DrawWidth x DrawHeight. Drawing the same
@@ -50,6 +61,7 @@ private:
 	static void ClampDrawSize(int32& DrawWidth, int32& DrawHeight);
 
 	FSlateImage Frame;
+	FIntPoint VideoDimensions = FIntPoint::ZeroValue;
 	/**
 	 * What Frame shows: the player and its media, and the media times during which it stays the frame
 	 * shown (a paused player decodes once, a playing one once per video frame).

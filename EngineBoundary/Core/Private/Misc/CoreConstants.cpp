@@ -1,9 +1,11 @@
 #include "Math/Color.h"
+#include "Math/IntPoint.h"
 #include "Math/Vector2D.h"
 
 #include <cmath>
 
 const FVector2D FVector2D::ZeroVector(0.0f, 0.0f);
+const FIntPoint FIntPoint::ZeroValue(0, 0);
 const FVector2D FVector2D::UnitVector(1.0f, 1.0f);
 
 const FColor FColor::White(255, 255, 255);

@@ -723,6 +723,11 @@ std::unique_ptr<FFFmpegMediaSource> FFFmpegMediaSource::Open(
 		Info.bHasVideo = true;
 		Info.VideoWidth = Stream->codecpar->width;
 		Info.VideoHeight = Stream->codecpar->height;
+		// The container's ratio wins over the codec's, as players show it; rotation metadata is not applied.
+		const AVRational PixelAspect = Stream->sample_aspect_ratio.num > 0 && Stream->sample_aspect_ratio.den > 0
+		                                   ? Stream->sample_aspect_ratio
+		                                   : Stream->codecpar->sample_aspect_ratio;
+		Info.VideoPixelAspectRatio = PixelAspect.num > 0 && PixelAspect.den > 0 ? av_q2d(PixelAspect) : 1.0;
 		const AVRational Rate = av_guess_frame_rate(Format, const_cast<AVStream*>(Stream), nullptr);
 		Info.VideoFrameRate = Rate.num > 0 && Rate.den > 0 ? av_q2d(Rate) : 0.0;
 

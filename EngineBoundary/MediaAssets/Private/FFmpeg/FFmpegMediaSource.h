@@ -34,6 +34,8 @@ struct FMediaInfo
 	bool bIsSeekable = false;
 	int32_t VideoWidth = 0;
 	int32_t VideoHeight = 0;
+	/** Width over height of one stored pixel (the sample aspect ratio); 1 when the media states none. */
+	double VideoPixelAspectRatio = 1.0;
 	double VideoFrameRate = 0.0;
 	/** Of the source; reads are always resampled to the output format. */
 	int32_t AudioSampleRate = 0;

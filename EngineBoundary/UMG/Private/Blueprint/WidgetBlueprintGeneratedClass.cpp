@@ -5,6 +5,7 @@
 #include "Blueprint/WidgetTree.h"
 #include "Components/CanvasPanelSlot.h"
 #include "Components/PanelWidget.h"
+#include "Components/SizeBox.h"
 #include "UObject/ContentLoader.h"
 #include "UObject/UnrealType.h"
 #include "WidgetBlueprintDesign.h"
@@ -98,6 +99,42 @@ namespace
 	}
 }
 
+namespace
+{
+	/** A size box's value set in a layout is on, as the editor turns a value's override on when it is edited. */
+	void TurnOnSizeBoxOverride(UObject* Container, const FString& Key)
+	{
+		USizeBox* SizeBox = Cast<USizeBox>(Container);
+		if (!SizeBox)
+		{
+			return;
+		}
+		struct FOverride
+		{
+			const TCHAR* Key;
+			float USizeBox::*Value;
+			void (USizeBox::*Set)(float);
+		};
+		static const FOverride Overrides[] = {
+		    {TEXT("WidthOverride"), &USizeBox::WidthOverride, &USizeBox::SetWidthOverride},
+		    {TEXT("HeightOverride"), &USizeBox::HeightOverride, &USizeBox::SetHeightOverride},
+		    {TEXT("MinDesiredWidth"), &USizeBox::MinDesiredWidth, &USizeBox::SetMinDesiredWidth},
+		    {TEXT("MinDesiredHeight"), &USizeBox::MinDesiredHeight, &USizeBox::SetMinDesiredHeight},
+		    {TEXT("MaxDesiredWidth"), &USizeBox::MaxDesiredWidth, &USizeBox::SetMaxDesiredWidth},
+		    {TEXT("MaxDesiredHeight"), &USizeBox::MaxDesiredHeight, &USizeBox::SetMaxDesiredHeight},
+		    {TEXT("MinAspectRatio"), &USizeBox::MinAspectRatio, &USizeBox::SetMinAspectRatio},
+		    {TEXT("MaxAspectRatio"), &USizeBox::MaxAspectRatio, &USizeBox::SetMaxAspectRatio},
+		};
+		for (const FOverride& Override : Overrides)
+		{
+			if (Key == Override.Key)
+			{
+				(SizeBox->*Override.Set)(SizeBox->*Override.Value);
+			}
+		}
+	}
+}
+
 bool UMGPrivate::ImportDesignValue(UClass* Class, UObject* Container, const FString& Key, const nlohmann::json& Value,
     FString& OutError, TArray<FString>& OutMissingReferences)
 {
@@ -128,6 +165,7 @@ bool UMGPrivate::ImportDesignValue(UClass* Class, UObject* Container, const FStr
 			OutError = FString::Printf(TEXT("property \"%s\": %s"), *Key, *OutError);
 			return false;
 		}
+		TurnOnSizeBoxOverride(Container, Key);
 		return true;
 	}
 	// Check only: import into a scratch value of the property's type.

@@ -13,7 +13,9 @@
 #include "Components/PanelSlot.h"
 #include "Components/ProgressBar.h"
 #include "Components/ScrollBox.h"
+#include "Components/ScaleBox.h"
 #include "Components/ScrollBoxSlot.h"
+#include "Components/SizeBox.h"
 #include "Components/Slider.h"
 #include "Components/TextBlock.h"
 #include "UObject/ContentLoader.h"
@@ -45,6 +47,11 @@ namespace
 	             "Position [x, y], Size [w, h] or Offsets [l, t, r, b], Alignment [x, y], ZOrder, bAutoSize")},
 	    {TEXT("ScrollBox"), &UScrollBox::StaticClass, -1, &UScrollBoxSlot::StaticClass,
 	        TEXT("Visibility; each child's Slot: Padding {Left, Top, Right, Bottom}")},
+	    {TEXT("ScaleBox"), &UScaleBox::StaticClass, 1, &UPanelSlot::StaticClass,
+	        TEXT("Stretch (ScaleToFit), StretchDirection (Both), UserSpecifiedScale")},
+	    {TEXT("SizeBox"), &USizeBox::StaticClass, 1, &UPanelSlot::StaticClass,
+	        TEXT("WidthOverride, HeightOverride, MinDesiredWidth, MaxDesiredWidth, MinDesiredHeight, MaxDesiredHeight, "
+	             "MinAspectRatio, MaxAspectRatio, each with its bOverride_ flag")},
 	    {TEXT("Button"), &UButton::StaticClass, 1, &UPanelSlot::StaticClass, TEXT("bIsEnabled, BackgroundColor")},
 	    {TEXT("CheckBox"), &UCheckBox::StaticClass, 1, &UPanelSlot::StaticClass,
 	        TEXT("CheckedState: \"Unchecked\", \"Checked\" or \"Undetermined\"")},
