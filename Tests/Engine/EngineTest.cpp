@@ -248,3 +248,20 @@ TEST_F(EngineTest, GlobalEngineIsMadeOnceAndFreedAfterDestroy)
 	CollectGarbage(RF_NoFlags);
 	EXPECT_FALSE(Weak.IsValid());
 }
+
+TEST_F(EngineTest, TheTimeStandsStillWhileNothingDrawsTheLines)
+{
+	Engine->AddOnScreenDebugMessage(-1, 1.0f, FColor::Red, TEXT("waiting"));
+	Engine->bEnableOnScreenDebugMessagesDisplay = false;
+	TickFrames(8, 0.25f);
+	EXPECT_EQ(Lines().Num(), 1) << "not drawn, not counted down";
+	Engine->bEnableOnScreenDebugMessagesDisplay = true;
+
+	UGameViewportClient* Viewport = Engine->GameViewport;
+	Engine->GameViewport = nullptr;
+	TickFrames(8, 0.25f);
+	EXPECT_EQ(Lines().Num(), 1) << "no viewport to draw them on";
+	Engine->GameViewport = Viewport;
+	TickFrames(4, 0.25f);
+	EXPECT_EQ(Lines().Num(), 0);
+}

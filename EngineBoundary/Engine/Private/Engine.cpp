@@ -104,6 +104,12 @@ TArray<FScreenMessageString> UEngine::GetOnScreenDebugMessages() const
 
 void UEngine::TickOnScreenMessages(float DeltaSeconds)
 {
+	// A line's time runs while it is drawn: a game draws its viewport every frame, and without one (or with
+	// the display of messages turned off) nothing draws them.
+	if (!GameViewport || !bEnableOnScreenDebugMessagesDisplay)
+	{
+		return;
+	}
 	// A line is shown for the frames that start before its time is up, so a 0-second line is seen once.
 	auto Expire = [DeltaSeconds](TArray<FScreenMessageString>& List)
 	{

@@ -39,6 +39,9 @@ public:
 	/** When false, AddOnScreenDebugMessage does nothing. */
 	bool bEnableOnScreenDebugMessages = true;
 
+	/** When false, the lines are kept but not drawn, and their time stands still (DISABLEALLSCREENMESSAGES). */
+	bool bEnableOnScreenDebugMessagesDisplay = true;
+
 	/**
 	 * Shows DebugMessage for TimeToDisplay seconds. Key -1 always adds a line (at the top when
 	 * bNewerOnTop, else at the bottom of the keyless lines); any other key replaces the text, colour,

@@ -5,8 +5,10 @@
 #include "Blueprint/UserWidget.h"
 #include "Components/ComboBoxString.h"
 #include "Components/Widget.h"
+#include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Layout/AnchoredLayout.h"
+#include "Rendering/SlateFontRenderer.h"
 #include "WidgetPainters.h"
 
 #include <atomic>
@@ -88,6 +90,59 @@ namespace
 			UMGRendering::PaintComboBoxList(*List.Combo, Pass.Out, List.Opacity);
 		}
 	}
+
+	// [SECTION] On-screen debug messages, drawn as the engine draws them in a game: from (40, 100), each line
+	// 1.15 times its height below the last, in the small font with a black shadow, above the widgets so a
+	// player that covers the screen does not hide why it is empty.
+
+	constexpr float MessageLeft = 40.0f;
+	constexpr float MessageTop = 100.0f;
+	constexpr float MessageLineSpacing = 1.15f;
+	/** The engine's small font, in points. */
+	constexpr int32 MessageFontSize = 10;
+
+#if (defined(UE_BUILD_SHIPPING) && UE_BUILD_SHIPPING) || (defined(UE_BUILD_TEST) && UE_BUILD_TEST)
+	constexpr bool bDrawOnScreenMessages = false;
+#else
+	constexpr bool bDrawOnScreenMessages = true;
+#endif
+
+	void PaintOnScreenMessages(const UGameViewportClient& Viewport, FSlateImage& Out)
+	{
+		// The messages belong to the game's viewport, not to any other one drawn.
+		if (!bDrawOnScreenMessages || !GEngine || !GEngine->bEnableOnScreenDebugMessagesDisplay ||
+		    GEngine->GameViewport != &Viewport)
+		{
+			return;
+		}
+		const TArray<FScreenMessageString> Lines = GEngine->GetOnScreenDebugMessages();
+		if (Lines.Num() == 0)
+		{
+			return;
+		}
+		FSlateFontRenderer& Font = FSlateFontRenderer::Get();
+		const FSlatePixelRect Clip = Out.GetBounds();
+		float Y = MessageTop;
+		for (const FScreenMessageString& Line : Lines)
+		{
+			// One scale for both axes: the font renderer draws glyphs of one size.
+			const float Scale = FMath::IsFinite(Line.TextScale.Y) ? FMath::Clamp(Line.TextScale.Y, 0.0f, 64.0f) : 1.0f;
+			const int32 FontSize = FMath::RoundToInt((float)MessageFontSize * Scale);
+			if (FontSize <= 0)
+			{
+				continue;
+			}
+			if (Y >= (float)Out.Height)
+			{
+				break;
+			}
+			Font.DrawText(Out, Line.ScreenMessage, FVector2D(MessageLeft + 1.0f, Y + 1.0f), FontSize,
+			    FLinearColor(0.0f, 0.0f, 0.0f, 1.0f), Clip);
+			Font.DrawText(
+			    Out, Line.ScreenMessage, FVector2D(MessageLeft, Y), FontSize, FLinearColor(Line.DisplayColor), Clip);
+			Y += MessageLineSpacing * Font.MeasureText(Line.ScreenMessage, FontSize).Y;
+		}
+	}
 }
 
 void FViewportRenderer::RenderViewport(const UGameViewportClient& Viewport, FSlateImage& Out)
@@ -106,6 +161,7 @@ void FViewportRenderer::RenderViewport(const UGameViewportClient& Viewport, FSla
 		}
 	}
 	PaintOpenLists(Pass);
+	PaintOnScreenMessages(Viewport, Out);
 	++GRenderedFrames;
 }
 

@@ -15,7 +15,8 @@ public:
 	/**
 	 * Paints the viewport's widgets, bottom first, into Out, which takes the viewport's size (its
 	 * memory is kept from frame to frame) and starts opaque black. Dropped-down combo box lists are
-	 * painted last, above everything, as they take the pointer first.
+	 * painted last, above everything, as they take the pointer first; the engine's on-screen debug
+	 * messages above them, on the game's viewport (not in Shipping and Test builds).
 	 */
 	static void RenderViewport(const UGameViewportClient& Viewport, FSlateImage& Out);
 
