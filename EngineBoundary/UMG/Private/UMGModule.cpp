@@ -77,7 +77,7 @@ namespace UMGPrivate
 
 	void AddScreenMessages(FPaintState& State)
 	{
-		if (!GEngine)
+		if (!GEngine || !GEngine->bEnableOnScreenDebugMessagesDisplay)
 		{
 			return;
 		}
