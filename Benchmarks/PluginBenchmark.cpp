@@ -44,8 +44,11 @@ namespace
 			std::filesystem::create_directories(Dir / "Content" / "Tutoria" / "UI");
 			std::filesystem::create_directories(Dir / "Content" / "Tutoria" / "Media");
 			std::filesystem::create_directories(Dir / "Media");
-			std::filesystem::copy_file(std::filesystem::path(COURSEREEL_CANONICAL_UI_DIR) / "WBP_TutoriaSystem.uasset",
-			    Dir / "Content" / "Tutoria" / "UI" / "WBP_TutoriaSystem.uasset");
+			for (const char* Name : {"WBP_TutoriaSystem.uasset", "WBP_TutoriaVideo.uasset"})
+			{
+				std::filesystem::copy_file(std::filesystem::path(COURSEREEL_CANONICAL_UI_DIR) / Name,
+				    Dir / "Content" / "Tutoria" / "UI" / Name);
+			}
 			std::ofstream(Dir / "Content" / "Tutoria" / "Media" / "MediaPlayer_BP.uasset")
 			    << R"({"Class": "MediaPlayer", "Properties": {"PlayOnOpen": true, "Loop": true}})";
 			// The first of the listing is real media, long enough never to end; the rest only need to be listed.

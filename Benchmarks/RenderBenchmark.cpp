@@ -1,7 +1,8 @@
 // One frame of the software renderer on the demo's HUD at 1280 x 720, as a snapshot or the play
-// window draws it: the widget walk, text, the control bar, and the media texture's frame at the
-// player's time (decoded and scaled when a new video frame is due). The "BudgetRatio" counter is the
-// time per frame over the 60 frames-per-second budget of 16.67 ms; the goal is at most 0.25 on one core.
+// window draws it: the widget walk over the anchored layout, text, the control bar, the media
+// texture's frame at the player's time (decoded and scaled when a new video frame is due) letterboxed
+// in its scale box, and an on-screen debug message. The "BudgetRatio" counter is the time per frame
+// over the 60 frames-per-second budget of 16.67 ms; the goal is at most 0.15 on one core.
 //
 //   taskset -c 0 RenderBenchmark [benchmark flags]
 
@@ -50,10 +51,12 @@ namespace
 			UMediaTexture* Texture = Cast<UMediaTexture>(
 			    StaticLoadObject(UMediaTexture::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaTexture_BP")));
 			UUserWidget* Player = Cast<UUserWidget>(Hud->GetWidgetFromName(TEXT("Player")));
-			UImage* Video = Player ? Cast<UImage>(Player->GetWidgetFromName(TEXT("VideoImage"))) : nullptr;
+			// The player's picture: an image in a scale box, in the video widget the player places.
+			UUserWidget* VideoWidget = Player ? Cast<UUserWidget>(Player->GetWidgetFromName(TEXT("Video"))) : nullptr;
+			UImage* Video = VideoWidget ? Cast<UImage>(VideoWidget->GetWidgetFromName(TEXT("VideoImage"))) : nullptr;
 			if (!Media || !Texture || !Video)
 			{
-				Error = "the demo has no MediaPlayer_BP, MediaTexture_BP or Player.VideoImage";
+				Error = "the demo has no MediaPlayer_BP, MediaTexture_BP or Player.Video.VideoImage";
 				return;
 			}
 			// The frame is what is measured: should the layout's video image not name the texture (or
@@ -65,6 +68,9 @@ namespace
 				Video->SetBrush(Brush);
 				Video->SetColorAndOpacity(FLinearColor(1.0f, 1.0f, 1.0f, 1.0f));
 			}
+			// A red line over the screen, as a player that lacks its media player shows, for the whole run.
+			Engine->AddOnScreenDebugMessage(-1, 1.0e9f, FColor::Red,
+			    TEXT("WBP_TutoriaSystem_C_0.MediaPlayer=NULL,Please check whether the instance is assigned a value."));
 			// A few frames in: the player has opened its first lesson and the control bar has settled.
 			for (int32 Frame = 0; Frame < 10; ++Frame)
 			{

@@ -33,7 +33,7 @@ namespace
 			return Widget<UScrollBox>(List, TEXT("ScrollMediaList"));
 		}
 
-		// The canonical panel is 320 wide at the left of its area.
+		// The canonical panel fills its area; the tests give it 320 x 720 at the viewport's left edge.
 		const FVector2D OverThePanel = FVector2D(160.0f, 30.0f);
 		const FVector2D Beside = FVector2D(800.0f, 300.0f);
 	};
@@ -45,6 +45,7 @@ TEST_F(PlayList, ThePointerEnteringAndLeavingRestartsTheOpeningAndTheClosingFrom
 {
 	UUI_TutoriaList* List = CreateList();
 	ASSERT_NE(List, nullptr);
+	List->SetDesiredSizeInViewport(FVector2D(320.0f, 720.0f));
 	List->AddToViewport(10);
 	UWidgetAnimation* Open = FListAccess::OpenOf(List);
 	UWidgetAnimation* Close = FListAccess::CloseOf(List);

@@ -80,7 +80,8 @@ void FCoursereelTest::SetUp()
 	std::filesystem::remove_all(Dir);
 	std::filesystem::create_directories(Dir / "Content" / "Tutoria" / "UI");
 	std::filesystem::create_directories(Dir / "Media");
-	for (const char* Name : {"WBP_TutoriaSystem.uasset", "WBP_TutoriaList.uasset", "WBP_TutoriaSlot.uasset"})
+	for (const char* Name :
+	    {"WBP_TutoriaSystem.uasset", "WBP_TutoriaVideo.uasset", "WBP_TutoriaList.uasset", "WBP_TutoriaSlot.uasset"})
 	{
 		std::filesystem::copy_file(std::filesystem::path(COURSEREEL_CANONICAL_UI_DIR) / Name,
 		    Dir / "Content" / "Tutoria" / "UI" / Name, std::filesystem::copy_options::overwrite_existing);

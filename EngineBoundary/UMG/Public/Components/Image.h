@@ -22,6 +22,8 @@ public:
 	/** The alpha of ColorAndOpacity. */
 	void SetOpacity(float InOpacity) { ColorAndOpacity.A = InOpacity; }
 	void SetColorAndOpacity(FLinearColor InColorAndOpacity) { ColorAndOpacity = InColorAndOpacity; }
+	/** The brush's ImageSize: the size the image asks of its parent. */
+	void SetBrushSize(FVector2D DesiredSize) { Brush.ImageSize = DesiredSize; }
 
 	FVector2D GetDesiredSize() const override { return Brush.ImageSize; }
 };
