@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 namespace
 {
@@ -99,6 +100,13 @@ namespace
 		const char* Error = nullptr;
 	};
 
+	double ThreadCpuSeconds()
+	{
+		timespec Now{};
+		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+		return (double)Now.tv_sec + (double)Now.tv_nsec * 1e-9;
+	}
+
 	/** Renders one frame per iteration; the engine's tick between frames is not timed. */
 	void RenderFrames(benchmark::State& State, bool bPlaying)
 	{
@@ -116,18 +124,23 @@ namespace
 		}
 		FSlateImage Frame;
 		double RenderSeconds = 0.0;
+		double RenderCpuSeconds = 0.0;
 		for (auto _ : State)
 		{
 			Demo.Engine->Tick(FrameTime);
 			const auto Start = std::chrono::steady_clock::now();
+			const double CpuStart = ThreadCpuSeconds();
 			FViewportRenderer::RenderViewport(*Demo.Engine->GameViewport, Frame);
+			RenderCpuSeconds += ThreadCpuSeconds() - CpuStart;
 			const std::chrono::duration<double> Took = std::chrono::steady_clock::now() - Start;
 			benchmark::DoNotOptimize(Frame.Rgba.GetData());
 			State.SetIterationTime(Took.count());
 			RenderSeconds += Took.count();
 		}
-		State.counters["BudgetRatio"] = benchmark::Counter(
-		    RenderSeconds / FrameBudgetSeconds / (double)FMath::Max<int64>(1, (int64)State.iterations()));
+		const double Frames = (double)FMath::Max<int64>(1, (int64)State.iterations());
+		State.counters["BudgetRatio"] = benchmark::Counter(RenderSeconds / FrameBudgetSeconds / Frames);
+		// The same on the thread's own clock: what one core spends, whatever else the machine runs.
+		State.counters["CpuBudgetRatio"] = benchmark::Counter(RenderCpuSeconds / FrameBudgetSeconds / Frames);
 	}
 
 	void RenderDemoHudPlaying(benchmark::State& State)
