@@ -29,7 +29,8 @@ namespace
 		{
 			for (const nlohmann::json& Number : Value)
 			{
-				if (!Number.is_number())
+				// A number past a float's range would place the widget nowhere a painter can reach.
+				if (!Number.is_number() || !FMath::IsFinite(Number.get<float>()))
 				{
 					bCountOk = false;
 					break;
@@ -39,7 +40,7 @@ namespace
 		}
 		if (!bCountOk)
 		{
-			OutError = FString::Printf(TEXT("expected %s"), Forms);
+			OutError = FString::Printf(TEXT("expected %s (numbers within a float's range)"), Forms);
 			return false;
 		}
 		return true;
