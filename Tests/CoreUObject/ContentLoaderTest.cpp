@@ -47,7 +47,7 @@ TEST_F(FContentLoaderTest, LoadsAnAssetWithItsPropertiesOnceAndByEitherPathForm)
 	UReflectionTestObject* Thing = Cast<UReflectionTestObject>(
 	    StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Dir/Thing")));
 	ASSERT_NE(nullptr, Thing);
-	EXPECT_STREQ(TEXT("From file"), *Thing->Label);
+	EXPECT_EQ(std::u16string(TEXT("From file")), std::u16string(*Thing->Label));
 	EXPECT_EQ(7, Thing->Count);
 	EXPECT_TRUE(Thing->bBitB);
 	EXPECT_FALSE(Thing->bBitA);
@@ -59,6 +59,22 @@ TEST_F(FContentLoaderTest, LoadsAnAssetWithItsPropertiesOnceAndByEitherPathForm)
 	EXPECT_EQ(Thing, LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Dir/Thing")));
 	CollectGarbage();
 	EXPECT_EQ(Thing, LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Dir/Thing"))) << "loaded assets are rooted";
+}
+
+TEST_F(FContentLoaderTest, LoadsAnAssetWhosePathAndTextHaveCharactersBeyondTheBasicPlane)
+{
+	// The folder and the file are named with emoji and CJK; the label has a \u escape pair and raw UTF-8.
+	WriteAsset("Le\xC3\xA7ons \xF0\x9F\x8E\xAC/\xE6\x95\x99\xE7\xA8\x8B.uasset", R"({
+		"Class": "/Script/CoreUObjectTestModule.ReflectionTestObject",
+		"Properties": {"Label": "Vid\u00e9o \ud83d\ude00 🎬"}
+	})");
+	UReflectionTestObject* Thing = Cast<UReflectionTestObject>(
+	    StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Leçons 🎬/教程")));
+	ASSERT_NE(nullptr, Thing);
+	EXPECT_EQ(u"Vidéo 😀 🎬", Thing->Label.GetView());
+	EXPECT_EQ(6, Thing->Label.Find(TEXT("😀")));
+	EXPECT_EQ(11, Thing->Label.Len());
+	EXPECT_EQ(u"教程", Thing->GetName().GetView());
 }
 
 TEST_F(FContentLoaderTest, AnAssetOfAnotherClassLoadsAsNull)
@@ -74,7 +90,8 @@ TEST_F(FContentLoaderTest, MissingAndMisnamedPathsLoadAsNull)
 	    TEXT("/Other/Thing"), TEXT("relative")};
 	for (const TCHAR* Path : Paths)
 	{
-		EXPECT_EQ(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, Path)) << Path;
+		EXPECT_EQ(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, Path))
+		    << TCHAR_TO_UTF8(Path);
 	}
 }
 
@@ -110,7 +127,7 @@ TEST_F(FContentLoaderTest, AMalformedAssetIsAnErrorNamingTheFileAndTheFault)
 		FLogCapture Log;
 		EXPECT_EQ(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Bad")))
 		    << Case.Text;
-		EXPECT_TRUE(Log.Contains(TEXT("Bad.uasset"))) << *Log.All();
+		EXPECT_TRUE(Log.Contains(TEXT("Bad.uasset"))) << Log.All().ToUtf8();
 		EXPECT_TRUE(Log.Contains(Case.Fault))
 		    << "wanted: " << FString(Case.Fault).ToUtf8() << "\ngot: " << Log.All().ToUtf8();
 		FContentLoader::UnloadAllContent();
@@ -133,7 +150,7 @@ TEST_F(FContentLoaderTest, AFixedFileLoadsRightAfterAFailedLoad)
 	UReflectionTestObject* Thing = LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Thing"));
 	ASSERT_NE(nullptr, Thing);
 	EXPECT_EQ(4, Thing->Count);
-	EXPECT_STREQ(TEXT("Thing"), *Thing->GetName());
+	EXPECT_EQ(std::u16string(TEXT("Thing")), std::u16string(*Thing->GetName()));
 }
 
 TEST_F(FContentLoaderTest, AReferenceToAnAssetThatDoesNotLoadIsLeftEmptyWithAWarning)

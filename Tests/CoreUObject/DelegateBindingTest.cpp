@@ -71,7 +71,7 @@ TEST_F(FObjectTest, BroadcastPassesArgumentsThroughProcessEvent)
 	EXPECT_EQ(2, Object->Calls.FindRef(TEXT("HandleBool")));
 
 	Object->OnSelected.Broadcast(FString(TEXT("1.5x")), EReflectionTestKind::Third);
-	EXPECT_STREQ(TEXT("1.5x"), *Object->LastString);
+	EXPECT_EQ(std::u16string(TEXT("1.5x")), std::u16string(*Object->LastString));
 	EXPECT_EQ(2, Object->LastKind);
 }
 
@@ -90,7 +90,7 @@ TEST_F(FObjectTest, BindingAFunctionTheClassLacksFailsWhenBoundNamingClassAndFun
 	UReflectionTestObject* Object = MakeObject();
 	Object->OnToggled.__Internal_AddDynamic(Object, &UReflectionTestObject::HandleBool, FName(TEXT("NoSuchHandler")));
 	EXPECT_EQ(0, Object->OnToggled.Num());
-	EXPECT_TRUE(Log.Contains(TEXT("ReflectionTestObject::NoSuchHandler"))) << *Log.All();
+	EXPECT_TRUE(Log.Contains(TEXT("ReflectionTestObject::NoSuchHandler"))) << Log.All().ToUtf8();
 }
 
 TEST_F(FObjectTest, BindingAFunctionWithOtherParametersFails)
@@ -102,8 +102,8 @@ TEST_F(FObjectTest, BindingAFunctionWithOtherParametersFails)
 	Object->OnToggled.__Internal_AddUniqueDynamic(
 	    Object, &UReflectionTestObject::HandleBool, FName(TEXT("HandleFloat")));
 	EXPECT_EQ(0, Object->OnToggled.Num());
-	EXPECT_EQ(2, CountLinesWith(Log, TEXT("HandleFloat"))) << "both ways of binding check it: " << *Log.All();
-	EXPECT_TRUE(Log.Contains(TEXT("HandleFloat"))) << *Log.All();
+	EXPECT_EQ(2, CountLinesWith(Log, TEXT("HandleFloat"))) << "both ways of binding check it: " << Log.All().ToUtf8();
+	EXPECT_TRUE(Log.Contains(TEXT("HandleFloat"))) << Log.All().ToUtf8();
 }
 
 TEST_F(FObjectTest, ADynamicBindingToAnObjectMarkedForDestructionDoesNotRun)

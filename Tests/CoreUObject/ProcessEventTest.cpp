@@ -12,7 +12,7 @@ TEST_F(FObjectTest, ProcessEventReadsParametersAndWritesTheReturnValue)
 	FProperty* Path = TakePath->GetParameters()[0];
 	*Path->ContainerPtrToValuePtr<FString>(Parms.GetData()) = TEXT("/Media/x.mp4");
 	Object->ProcessEvent(TakePath, Parms.GetData());
-	EXPECT_STREQ(TEXT("/Media/x.mp4"), *Object->LastString);
+	EXPECT_EQ(std::u16string(TEXT("/Media/x.mp4")), std::u16string(*Object->LastString));
 	FBoolProperty* Return = CastField<FBoolProperty>(TakePath->GetReturnProperty());
 	ASSERT_NE(nullptr, Return);
 	EXPECT_TRUE(Return->GetPropertyValue(Return->ContainerPtrToValuePtr<void>(Parms.GetData())));
@@ -32,7 +32,8 @@ TEST_F(FObjectTest, ProcessEventOfAConstFunctionWithSeveralParameters)
 	*Parameters[0]->ContainerPtrToValuePtr<int32>(Parms.GetData()) = 3;
 	*Parameters[1]->ContainerPtrToValuePtr<float>(Parms.GetData()) = 1.5f;
 	Object->ProcessEvent(Describe, Parms.GetData());
-	EXPECT_STREQ(TEXT("3*1.5"), **Describe->GetReturnProperty()->ContainerPtrToValuePtr<FString>(Parms.GetData()));
+	EXPECT_EQ(std::u16string(TEXT("3*1.5")),
+	    std::u16string(**Describe->GetReturnProperty()->ContainerPtrToValuePtr<FString>(Parms.GetData())));
 	Describe->DestroyStruct(Parms.GetData());
 }
 

@@ -4,10 +4,10 @@
 TEST_F(FObjectTest, ClassesLiveInTheModulesScriptPackageWithOnlyTheCompiledInFlag)
 {
 	UClass* Class = UReflectionTestObject::StaticClass();
-	EXPECT_STREQ(TEXT("ReflectionTestObject"), *Class->GetName());
+	EXPECT_EQ(std::u16string(TEXT("ReflectionTestObject")), std::u16string(*Class->GetName()));
 	UPackage* Package = Cast<UPackage>(Class->GetOuter());
 	ASSERT_NE(nullptr, Package);
-	EXPECT_STREQ(TEXT("/Script/CoreUObjectTestModule"), *Package->GetName());
+	EXPECT_EQ(std::u16string(TEXT("/Script/CoreUObjectTestModule")), std::u16string(*Package->GetName()));
 	EXPECT_EQ((uint32)PKG_CompiledIn, Package->GetPackageFlags());
 	EXPECT_EQ(Class,
 	    StaticFindObject(UClass::StaticClass(), nullptr, TEXT("/Script/CoreUObjectTestModule.ReflectionTestObject")));
@@ -36,35 +36,39 @@ TEST_F(FObjectTest, FunctionFlagsFollowAccessAndSpecifiers)
 	for (const FCase& Case : Cases)
 	{
 		UFunction* Function = UReflectionTestObject::StaticClass()->FindFunctionByName(Case.Function);
-		ASSERT_NE(nullptr, Function) << Case.Function;
-		EXPECT_EQ(Case.Flags, (uint32)Function->FunctionFlags) << Case.Function;
+		ASSERT_NE(nullptr, Function) << TCHAR_TO_UTF8(Case.Function);
+		EXPECT_EQ(Case.Flags, (uint32)Function->FunctionFlags) << TCHAR_TO_UTF8(Case.Function);
 	}
 }
 
 TEST_F(FObjectTest, MetadataNamesTheHeaderAndCarriesTheNote)
 {
 	UClass* Class = UReflectionTestObject::StaticClass();
-	EXPECT_STREQ(TEXT("ReflectionTestObjects.h"), *Class->GetMetaData(TEXT("IncludePath")));
-	EXPECT_STREQ(TEXT("Public/ReflectionTestObjects.h"), *Class->GetMetaData(TEXT("ModuleRelativePath")));
-	EXPECT_STREQ(TEXT("/**\n * An object with a member of each reflected kind.\n * Second line of the note.\n */"),
-	    *Class->GetMetaData(TEXT("Comment")));
-	EXPECT_STREQ(TEXT("An object with a member of each reflected kind.\nSecond line of the note."),
-	    *Class->GetMetaData(TEXT("ToolTip")));
+	EXPECT_EQ(
+	    std::u16string(TEXT("ReflectionTestObjects.h")), std::u16string(*Class->GetMetaData(TEXT("IncludePath"))));
+	EXPECT_EQ(std::u16string(TEXT("Public/ReflectionTestObjects.h")),
+	    std::u16string(*Class->GetMetaData(TEXT("ModuleRelativePath"))));
+	EXPECT_EQ(std::u16string(
+	              TEXT("/**\n * An object with a member of each reflected kind.\n * Second line of the note.\n */")),
+	    std::u16string(*Class->GetMetaData(TEXT("Comment"))));
+	EXPECT_EQ(std::u16string(TEXT("An object with a member of each reflected kind.\nSecond line of the note.")),
+	    std::u16string(*Class->GetMetaData(TEXT("ToolTip"))));
 	EXPECT_TRUE(Class->HasMetaData(TEXT("ObjectInitializerConstructorDeclared")));
 	EXPECT_FALSE(UReflectionTestChild::StaticClass()->HasMetaData(TEXT("ObjectInitializerConstructorDeclared")));
 
 	FProperty* Label = Class->FindPropertyByName(TEXT("Label"));
 	ASSERT_NE(nullptr, Label);
-	EXPECT_STREQ(TEXT("Test"), *Label->GetMetaData(TEXT("Category")));
-	EXPECT_STREQ(TEXT("Public/ReflectionTestObjects.h"), *Label->GetMetaData(TEXT("ModuleRelativePath")));
+	EXPECT_EQ(std::u16string(TEXT("Test")), std::u16string(*Label->GetMetaData(TEXT("Category"))));
+	EXPECT_EQ(std::u16string(TEXT("Public/ReflectionTestObjects.h")),
+	    std::u16string(*Label->GetMetaData(TEXT("ModuleRelativePath"))));
 	EXPECT_TRUE(Label->HasAnyPropertyFlags(CPF_Edit));
 
 	UFunction* ScriptCallable = Class->FindFunctionByName(TEXT("ScriptCallable"));
-	EXPECT_STREQ(TEXT("TestCategory"), *ScriptCallable->GetMetaData(TEXT("Category")));
+	EXPECT_EQ(std::u16string(TEXT("TestCategory")), std::u16string(*ScriptCallable->GetMetaData(TEXT("Category"))));
 	const TArray<FProperty*> Parameters = ScriptCallable->GetParameters();
 	ASSERT_EQ(1, Parameters.Num());
 	EXPECT_TRUE(Parameters[0]->HasMetaData(TEXT("NativeConst")));
-	EXPECT_STREQ(TEXT(""), *Parameters[0]->GetMetaData(TEXT("NativeConst")));
+	EXPECT_EQ(std::u16string(TEXT("")), std::u16string(*Parameters[0]->GetMetaData(TEXT("NativeConst"))));
 }
 
 TEST_F(FObjectTest, NativeFunctionTableIsAlphabetical)
@@ -92,8 +96,8 @@ TEST_F(FObjectTest, RegistrationRecordsComeParentFirstWithSizeAndHash)
 		}
 	}
 	ASSERT_EQ(2, Records.Num());
-	EXPECT_STREQ(TEXT("UReflectionTestObject"), *Records[0]->PrefixedClassName);
-	EXPECT_STREQ(TEXT("UReflectionTestChild"), *Records[1]->PrefixedClassName);
+	EXPECT_EQ(std::u16string(TEXT("UReflectionTestObject")), std::u16string(*Records[0]->PrefixedClassName));
+	EXPECT_EQ(std::u16string(TEXT("UReflectionTestChild")), std::u16string(*Records[1]->PrefixedClassName));
 	EXPECT_EQ(sizeof(UReflectionTestObject), Records[0]->InstanceSize);
 	EXPECT_NE(0u, Records[0]->DeclarationHash);
 	EXPECT_EQ(sizeof(UReflectionTestChild), UReflectionTestChild::StaticClass()->RegisteredInstanceSize);
@@ -126,8 +130,9 @@ TEST_F(FObjectTest, PropertiesComeInDeclarationOrderWithTheirKinds)
 	ASSERT_EQ((int32)UE_ARRAY_COUNT(Cases), Properties.Num());
 	for (int32 Index = 0; Index < Properties.Num(); ++Index)
 	{
-		EXPECT_STREQ(Cases[Index].Name, *Properties[Index]->GetName());
-		EXPECT_STREQ(Cases[Index].CppType, *Properties[Index]->GetCPPType()) << Cases[Index].Name;
+		EXPECT_EQ(std::u16string(Cases[Index].Name), std::u16string(*Properties[Index]->GetName()));
+		EXPECT_EQ(std::u16string(Cases[Index].CppType), std::u16string(*Properties[Index]->GetCPPType()))
+		    << TCHAR_TO_UTF8(Cases[Index].Name);
 	}
 }
 
@@ -135,8 +140,9 @@ TEST_F(FObjectTest, ReflectedValuesReadAndWriteTheRealMembers)
 {
 	UReflectionTestObject* Object = MakeObject();
 	UClass* Class = Object->GetClass();
-	EXPECT_STREQ(TEXT("Default label"),
-	    *CastField<FStrProperty>(Class->FindPropertyByName(TEXT("Label")))->GetPropertyValue_InContainer(Object));
+	EXPECT_EQ(std::u16string(TEXT("Default label")),
+	    std::u16string(
+	        *CastField<FStrProperty>(Class->FindPropertyByName(TEXT("Label")))->GetPropertyValue_InContainer(Object)));
 
 	FBoolProperty* BitB = CastField<FBoolProperty>(Class->FindPropertyByName(TEXT("bBitB")));
 	ASSERT_NE(nullptr, BitB);
@@ -147,7 +153,8 @@ TEST_F(FObjectTest, ReflectedValuesReadAndWriteTheRealMembers)
 	Object->Mode = EReflectionTestMode::Done;
 	FEnumProperty* Mode = CastField<FEnumProperty>(Class->FindPropertyByName(TEXT("Mode")));
 	ASSERT_NE(nullptr, Mode);
-	EXPECT_STREQ(TEXT("Done"), *Mode->ExportText(Mode->ContainerPtrToValuePtr<void>(Object)));
+	EXPECT_EQ(
+	    std::u16string(TEXT("Done")), std::u16string(*Mode->ExportText(Mode->ContainerPtrToValuePtr<void>(Object))));
 	EXPECT_EQ(5, Mode->GetEnum()->GetValueByNameString(TEXT("EReflectionTestMode::Done")));
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 	FString Kinds(const TArray<FScenarioToken>& Tokens)
@@ -49,7 +51,7 @@ TEST(ScenarioTokens, SplitLinesAsTheLanguageReadsThem)
 		const FString Expected = Case.Tokens;
 		if (Expected.StartsWith(TEXT("!")))
 		{
-			EXPECT_FALSE(bOk) << *FString(Case.Line).ToUtf8().c_str();
+			EXPECT_FALSE(bOk) << FString(Case.Line).ToUtf8();
 			EXPECT_TRUE(Error.Contains(Expected.RightChop(1))) << Error.ToUtf8();
 		}
 		else
@@ -264,7 +266,7 @@ TEST(ScenarioOps, ReadEveryOperatorAndNothingElse)
 	{
 		EScenarioOp Op;
 		ASSERT_TRUE(ParseScenarioOp(Text, Op));
-		EXPECT_STREQ(Text, ScenarioOpText(Op));
+		EXPECT_EQ(std::u16string(Text), std::u16string(ScenarioOpText(Op)));
 	}
 	EScenarioOp Op;
 	EXPECT_FALSE(ParseScenarioOp(TEXT("="), Op));

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <future>
 #include <limits>
@@ -208,6 +209,29 @@ TEST_F(FMediaPlayerTest, ReportsAFileUrlOfTheFullPathWhateverFormThePathCameIn)
 		EXPECT_TRUE(Player->OpenFile(Form)) << Form.ToUtf8() << Log.Text();
 		EXPECT_EQ(Player->GetUrl(), Expected) << Form.ToUtf8();
 	}
+}
+
+TEST_F(FMediaPlayerTest, OpensMediaWhosePathHasCharactersBeyondTheBasicPlane)
+{
+	// Made here: a folder and a file named with emoji (surrogate pairs in UTF-16), CJK and accents.
+	const std::filesystem::path Folder =
+	    std::filesystem::temp_directory_path() /
+	    std::filesystem::u8path("coursereel-\xF0\x9F\x8E\xAC-" + std::to_string(getpid()));
+	const std::filesystem::path Copy =
+	    Folder / std::filesystem::u8path("le\xC3\xA7on \xE6\x95\x99\xE7\xA8\x8B \xF0\x9F\x98\x80.mp4");
+	std::filesystem::create_directories(Folder);
+	std::filesystem::copy_file(std::filesystem::u8path(MediaPath("av.mp4").ToUtf8()), Copy);
+	const FString Path = FString::FromUtf8(Copy.u8string());
+	ASSERT_TRUE(Path.EndsWith(TEXT("/leçon 教程 😀.mp4"), ESearchCase::CaseSensitive)) << Path.ToUtf8();
+
+	FLogCapture Log;
+	EXPECT_TRUE(Player->OpenFile(Path)) << Log.Text();
+	EXPECT_TRUE(Player->IsReady());
+	EXPECT_NEAR(Player->GetDuration().GetTotalSeconds(), 3.0, 0.1);
+	EXPECT_EQ(Player->GetUrl().GetView(), (TEXT("file://") + Path).GetView());
+	Player->Close();
+	std::error_code Ignored;
+	std::filesystem::remove_all(Folder, Ignored);
 }
 
 TEST_F(FMediaPlayerTest, TakesBackTheUrlItReportedLikeAScreenToggleHandsIt)

@@ -89,7 +89,7 @@ TEST_F(SlateCoreReflection, MarginIsAStructWithItsFourSides)
 	ASSERT_NE(Struct, nullptr);
 	for (const TCHAR* Side : {TEXT("Left"), TEXT("Top"), TEXT("Right"), TEXT("Bottom")})
 	{
-		EXPECT_NE(Struct->FindPropertyByName(Side), nullptr) << Side;
+		EXPECT_NE(Struct->FindPropertyByName(Side), nullptr) << TCHAR_TO_UTF8(Side);
 	}
 	const FMargin Margin(1.0f, 2.0f, 3.0f, 4.0f);
 	const FFloatProperty* Right = CastField<FFloatProperty>(Struct->FindPropertyByName(TEXT("Right")));

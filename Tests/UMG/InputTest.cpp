@@ -152,7 +152,7 @@ TEST_F(Input, ToggleRaisesTheNewState)
 	App().ProcessClick(InCheckBox);
 	App().ProcessClick(InCheckBox);
 	const TArray<FString> Expected = {TEXT("CheckStateChanged:true"), TEXT("CheckStateChanged:false")};
-	EXPECT_EQ(ControlEvents(Widget), Expected) << *FString::Join(Widget->EventLog, TEXT(", "));
+	EXPECT_EQ(ControlEvents(Widget), Expected) << FString::Join(Widget->EventLog, TEXT(", ")).ToUtf8();
 	EXPECT_EQ(Widget->TestCheckBox->GetCheckedState(), ECheckBoxState::Unchecked);
 }
 
@@ -179,7 +179,7 @@ TEST_F(Input, DragRaisesCaptureBeginValuesThenCaptureEnd)
 	App().ProcessMouseButtonUp(FVector2D(400.0f, 110.0f));
 	const TArray<FString> Expected = {TEXT("CaptureBegin"), TEXT("ValueChanged:0.250"), TEXT("ValueChanged:0.500"),
 	    TEXT("ValueChanged:1.000"), TEXT("CaptureEnd")};
-	EXPECT_EQ(ControlEvents(Widget), Expected) << *FString::Join(Widget->EventLog, TEXT(", "));
+	EXPECT_EQ(ControlEvents(Widget), Expected) << FString::Join(Widget->EventLog, TEXT(", ")).ToUtf8();
 	EXPECT_FLOAT_EQ(Widget->TestSlider->GetValue(), 1.0f);
 	EXPECT_FALSE(Widget->TestSlider->IsDragging());
 }
@@ -189,7 +189,8 @@ TEST_F(Input, DragUsesTheSlidersRange)
 	Widget->TestSlider->SetMinValue(10.0f);
 	Widget->TestSlider->SetMaxValue(20.0f);
 	App().ProcessDrag(FVector2D(100.0f, 110.0f), FVector2D(250.0f, 110.0f), 1);
-	EXPECT_EQ(Widget->CountEvents(TEXT("ValueChanged:17.500")), 1) << *FString::Join(Widget->EventLog, TEXT(", "));
+	EXPECT_EQ(Widget->CountEvents(TEXT("ValueChanged:17.500")), 1)
+	    << FString::Join(Widget->EventLog, TEXT(", ")).ToUtf8();
 }
 
 TEST_F(Input, SliderLeavingTheScreenMidDragEndsTheCapture)
@@ -213,7 +214,7 @@ TEST_F(Input, PickingAnOptionRaisesSelectionWithMouseClick)
 	EXPECT_FALSE(Widget->TestCombo->IsOpen());
 	EXPECT_EQ(Widget->TestCombo->GetSelectedOption(), FString(TEXT("2.0x")));
 	const TArray<FString> Expected = {TEXT("SelectionChanged:2.0x:OnMouseClick")};
-	EXPECT_EQ(ControlEvents(Widget), Expected) << *FString::Join(Widget->EventLog, TEXT(", "));
+	EXPECT_EQ(ControlEvents(Widget), Expected) << FString::Join(Widget->EventLog, TEXT(", ")).ToUtf8();
 }
 
 TEST_F(Input, PickingTheSelectedOptionOrClickingElsewhereRaisesNothing)
@@ -224,7 +225,7 @@ TEST_F(Input, PickingTheSelectedOptionOrClickingElsewhereRaisesNothing)
 	App().ProcessClick(InButton); // closes the list, and the press goes on to the button
 	EXPECT_FALSE(Widget->TestCombo->IsOpen());
 	const TArray<FString> Expected = {TEXT("Clicked")};
-	EXPECT_EQ(ControlEvents(Widget), Expected) << *FString::Join(Widget->EventLog, TEXT(", "));
+	EXPECT_EQ(ControlEvents(Widget), Expected) << FString::Join(Widget->EventLog, TEXT(", ")).ToUtf8();
 }
 
 // [SECTION] Hover
@@ -238,7 +239,7 @@ TEST_F(Input, HoverRaisesEnterMoveWithTheCursorDeltaAndLeave)
 	const TArray<FString> Expected = {TEXT("NativeOnMouseEnter"), TEXT("OnMouseEnter"), TEXT("NativeOnMouseMove:100,0"),
 	    TEXT("OnMouseMove"), TEXT("NativeOnMouseMove:3,-4"), TEXT("OnMouseMove"), TEXT("NativeOnMouseLeave"),
 	    TEXT("OnMouseLeave")};
-	EXPECT_EQ(Hover->EventLog, Expected) << *FString::Join(Hover->EventLog, TEXT(", "));
+	EXPECT_EQ(Hover->EventLog, Expected) << FString::Join(Hover->EventLog, TEXT(", ")).ToUtf8();
 	EXPECT_EQ(Hover->LastMouseGeometry.GetAbsolutePosition(), FVector2D(600.0f, 300.0f));
 	EXPECT_EQ(Hover->LastMouseGeometry.GetLocalSize(), FVector2D(100.0f, 100.0f));
 	EXPECT_FALSE(Hover->IsHovered());
@@ -249,7 +250,7 @@ TEST_F(Input, NativeOverridesThatSkipTheBaseRaiseNoBlueprintEvents)
 	Hover->bCallSuper = false;
 	App().ProcessMouseMove(FVector2D(650.0f, 350.0f));
 	App().ProcessMouseMove(FVector2D(800.0f, 350.0f));
-	EXPECT_EQ(Hover->CountEvents(TEXT("On")), 0) << *FString::Join(Hover->EventLog, TEXT(", "));
+	EXPECT_EQ(Hover->CountEvents(TEXT("On")), 0) << FString::Join(Hover->EventLog, TEXT(", ")).ToUtf8();
 	EXPECT_EQ(Hover->CountEvents(TEXT("NativeOnMouseEnter")), 1);
 	EXPECT_EQ(Hover->CountEvents(TEXT("NativeOnMouseLeave")), 1);
 }

@@ -192,8 +192,8 @@ TEST_F(WidgetBlueprint, NestedBlueprintWithoutItsBindWidgetFailsTheOuterToo)
 		"WidgetTree": {"Type": "/Game/UI/WBP_Broken", "Name": "Inner"}})json");
 	FLogCapture Log;
 	EXPECT_EQ(LoadClass(TEXT("/Game/UI/WBP_Outer.WBP_Outer_C")), nullptr);
-	EXPECT_TRUE(Log.HasLineWithAll({TEXT("WBP_Broken.uasset"), TEXT("TestButton")})) << *Log.Joined();
-	EXPECT_TRUE(Log.HasLineWithAll({TEXT("WBP_Outer.uasset"), TEXT("WBP_Broken")})) << *Log.Joined();
+	EXPECT_TRUE(Log.HasLineWithAll({TEXT("WBP_Broken.uasset"), TEXT("TestButton")})) << Log.Joined().ToUtf8();
+	EXPECT_TRUE(Log.HasLineWithAll({TEXT("WBP_Outer.uasset"), TEXT("WBP_Broken")})) << Log.Joined().ToUtf8();
 }
 
 // [SECTION] Bad files: each is a logged error naming the file and the fault, and makes no class.
@@ -331,7 +331,7 @@ TEST_P(WidgetBlueprintBadFile, IsALoggedErrorNamingFileAndFaultAndMakesNoClass)
 	FLogCapture Log;
 	EXPECT_EQ(StaticLoadObject(UClass::StaticClass(), nullptr, TEXT("/Game/UI/WBP_Bad.WBP_Bad_C")), nullptr);
 	EXPECT_EQ(StaticLoadObject(UObject::StaticClass(), nullptr, TEXT("/Game/UI/WBP_Bad")), nullptr);
-	EXPECT_TRUE(Log.HasLineWithAll({TEXT("WBP_Bad.uasset"), Case.Expected})) << *Log.Joined();
+	EXPECT_TRUE(Log.HasLineWithAll({TEXT("WBP_Bad.uasset"), Case.Expected})) << Log.Joined().ToUtf8();
 
 	// Nothing half-made survives a collection.
 	CollectGarbage(RF_NoFlags);

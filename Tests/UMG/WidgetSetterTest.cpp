@@ -78,7 +78,7 @@ TEST_P(WidgetSetter, RaisesOnlyWhatItShould)
 	Listener->ListenTo(Widget);
 	Listener->EventLog.Empty();
 	Case.Write(Widget);
-	EXPECT_EQ(Listener->EventLog, Case.ExpectedEvents) << *FString::Join(Listener->EventLog, TEXT(", "));
+	EXPECT_EQ(Listener->EventLog, Case.ExpectedEvents) << FString::Join(Listener->EventLog, TEXT(", ")).ToUtf8();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WidgetSetter, ::testing::ValuesIn(GSetterCases),

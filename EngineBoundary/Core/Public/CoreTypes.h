@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cwchar>
 
 typedef std::uint8_t uint8;
 typedef std::uint16_t uint16;
@@ -15,14 +14,15 @@ typedef std::int32_t int32;
 typedef std::int64_t int64;
 typedef char ANSICHAR;
 typedef char UTF8CHAR;
-typedef wchar_t WIDECHAR;
-// TCHAR is the wide character on every platform the boundary runs on.
-typedef wchar_t TCHAR;
+// Two bytes of UTF-16 as on every engine platform: char16_t on Linux, a two-byte wchar_t on Windows.
+typedef char16_t WIDECHAR;
+typedef WIDECHAR TCHAR;
+static_assert(sizeof(TCHAR) == 2, "TCHAR is one UTF-16 code unit");
 typedef std::size_t SIZE_T;
 typedef std::intptr_t PTRINT;
 typedef std::uintptr_t UPTRINT;
 
-#define TEXT_PASTE(x) L##x
+#define TEXT_PASTE(x) u##x
 #define TEXT(x) TEXT_PASTE(x)
 
 #define DLLEXPORT __attribute__((visibility("default")))

@@ -9,8 +9,6 @@ extern "C"
 #include <libavutil/log.h>
 }
 
-#include <cwctype>
-
 REPLACEMENT_OPERATOR_NEW_AND_DELETE
 
 DEFINE_LOG_CATEGORY(LogMediaAssets);
@@ -54,14 +52,14 @@ namespace MediaAssets
 	FString GetUrlScheme(const FString& Text)
 	{
 		const int32 Separator = Text.Find(TEXT("://"), ESearchCase::CaseSensitive);
-		if (Separator < 2 || !std::iswalpha(Text[0]))
+		if (Separator < 2 || !FChar::IsAlpha(Text[0]))
 		{
 			return FString();
 		}
 		for (int32 Index = 1; Index < Separator; ++Index)
 		{
 			const TCHAR Char = Text[Index];
-			if (!std::iswalnum(Char) && Char != L'+' && Char != L'-' && Char != L'.')
+			if (!FChar::IsAlnum(Char) && Char != TEXT('+') && Char != TEXT('-') && Char != TEXT('.'))
 			{
 				return FString();
 			}

@@ -18,8 +18,6 @@
 #include "UObject/ScriptDelegates.h"
 #include "UObject/UnrealType.h"
 
-#include <cwctype>
-
 FScenarioObserver* FScenarioObserver::Current = nullptr;
 
 namespace
@@ -34,9 +32,9 @@ namespace
 			return false;
 		}
 		const FString Suffix = Name.RightChop(Base.Len());
-		for (TCHAR C : Suffix.GetStdString())
+		for (TCHAR C : Suffix.GetView())
 		{
-			if (!std::iswdigit((wint_t)C))
+			if (!FChar::IsDigit(C))
 			{
 				return false;
 			}
@@ -206,7 +204,7 @@ void FScenarioObserver::AttachProbes(UObject* Object)
 			continue;
 		}
 		FMulticastScriptDelegate* Delegate = Event->ContainerPtrToValuePtr<FMulticastScriptDelegate>(Object);
-		const std::pair<const UObject*, std::wstring> Key(Object, Event->GetName().GetStdString());
+		const std::pair<const UObject*, std::u16string> Key(Object, Event->GetName().GetView());
 		const auto Existing = Probes.find(Key);
 		if (Existing != Probes.end())
 		{
@@ -327,13 +325,13 @@ void FScenarioObserver::AddValues(const UObject* Object, FSnapshot& Out) const
 		{
 			Text = FormatScenarioValue(Property, Data);
 		}
-		Out.Values[{Object, Property->GetName().GetStdString()}] = Text;
+		Out.Values[{Object, std::u16string(Property->GetName().GetView())}] = Text;
 	}
 	if (const UPanelWidget* Panel = Cast<UPanelWidget>(Object))
 	{
 		if (Panel->CanHaveMultipleChildren())
 		{
-			Out.Values[{Object, L"children"}] = FString::FromInt(Panel->GetChildrenCount());
+			Out.Values[{Object, TEXT("children")}] = FString::FromInt(Panel->GetChildrenCount());
 		}
 	}
 	if (!Object->IsA(UWidget::StaticClass()))
@@ -349,7 +347,7 @@ void FScenarioObserver::AddValues(const UObject* Object, FSnapshot& Out) const
 			FProperty* Return = Function->GetReturnProperty();
 			const void* Data = Return->ContainerPtrToValuePtr<void>(Params.GetData());
 			const FObjectProperty* Reference = CastField<FObjectProperty>(Return);
-			Out.Values[{Object, (Function->GetName() + TEXT("()")).GetStdString()}] =
+			Out.Values[{Object, std::u16string((Function->GetName() + TEXT("()")).GetView())}] =
 			    Reference ? Label(Reference->GetObjectPropertyValue(Data)) : FormatScenarioValue(Return, Data);
 		}
 	}

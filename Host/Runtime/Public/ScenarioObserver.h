@@ -38,7 +38,7 @@ public:
 	/** The values of what was seen: reflected properties, state getters of non-widgets, child counts. */
 	struct FSnapshot
 	{
-		std::map<std::pair<const UObject*, std::wstring>, FString> Values;
+		std::map<std::pair<const UObject*, std::u16string>, FString> Values;
 		std::set<const UObject*> Objects;
 		std::map<const UObject*, FString> ObjectLabels;
 	};
@@ -70,7 +70,7 @@ private:
 	/** Seen objects in walk order, with the label they had. */
 	TArray<FWeakObjectPtr> Order;
 
-	std::map<std::pair<const UObject*, std::wstring>, UScenarioProbe*> Probes;
+	std::map<std::pair<const UObject*, std::u16string>, UScenarioProbe*> Probes;
 	/** Whether each animation of each seen user widget was playing at the last ReportAnimations. */
 	std::map<std::pair<const UObject*, const UObject*>, bool> Playing;
 

@@ -18,7 +18,6 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -381,9 +380,9 @@ namespace
 		if (!Options.Widget.IsEmpty())
 		{
 			// One asset path, not a line of scenario text: nothing may follow it.
-			for (const TCHAR Char : Options.Widget.GetStdString())
+			for (const TCHAR Char : Options.Widget.GetView())
 			{
-				if (std::iswspace((wint_t)Char) || Char == TEXT('"') || Char == TEXT('#'))
+				if (FChar::IsWhitespace(Char) || Char == TEXT('"') || Char == TEXT('#'))
 				{
 					OutErrors.Add(FString::Printf(
 					    TEXT("--widget: '%s' is not an asset path such as /Game/Tutoria/UI/WBP_TutoriaHud"),

@@ -1,10 +1,14 @@
 #include "CoreMinimal.h"
 #include "HAL/FileManager.h"
+#include "Misc/Paths.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -48,7 +52,7 @@ TEST_F(FFileManagerTest, KeepsEarlierEntriesWhenNotClearing)
 	Files.Add(TEXT("kept"));
 	IFileManager::Get().FindFilesRecursive(Files, *RootString(), TEXT("*.uasset"), true, false, false);
 	ASSERT_EQ(3, Files.Num());
-	EXPECT_STREQ(TEXT("kept"), *Files[0]);
+	EXPECT_EQ(std::u16string(TEXT("kept")), std::u16string(*Files[0]));
 }
 
 TEST_F(FFileManagerTest, AMissingStartFolderYieldsNothing)
@@ -56,4 +60,39 @@ TEST_F(FFileManagerTest, AMissingStartFolderYieldsNothing)
 	TArray<FString> Files;
 	IFileManager::Get().FindFilesRecursive(Files, *(RootString() / TEXT("Missing")), TEXT("*.*"), true, false);
 	EXPECT_EQ(0, Files.Num());
+}
+
+TEST_F(FFileManagerTest, NamesBeyondTheBasicPlaneListAndLoadExactly)
+{
+	// Emoji are surrogate pairs in an FString; each way through the file system keeps them whole.
+	const std::filesystem::path Folder = Root / std::filesystem::u8path("Cours \xF0\x9F\x98\x80");
+	std::filesystem::create_directories(Folder / std::filesystem::u8path("\xE6\x95\x99\xE7\xA8\x8B"));
+	std::ofstream(Folder / std::filesystem::u8path("le\xC3\xA7on \xF0\x9F\x8E\xAC.mp4")) << "x";
+	std::ofstream(Folder / std::filesystem::u8path("\xE6\x95\x99\xE7\xA8\x8B/notes.txt"))
+	    << "Vid\xC3\xA9o \xF0\x9F\x98\x80";
+
+	const FString Start = RootString() / TEXT("Cours 😀");
+	TArray<FString> Files;
+	IFileManager::Get().FindFilesRecursive(Files, *Start, TEXT("*.*"), true, false);
+	ASSERT_EQ(2, Files.Num());
+	EXPECT_EQ((Start / TEXT("leçon 🎬.mp4")).GetView(), Files[0].GetView());
+	EXPECT_EQ((Start / TEXT("教程/notes.txt")).GetView(), Files[1].GetView());
+	EXPECT_EQ(u"leçon 🎬", FPaths::GetBaseFilename(Files[0]).GetView());
+
+	TArray<FString> Names;
+	IFileManager::Get().FindFiles(Names, *(Start / TEXT("*.mp4")), true, false);
+	ASSERT_EQ(1, Names.Num());
+	EXPECT_EQ(u"leçon 🎬.mp4", Names[0].GetView());
+	// '?' stands for one character, a pair included.
+	IFileManager::Get().FindFilesRecursive(Files, *Start, TEXT("leçon ?.mp4"), true, false);
+	EXPECT_EQ(1, Files.Num());
+
+	EXPECT_EQ(1, IFileManager::Get().FileSize(*Files[0]));
+	FString Notes;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Notes, *(Start / TEXT("教程/notes.txt"))));
+	EXPECT_EQ(u"Vidéo 😀", Notes.GetView());
+	const FString Saved = Start / TEXT("😀.txt");
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(Notes, *Saved));
+	std::ifstream Written(Folder / std::filesystem::u8path("\xF0\x9F\x98\x80.txt"), std::ios::binary);
+	EXPECT_EQ("Vid\xC3\xA9o \xF0\x9F\x98\x80", std::string(std::istreambuf_iterator<char>(Written), {}));
 }

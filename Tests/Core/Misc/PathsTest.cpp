@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(FPaths, ProjectFoldersAreRelativeToTheExecutableAndEndInSlash)
 {
 	FPaths::SetProjectDir(TEXT("/tmp/SomeProject"));
 	const FString ContentDir = FPaths::ProjectContentDir();
-	EXPECT_TRUE(FPaths::IsRelative(ContentDir)) << *ContentDir;
+	EXPECT_TRUE(FPaths::IsRelative(ContentDir)) << ContentDir.ToUtf8();
 	EXPECT_TRUE(ContentDir.EndsWith(TEXT("/Content/")));
-	EXPECT_STREQ(TEXT("/tmp/SomeProject/Content/"), *FPaths::ConvertRelativePathToFull(ContentDir));
+	EXPECT_EQ(std::u16string(TEXT("/tmp/SomeProject/Content/")),
+	    std::u16string(*FPaths::ConvertRelativePathToFull(ContentDir)));
 }
 
 TEST(FPaths, ConvertRelativePathToFullCollapsesDotsAndSeparators)
@@ -26,15 +29,16 @@ TEST(FPaths, ConvertRelativePathToFullCollapsesDotsAndSeparators)
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_STREQ(Case.Full, *FPaths::ConvertRelativePathToFull(Case.Base, Case.Path)) << Case.Path;
+		EXPECT_EQ(std::u16string(Case.Full), std::u16string(*FPaths::ConvertRelativePathToFull(Case.Base, Case.Path)))
+		    << TCHAR_TO_UTF8(Case.Path);
 	}
 }
 
 TEST(FPaths, GetCleanFilenameKeepsTheExtension)
 {
-	EXPECT_STREQ(
-	    TEXT("MediaPlayer_BP.uasset"), *FPaths::GetCleanFilename(TEXT("/p/Content/Media/MediaPlayer_BP.uasset")));
-	EXPECT_STREQ(TEXT("x.mp4"), *FPaths::GetCleanFilename(TEXT("C:\\Media\\x.mp4")));
-	EXPECT_STREQ(TEXT("plain"), *FPaths::GetCleanFilename(TEXT("plain")));
-	EXPECT_STREQ(TEXT(""), *FPaths::GetCleanFilename(TEXT("/folder/")));
+	EXPECT_EQ(std::u16string(TEXT("MediaPlayer_BP.uasset")),
+	    std::u16string(*FPaths::GetCleanFilename(TEXT("/p/Content/Media/MediaPlayer_BP.uasset"))));
+	EXPECT_EQ(std::u16string(TEXT("x.mp4")), std::u16string(*FPaths::GetCleanFilename(TEXT("C:\\Media\\x.mp4"))));
+	EXPECT_EQ(std::u16string(TEXT("plain")), std::u16string(*FPaths::GetCleanFilename(TEXT("plain"))));
+	EXPECT_EQ(std::u16string(TEXT("")), std::u16string(*FPaths::GetCleanFilename(TEXT("/folder/"))));
 }

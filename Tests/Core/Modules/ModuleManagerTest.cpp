@@ -14,7 +14,7 @@ TEST(FModuleManager, LoadsStartsShutsDownAndDestroysAModule)
 	const int64 AllocationsBefore = FMemory::GetLiveAllocationCount();
 	IModuleInterface* Module =
 	    FModuleManager::Get().LoadModuleFromLibrary(TEXT("CoreTestModule"), TEXT(COURSEREEL_TEST_MODULE_PATH), Error);
-	ASSERT_NE(nullptr, Module) << *Error;
+	ASSERT_NE(nullptr, Module) << Error.ToUtf8();
 	EXPECT_GT(FMemory::GetLiveAllocationCount(), AllocationsBefore) << "the module object comes from FMemory";
 	void* Library = dlopen(COURSEREEL_TEST_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD);
 	ASSERT_NE(nullptr, Library);
@@ -58,7 +58,7 @@ TEST(FModuleManager, ReportsAMissingLibraryOrEntryPointNamingTheFile)
 	{
 		FString Error;
 		EXPECT_EQ(nullptr, FModuleManager::Get().LoadModuleFromLibrary(TEXT("Broken"), Case.Path, Error));
-		EXPECT_TRUE(Error.Contains(Case.Path)) << *Error;
-		EXPECT_TRUE(Error.Contains(Case.Expected)) << *Error;
+		EXPECT_TRUE(Error.Contains(Case.Path)) << Error.ToUtf8();
+		EXPECT_TRUE(Error.Contains(Case.Expected)) << Error.ToUtf8();
 	}
 }

@@ -3,67 +3,72 @@
 #include "Math/UnrealMathUtility.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <cwchar>
-#include <cwctype>
+#include <functional>
 #include <string>
 
 // [SECTION] Formatting
 
 namespace
 {
-	std::wstring WidenAscii(const char* Text)
+	void AppendAscii(FString& Out, const char* Text)
 	{
-		std::wstring Result;
 		for (const char* It = Text; *It; ++It)
 		{
-			Result += (wchar_t)(unsigned char)*It;
+			Out.AppendChar((TCHAR)(unsigned char)*It);
 		}
-		return Result;
+	}
+
+	void AppendRepeated(FString& Out, int32 Count, TCHAR C)
+	{
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			Out.AppendChar(C);
+		}
 	}
 
 	/**
 	 * %d without a precision, written straight into Out: the clock and the counters of a frame go
 	 * through here, so it avoids the C library and every temporary string.
 	 */
-	void AppendSignedDecimal(std::wstring& Out, long long Value, int32 Width, const std::string& Flags)
+	void AppendSignedDecimal(FString& Out, long long Value, int32 Width, const std::string& Flags)
 	{
 		const bool bLeftJustify = Flags.find('-') != std::string::npos;
 		const bool bZeroPad = !bLeftJustify && Flags.find('0') != std::string::npos;
-		const wchar_t Sign = Value < 0                              ? L'-'
-		                     : Flags.find('+') != std::string::npos ? L'+'
-		                     : Flags.find(' ') != std::string::npos ? L' '
-		                                                            : 0;
+		const TCHAR Sign = Value < 0                              ? TEXT('-')
+		                   : Flags.find('+') != std::string::npos ? TEXT('+')
+		                   : Flags.find(' ') != std::string::npos ? TEXT(' ')
+		                                                          : 0;
 		// Magnitude as unsigned, so the most negative value does not overflow.
 		unsigned long long Magnitude = Value < 0 ? 0ull - (unsigned long long)Value : (unsigned long long)Value;
-		wchar_t Digits[24];
-		int32 NumDigits = 0;
+		// Written from the end, so the digits come out in order and go in with one append.
+		TCHAR Digits[24];
+		int32 First = (int32)UE_ARRAY_COUNT(Digits);
 		do
 		{
-			Digits[NumDigits++] = (wchar_t)(L'0' + Magnitude % 10);
+			Digits[--First] = (TCHAR)(TEXT('0') + Magnitude % 10);
 			Magnitude /= 10;
 		} while (Magnitude != 0);
+		const int32 NumDigits = (int32)UE_ARRAY_COUNT(Digits) - First;
 		const int32 Length = NumDigits + (Sign ? 1 : 0);
 		const int32 Padding = Width > Length ? Width - Length : 0;
 		if (Padding > 0 && !bLeftJustify && !bZeroPad)
 		{
-			Out.append((size_t)Padding, L' ');
+			AppendRepeated(Out, Padding, TEXT(' '));
 		}
 		if (Sign)
 		{
-			Out += Sign;
+			Out.AppendChar(Sign);
 		}
 		if (bZeroPad)
 		{
-			Out.append((size_t)Padding, L'0');
+			AppendRepeated(Out, Padding, TEXT('0'));
 		}
-		while (NumDigits > 0)
-		{
-			Out += Digits[--NumDigits];
-		}
+		Out.AppendChars(Digits + First, NumDigits);
 		if (Padding > 0 && bLeftJustify)
 		{
-			Out.append((size_t)Padding, L' ');
+			AppendRepeated(Out, Padding, TEXT(' '));
 		}
 	}
 
@@ -73,92 +78,113 @@ namespace
 		return Arg.Kind == StringFormatPrivate::FFormatArg::Unsigned ? (int32)Arg.Unsigned64 : (int32)Arg.Signed64;
 	}
 
-	void AppendPadded(std::wstring& Out, const std::wstring& Body, int32 Width, bool bLeftJustify)
+	void AppendPadded(FString& Out, const TCHAR* Body, int32 BodyLength, int32 Width, bool bLeftJustify)
 	{
-		const int32 Padding = Width - (int32)Body.size();
+		const int32 Padding = Width - BodyLength;
 		if (Padding > 0 && !bLeftJustify)
 		{
-			Out.append((size_t)Padding, L' ');
+			AppendRepeated(Out, Padding, TEXT(' '));
 		}
-		Out += Body;
+		Out.AppendChars(Body, BodyLength);
 		if (Padding > 0 && bLeftJustify)
 		{
-			Out.append((size_t)Padding, L' ');
+			AppendRepeated(Out, Padding, TEXT(' '));
 		}
+	}
+
+	/** A code point as UTF-16: a pair past U+FFFF, a unit of its own below it, the replacement character past U+10FFFF.
+	 */
+	int32 EncodeUtf16(uint32 Code, TCHAR* Out)
+	{
+		if (Code >= 0x10000 && Code <= 0x10FFFF)
+		{
+			Code -= 0x10000;
+			Out[0] = (TCHAR)(0xD800 + (Code >> 10));
+			Out[1] = (TCHAR)(0xDC00 + (Code & 0x3FF));
+			return 2;
+		}
+		Out[0] = (TCHAR)(Code > 0xFFFF ? 0xFFFD : Code);
+		return 1;
 	}
 }
 
-std::wstring StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Args, int32 NumArgs)
+FString StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Args, int32 NumArgs)
 {
-	std::wstring Out;
+	FString Out;
 	if (!Fmt)
 	{
 		return Out;
 	}
-	Out.reserve(std::wcslen(Fmt) + 16);
+	Out.Reserve(FCString::Strlen(Fmt) + 16);
 	int32 ArgIndex = 0;
 	for (const TCHAR* It = Fmt; *It; ++It)
 	{
-		if (*It != L'%')
+		if (*It != TEXT('%'))
 		{
-			Out += *It;
+			const TCHAR* RunStart = It;
+			while (It[1] != 0 && It[1] != TEXT('%'))
+			{
+				++It;
+			}
+			Out.AppendChars(RunStart, (int32)(It + 1 - RunStart));
 			continue;
 		}
 		const TCHAR* SpecStart = It++;
-		if (*It == L'%')
+		if (*It == TEXT('%'))
 		{
-			Out += L'%';
+			Out.AppendChar(TEXT('%'));
 			continue;
 		}
 		std::string Flags;
-		while (*It == L'-' || *It == L'+' || *It == L' ' || *It == L'#' || *It == L'0')
+		while (*It == TEXT('-') || *It == TEXT('+') || *It == TEXT(' ') || *It == TEXT('#') || *It == TEXT('0'))
 		{
 			Flags += (char)*It++;
 		}
 		int32 Width = -1;
-		if (*It == L'*')
+		if (*It == TEXT('*'))
 		{
 			Width = ArgIndex < NumArgs ? WholeNumberOf(Args[ArgIndex++]) : 0;
 			++It;
 		}
-		else if (*It >= L'0' && *It <= L'9')
+		else if (*It >= TEXT('0') && *It <= TEXT('9'))
 		{
 			Width = 0;
-			while (*It >= L'0' && *It <= L'9')
+			while (*It >= TEXT('0') && *It <= TEXT('9'))
 			{
-				Width = Width * 10 + (*It++ - L'0');
+				Width = Width * 10 + (*It++ - TEXT('0'));
 			}
 		}
 		int32 Precision = -1;
-		if (*It == L'.')
+		if (*It == TEXT('.'))
 		{
 			++It;
 			Precision = 0;
-			if (*It == L'*')
+			if (*It == TEXT('*'))
 			{
 				Precision = ArgIndex < NumArgs ? WholeNumberOf(Args[ArgIndex++]) : 0;
 				++It;
 			}
-			while (*It >= L'0' && *It <= L'9')
+			while (*It >= TEXT('0') && *It <= TEXT('9'))
 			{
-				Precision = Precision * 10 + (*It++ - L'0');
+				Precision = Precision * 10 + (*It++ - TEXT('0'));
 			}
 		}
 		// Length modifiers change nothing here: every argument arrives with its own type.
-		while (*It == L'h' || *It == L'l' || *It == L'L' || *It == L'z' || *It == L'j' || *It == L't' || *It == L'q')
+		while (*It == TEXT('h') || *It == TEXT('l') || *It == TEXT('L') || *It == TEXT('z') || *It == TEXT('j') ||
+		       *It == TEXT('t') || *It == TEXT('q'))
 		{
 			++It;
 		}
 		const TCHAR Conversion = *It;
 		if (Conversion == 0)
 		{
-			Out.append(SpecStart, It);
+			Out.AppendChars(SpecStart, (int32)(It - SpecStart));
 			break;
 		}
 		if (ArgIndex >= NumArgs)
 		{
 			// A format asking for more arguments than given prints the directive as written.
-			Out.append(SpecStart, It + 1);
+			Out.AppendChars(SpecStart, (int32)(It + 1 - SpecStart));
 			continue;
 		}
 		const FFormatArg& Arg = Args[ArgIndex++];
@@ -166,7 +192,8 @@ std::wstring StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Arg
 
 		// The directive as the C library reads it, for the conversions handed to it.
 		std::string Spec;
-		if ((Conversion != L'd' && Conversion != L'i') || Precision >= 0 || Flags.find('#') != std::string::npos)
+		if ((Conversion != TEXT('d') && Conversion != TEXT('i')) || Precision >= 0 ||
+		    Flags.find('#') != std::string::npos)
 		{
 			Spec = "%" + Flags;
 			if (Width >= 0)
@@ -181,8 +208,8 @@ std::wstring StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Arg
 		char Buffer[512];
 		switch (Conversion)
 		{
-			case L'd':
-			case L'i':
+			case TEXT('d'):
+			case TEXT('i'):
 			{
 				const long long Value = Arg.Kind == FFormatArg::Unsigned   ? (long long)Arg.Unsigned64
 				                        : Arg.Kind == FFormatArg::Floating ? (long long)Arg.Double
@@ -193,13 +220,13 @@ std::wstring StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Arg
 					break;
 				}
 				std::snprintf(Buffer, sizeof(Buffer), (Spec + "lld").c_str(), Value);
-				Out += WidenAscii(Buffer);
+				AppendAscii(Out, Buffer);
 				break;
 			}
-			case L'u':
-			case L'x':
-			case L'X':
-			case L'o':
+			case TEXT('u'):
+			case TEXT('x'):
+			case TEXT('X'):
+			case TEXT('o'):
 			{
 				const unsigned long long SignedMask =
 				    Arg.IntegerBytes >= 8 ? ~0ull : (1ull << (8 * Arg.IntegerBytes)) - 1;
@@ -208,61 +235,183 @@ std::wstring StringFormatPrivate::Format(const TCHAR* Fmt, const FFormatArg* Arg
 				                                 : Arg.Kind == FFormatArg::Floating ? (unsigned long long)Arg.Double
 				                                                                    : Arg.Unsigned64;
 				std::snprintf(Buffer, sizeof(Buffer), (Spec + "ll" + (char)Conversion).c_str(), Value);
-				Out += WidenAscii(Buffer);
+				AppendAscii(Out, Buffer);
 				break;
 			}
-			case L'f':
-			case L'F':
-			case L'e':
-			case L'E':
-			case L'g':
-			case L'G':
+			case TEXT('f'):
+			case TEXT('F'):
+			case TEXT('e'):
+			case TEXT('E'):
+			case TEXT('g'):
+			case TEXT('G'):
 			{
 				const double Value = Arg.Kind == FFormatArg::Floating   ? Arg.Double
 				                     : Arg.Kind == FFormatArg::Unsigned ? (double)Arg.Unsigned64
 				                                                        : (double)Arg.Signed64;
 				std::snprintf(Buffer, sizeof(Buffer), (Spec + (char)Conversion).c_str(), Value);
-				Out += WidenAscii(Buffer);
+				AppendAscii(Out, Buffer);
 				break;
 			}
-			case L'c':
-				AppendPadded(Out,
-				    std::wstring(1, (wchar_t)(Arg.Kind == FFormatArg::Unsigned ? (int64)Arg.Unsigned64 : Arg.Signed64)),
-				    Width, bLeftJustify);
-				break;
-			case L'p':
-				std::snprintf(Buffer, sizeof(Buffer), "%p", Arg.Ptr);
-				AppendPadded(Out, WidenAscii(Buffer), Width, bLeftJustify);
-				break;
-			case L's':
-			case L'S':
+			case TEXT('c'):
 			{
-				std::wstring Body;
-				if (Arg.Kind == FFormatArg::WideString)
+				TCHAR Units[2];
+				const int64 Code = Arg.Kind == FFormatArg::Unsigned ? (int64)Arg.Unsigned64 : Arg.Signed64;
+				const int32 NumUnits =
+				    EncodeUtf16(Code < 0 ? 0xFFFD : (uint32)FMath::Min<int64>(Code, 0x110000), Units);
+				AppendPadded(Out, Units, NumUnits, Width, bLeftJustify);
+				break;
+			}
+			case TEXT('p'):
+			{
+				std::snprintf(Buffer, sizeof(Buffer), "%p", Arg.Ptr);
+				const FString Body(Buffer);
+				AppendPadded(Out, *Body, Body.Len(), Width, bLeftJustify);
+				break;
+			}
+			case TEXT('s'):
+			case TEXT('S'):
+			{
+				FString Narrowed;
+				const TCHAR* Body = TEXT("(null)");
+				if (Arg.Kind == FFormatArg::WideString && Arg.Wide)
 				{
-					Body = Arg.Wide ? Arg.Wide : L"(null)";
+					Body = Arg.Wide;
 				}
-				else if (Arg.Kind == FFormatArg::NarrowString)
+				else if (Arg.Kind == FFormatArg::NarrowString && Arg.Narrow)
 				{
-					Body = Arg.Narrow ? FString(Arg.Narrow).GetStdString() : L"(null)";
+					Narrowed = FString(Arg.Narrow);
+					Body = *Narrowed;
 				}
-				else
+				int32 BodyLength = FCString::Strlen(Body);
+				if (Precision >= 0 && BodyLength > Precision)
 				{
-					Body = L"(null)";
+					BodyLength = Precision;
 				}
-				if (Precision >= 0 && (int32)Body.size() > Precision)
-				{
-					Body.resize((size_t)Precision);
-				}
-				AppendPadded(Out, Body, Width, bLeftJustify);
+				AppendPadded(Out, Body, BodyLength, Width, bLeftJustify);
 				break;
 			}
 			default:
-				Out.append(SpecStart, It + 1);
+				Out.AppendChars(SpecStart, (int32)(It + 1 - SpecStart));
 				break;
 		}
 	}
 	return Out;
+}
+
+// [SECTION] Storage
+
+void FString::FreeChars()
+{
+	std::free(Chars);
+	Chars = nullptr;
+	Length = 0;
+	Capacity = 0;
+}
+
+void FString::Grow(int32 Count)
+{
+	if (Chars && Count <= Capacity)
+	{
+		return;
+	}
+	TCHAR* Grown = (TCHAR*)std::realloc(Chars, ((size_t)Count + 1) * sizeof(TCHAR));
+	check(Grown != nullptr);
+	if (!Chars)
+	{
+		Grown[0] = 0;
+	}
+	Chars = Grown;
+	Capacity = Count;
+}
+
+void FString::AssignChars(const TCHAR* Str, int32 Count)
+{
+	if (Count <= 0)
+	{
+		SetLength(0);
+		return;
+	}
+	const bool bFromThis =
+	    Chars && std::less_equal<const TCHAR*>()(Chars, Str) && std::less<const TCHAR*>()(Str, Chars + Length + 1);
+	if (bFromThis)
+	{
+		std::memmove(Chars, Str, (size_t)Count * sizeof(TCHAR));
+	}
+	else
+	{
+		if (Count > Capacity || !Chars)
+		{
+			// Exactly the size asked: a copied string usually stays as it is.
+			std::free(Chars);
+			Chars = nullptr;
+			Capacity = 0;
+			Grow(Count);
+		}
+		std::memcpy(Chars, Str, (size_t)Count * sizeof(TCHAR));
+	}
+	SetLength(Count);
+}
+
+FString& FString::AppendChars(const TCHAR* Str, int32 Count)
+{
+	if (!Str || Count <= 0)
+	{
+		return *this;
+	}
+	const int32 Needed = Length + Count;
+	if (!Chars || Needed > Capacity)
+	{
+		const bool bFromThis =
+		    Chars && std::less_equal<const TCHAR*>()(Chars, Str) && std::less<const TCHAR*>()(Str, Chars + Length + 1);
+		const ptrdiff_t Offset = bFromThis ? Str - Chars : 0;
+		// The first append is exact; later ones leave room for more, so building a string stays linear.
+		Grow(Chars ? FMath::Max(Needed, Capacity + Capacity / 2 + 8) : Needed);
+		if (bFromThis)
+		{
+			Str = Chars + Offset;
+		}
+	}
+	std::memmove(Chars + Length, Str, (size_t)Count * sizeof(TCHAR));
+	SetLength(Needed);
+	return *this;
+}
+
+void FString::Empty(int32 Slack)
+{
+	FreeChars();
+	if (Slack > 0)
+	{
+		Grow(Slack);
+	}
+}
+
+void FString::Reset(int32 Slack)
+{
+	SetLength(0);
+	if (Slack > Capacity)
+	{
+		Grow(Slack);
+	}
+}
+
+void FString::Reserve(int32 CharacterCount)
+{
+	if (CharacterCount > Capacity)
+	{
+		Grow(CharacterCount);
+	}
+}
+
+FString FString::Concat(const TCHAR* A, int32 LengthA, const TCHAR* B, int32 LengthB)
+{
+	FString Result;
+	if (LengthA + LengthB > 0)
+	{
+		Result.Grow(LengthA + LengthB);
+		Result.AppendChars(A, LengthA);
+		Result.AppendChars(B, LengthB);
+	}
+	return Result;
 }
 
 // [SECTION] UTF-8
@@ -295,101 +444,152 @@ namespace
 		}
 	}
 
-	std::string ToUtf8String(const wchar_t* Text, size_t Length)
+	bool IsHighSurrogate(uint32 Unit)
+	{
+		return Unit >= 0xD800 && Unit <= 0xDBFF;
+	}
+
+	bool IsLowSurrogate(uint32 Unit)
+	{
+		return Unit >= 0xDC00 && Unit <= 0xDFFF;
+	}
+
+	std::string ToUtf8String(const TCHAR* Text, size_t Length)
 	{
 		std::string Out;
 		Out.reserve(Length);
 		for (size_t Index = 0; Index < Length; ++Index)
 		{
 			uint32 Code = (uint32)Text[Index];
-			if (Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+			if (Code < 0x80)
 			{
+				Out += (char)Code;
+				continue;
+			}
+			if (IsHighSurrogate(Code) && Index + 1 < Length && IsLowSurrogate((uint32)Text[Index + 1]))
+			{
+				Code = 0x10000 + ((Code - 0xD800) << 10) + ((uint32)Text[Index + 1] - 0xDC00);
+				++Index;
+			}
+			else if (IsHighSurrogate(Code) || IsLowSurrogate(Code))
+			{
+				// Half of a pair on its own is no character.
 				Code = 0xFFFD;
 			}
 			AppendUtf8(Out, Code);
 		}
 		return Out;
 	}
+}
 
-	std::wstring FromUtf8String(const char* Text, size_t Length)
+FString FString::FromUtf8(const char* Utf8, SIZE_T Length)
+{
+	FString Out;
+	if (!Utf8 || Length == 0)
 	{
-		const unsigned char* Bytes = (const unsigned char*)Text;
-		// File paths are mostly ASCII: widen that run in one pass before decoding the rest.
-		size_t AsciiRun = 0;
-		while (AsciiRun < Length && Bytes[AsciiRun] < 0x80)
-		{
-			++AsciiRun;
-		}
-		std::wstring Out(Bytes, Bytes + AsciiRun);
-		if (AsciiRun == Length)
-		{
-			return Out;
-		}
-		Out.reserve(Length);
-		size_t Index = AsciiRun;
-		while (Index < Length)
-		{
-			const unsigned char Lead = Bytes[Index];
-			uint32 Code = 0;
-			int32 Extra = 0;
-			if (Lead < 0x80)
-			{
-				Code = Lead;
-			}
-			else if ((Lead & 0xE0) == 0xC0)
-			{
-				Code = Lead & 0x1F;
-				Extra = 1;
-			}
-			else if ((Lead & 0xF0) == 0xE0)
-			{
-				Code = Lead & 0x0F;
-				Extra = 2;
-			}
-			else if ((Lead & 0xF8) == 0xF0)
-			{
-				Code = Lead & 0x07;
-				Extra = 3;
-			}
-			else
-			{
-				// A stray continuation or invalid lead byte becomes the replacement character.
-				Out += (wchar_t)0xFFFD;
-				++Index;
-				continue;
-			}
-			// A sequence cut short by the end is one replacement character; what follows it still decodes.
-			bool bValid = Index + (size_t)Extra < Length;
-			for (int32 Continuation = 1; bValid && Continuation <= Extra; ++Continuation)
-			{
-				const unsigned char Byte = Bytes[Index + (size_t)Continuation];
-				if ((Byte & 0xC0) != 0x80)
-				{
-					bValid = false;
-					break;
-				}
-				Code = (Code << 6) | (Byte & 0x3F);
-			}
-			// Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not characters.
-			static const uint32 SmallestOfLength[] = {0, 0x80, 0x800, 0x10000};
-			if (bValid && (Code < SmallestOfLength[Extra] || (Code >= 0xD800 && Code <= 0xDFFF) || Code > 0x10FFFF))
-			{
-				Out += (wchar_t)0xFFFD;
-				Index += (size_t)Extra + 1;
-				continue;
-			}
-			if (!bValid)
-			{
-				Out += (wchar_t)0xFFFD;
-				++Index;
-				continue;
-			}
-			Out += (wchar_t)Code;
-			Index += (size_t)Extra + 1;
-		}
 		return Out;
 	}
+	const unsigned char* Bytes = (const unsigned char*)Utf8;
+	// Never more units than bytes: a four-byte sequence gives two units, every other sequence one.
+	Out.Grow((int32)Length);
+	TCHAR* Write = Out.Chars;
+	// File paths are mostly ASCII: widen that run in one pass before decoding the rest.
+	size_t Index = 0;
+	while (Index < Length && Bytes[Index] < 0x80)
+	{
+		Write[Index] = (TCHAR)Bytes[Index];
+		++Index;
+	}
+	Write += Index;
+	while (Index < Length)
+	{
+		const unsigned char Lead = Bytes[Index];
+		uint32 Code = 0;
+		int32 Extra = 0;
+		if (Lead < 0x80)
+		{
+			*Write++ = (TCHAR)Lead;
+			++Index;
+			continue;
+		}
+		else if ((Lead & 0xE0) == 0xC0)
+		{
+			Code = Lead & 0x1F;
+			Extra = 1;
+		}
+		else if ((Lead & 0xF0) == 0xE0)
+		{
+			Code = Lead & 0x0F;
+			Extra = 2;
+		}
+		else if ((Lead & 0xF8) == 0xF0)
+		{
+			Code = Lead & 0x07;
+			Extra = 3;
+		}
+		else
+		{
+			// A stray continuation or invalid lead byte becomes the replacement character.
+			*Write++ = (TCHAR)0xFFFD;
+			++Index;
+			continue;
+		}
+		// A sequence cut short by the end is one replacement character; what follows it still decodes.
+		bool bValid = Index + (size_t)Extra < Length;
+		for (int32 Continuation = 1; bValid && Continuation <= Extra; ++Continuation)
+		{
+			const unsigned char Byte = Bytes[Index + (size_t)Continuation];
+			if ((Byte & 0xC0) != 0x80)
+			{
+				bValid = false;
+				break;
+			}
+			Code = (Code << 6) | (Byte & 0x3F);
+		}
+		if (!bValid)
+		{
+			*Write++ = (TCHAR)0xFFFD;
+			++Index;
+			continue;
+		}
+		// Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not characters.
+		static const uint32 SmallestOfLength[] = {0, 0x80, 0x800, 0x10000};
+		if (Code < SmallestOfLength[Extra] || (Code >= 0xD800 && Code <= 0xDFFF) || Code > 0x10FFFF)
+		{
+			Code = 0xFFFD;
+		}
+		Write += EncodeUtf16(Code, Write);
+		Index += (size_t)Extra + 1;
+	}
+	Out.SetLength((int32)(Write - Out.Chars));
+	return Out;
+}
 
+FString::FString(const ANSICHAR* Str)
+{
+	if (Str)
+	{
+		*this = FromUtf8(Str, std::strlen(Str));
+	}
+}
+
+std::string FString::ToUtf8() const
+{
+	return ToUtf8String(**this, (size_t)Length);
+}
+
+FTCHARToUTF8::FTCHARToUTF8(const TCHAR* Source)
+    : Converted(Source ? ToUtf8String(Source, (size_t)FCString::Strlen(Source)) : std::string())
+{
+}
+
+FUTF8ToTCHAR::FUTF8ToTCHAR(const ANSICHAR* Source)
+    : Converted(Source ? FString::FromUtf8(Source, std::strlen(Source)) : FString())
+{
+}
+
+namespace
+{
 	bool CharsEqual(TCHAR A, TCHAR B, ESearchCase::Type SearchCase)
 	{
 		return SearchCase == ESearchCase::CaseSensitive ? A == B : FCString::ToLower(A) == FCString::ToLower(B);
@@ -408,36 +608,11 @@ namespace
 	}
 }
 
-FString::FString(const ANSICHAR* Str)
-{
-	if (Str)
-	{
-		Data = FromUtf8String(Str, std::strlen(Str));
-	}
-}
-
-std::string FString::ToUtf8() const
-{
-	return ToUtf8String(Data.data(), Data.size());
-}
-
-FString FString::FromUtf8(const char* Utf8, SIZE_T Length)
-{
-	return FString(FromUtf8String(Utf8, Length));
-}
-
-FTCHARToUTF8::FTCHARToUTF8(const TCHAR* Source) : Converted(Source ? ToUtf8String(Source, std::wcslen(Source)) : "") {}
-
-FUTF8ToTCHAR::FUTF8ToTCHAR(const ANSICHAR* Source)
-    : Converted(Source ? FromUtf8String(Source, std::strlen(Source)) : L"")
-{
-}
-
 // [SECTION] Comparison and search
 
 bool FString::Equals(const FString& Other, ESearchCase::Type SearchCase) const
 {
-	return Data.size() == Other.Data.size() && RangeEquals(Data.data(), Other.Data.data(), Data.size(), SearchCase);
+	return Length == Other.Length && RangeEquals(**this, *Other, (size_t)Length, SearchCase);
 }
 
 int32 FString::Compare(const FString& Other, ESearchCase::Type SearchCase) const
@@ -454,17 +629,17 @@ int32 FString::Find(
 		return INDEX_NONE;
 	}
 	const int32 SubLen = FCString::Strlen(SubStr);
-	const int32 Length = Len();
 	if (SubLen > Length)
 	{
 		return INDEX_NONE;
 	}
+	const TCHAR* Text = **this;
 	if (SearchDir == ESearchDir::FromStart)
 	{
 		const int32 First = StartPosition == INDEX_NONE ? 0 : FMath::Max(StartPosition, 0);
 		for (int32 Index = First; Index + SubLen <= Length; ++Index)
 		{
-			if (RangeEquals(Data.data() + Index, SubStr, (size_t)SubLen, SearchCase))
+			if (RangeEquals(Text + Index, SubStr, (size_t)SubLen, SearchCase))
 			{
 				return Index;
 			}
@@ -480,7 +655,7 @@ int32 FString::Find(
 		}
 		for (int32 Index = Last; Index >= 0; --Index)
 		{
-			if (RangeEquals(Data.data() + Index, SubStr, (size_t)SubLen, SearchCase))
+			if (RangeEquals(Text + Index, SubStr, (size_t)SubLen, SearchCase))
 			{
 				return Index;
 			}
@@ -491,29 +666,41 @@ int32 FString::Find(
 
 bool FString::FindChar(TCHAR C, int32& Index) const
 {
-	const size_t Found = Data.find(C);
-	Index = Found == std::wstring::npos ? INDEX_NONE : (int32)Found;
-	return Index != INDEX_NONE;
+	for (Index = 0; Index < Length; ++Index)
+	{
+		if (Chars[Index] == C)
+		{
+			return true;
+		}
+	}
+	Index = INDEX_NONE;
+	return false;
 }
 
 bool FString::FindLastChar(TCHAR C, int32& Index) const
 {
-	const size_t Found = Data.rfind(C);
-	Index = Found == std::wstring::npos ? INDEX_NONE : (int32)Found;
-	return Index != INDEX_NONE;
+	for (Index = Length - 1; Index >= 0; --Index)
+	{
+		if (Chars[Index] == C)
+		{
+			return true;
+		}
+	}
+	Index = INDEX_NONE;
+	return false;
 }
 
 bool FString::StartsWith(const TCHAR* Prefix, ESearchCase::Type SearchCase) const
 {
-	const size_t PrefixLen = Prefix ? std::wcslen(Prefix) : 0;
-	return PrefixLen > 0 && PrefixLen <= Data.size() && RangeEquals(Data.data(), Prefix, PrefixLen, SearchCase);
+	const int32 PrefixLen = FCString::Strlen(Prefix);
+	return PrefixLen > 0 && PrefixLen <= Length && RangeEquals(Chars, Prefix, (size_t)PrefixLen, SearchCase);
 }
 
 bool FString::EndsWith(const TCHAR* Suffix, ESearchCase::Type SearchCase) const
 {
-	const size_t SuffixLen = Suffix ? std::wcslen(Suffix) : 0;
-	return SuffixLen > 0 && SuffixLen <= Data.size() &&
-	       RangeEquals(Data.data() + (Data.size() - SuffixLen), Suffix, SuffixLen, SearchCase);
+	const int32 SuffixLen = FCString::Strlen(Suffix);
+	return SuffixLen > 0 && SuffixLen <= Length &&
+	       RangeEquals(Chars + (Length - SuffixLen), Suffix, (size_t)SuffixLen, SearchCase);
 }
 
 bool FString::RemoveFromStart(const TCHAR* Prefix, ESearchCase::Type SearchCase)
@@ -522,7 +709,8 @@ bool FString::RemoveFromStart(const TCHAR* Prefix, ESearchCase::Type SearchCase)
 	{
 		return false;
 	}
-	Data.erase(0, std::wcslen(Prefix));
+	const int32 PrefixLen = FCString::Strlen(Prefix);
+	AssignChars(Chars + PrefixLen, Length - PrefixLen);
 	return true;
 }
 
@@ -532,7 +720,7 @@ bool FString::RemoveFromEnd(const TCHAR* Suffix, ESearchCase::Type SearchCase)
 	{
 		return false;
 	}
-	Data.resize(Data.size() - std::wcslen(Suffix));
+	SetLength(Length - FCString::Strlen(Suffix));
 	return true;
 }
 
@@ -544,15 +732,16 @@ bool FString::Split(
 	{
 		return false;
 	}
-	// Copy first: an output may be this very string.
-	const std::wstring Whole = Data;
+	// Both pieces first: an output may be this very string.
+	FString Before = Left(Index);
+	FString After = RightChop(Index + InS.Len());
 	if (LeftS)
 	{
-		LeftS->Data = Whole.substr(0, (size_t)Index);
+		*LeftS = std::move(Before);
 	}
 	if (RightS)
 	{
-		RightS->Data = Whole.substr((size_t)(Index + InS.Len()));
+		*RightS = std::move(After);
 	}
 	return true;
 }
@@ -561,70 +750,71 @@ bool FString::Split(
 
 FString FString::Left(int32 Count) const
 {
-	return FString(Data.substr(0, (size_t)FMath::Clamp(Count, 0, Len())));
+	return FString(FMath::Clamp(Count, 0, Length), **this);
 }
 
 FString FString::LeftChop(int32 Count) const
 {
-	return Left(Len() - FMath::Max(Count, 0));
+	return Left(Length - FMath::Max(Count, 0));
 }
 
 FString FString::Right(int32 Count) const
 {
-	const int32 Keep = FMath::Clamp(Count, 0, Len());
-	return FString(Data.substr((size_t)(Len() - Keep)));
+	const int32 Keep = FMath::Clamp(Count, 0, Length);
+	return FString(Keep, **this + (Length - Keep));
 }
 
 FString FString::RightChop(int32 Count) const
 {
-	return FString(Data.substr((size_t)FMath::Clamp(Count, 0, Len())));
+	const int32 First = FMath::Clamp(Count, 0, Length);
+	return FString(Length - First, **this + First);
 }
 
 FString FString::Mid(int32 Start, int32 Count) const
 {
-	const int32 First = FMath::Clamp(Start, 0, Len());
-	const int64 End = FMath::Clamp<int64>((int64)Start + (int64)FMath::Max(Count, 0), (int64)First, (int64)Len());
-	return FString(Data.substr((size_t)First, (size_t)(End - First)));
+	const int32 First = FMath::Clamp(Start, 0, Length);
+	const int64 End = FMath::Clamp<int64>((int64)Start + (int64)FMath::Max(Count, 0), (int64)First, (int64)Length);
+	return FString((int32)(End - First), **this + First);
 }
 
 FString FString::ToUpper() const
 {
-	std::wstring Result = Data;
-	for (wchar_t& C : Result)
+	FString Result(*this);
+	for (int32 Index = 0; Index < Result.Length; ++Index)
 	{
-		C = FCString::ToUpper(C);
+		Result.Chars[Index] = FCString::ToUpper(Result.Chars[Index]);
 	}
-	return FString(std::move(Result));
+	return Result;
 }
 
 FString FString::ToLower() const
 {
-	std::wstring Result = Data;
-	for (wchar_t& C : Result)
+	FString Result(*this);
+	for (int32 Index = 0; Index < Result.Length; ++Index)
 	{
-		C = FCString::ToLower(C);
+		Result.Chars[Index] = FCString::ToLower(Result.Chars[Index]);
 	}
-	return FString(std::move(Result));
+	return Result;
 }
 
 FString FString::TrimStart() const
 {
-	size_t First = 0;
-	while (First < Data.size() && FChar::IsWhitespace(Data[First]))
+	int32 First = 0;
+	while (First < Length && FChar::IsWhitespace(Chars[First]))
 	{
 		++First;
 	}
-	return FString(Data.substr(First));
+	return RightChop(First);
 }
 
 FString FString::TrimEnd() const
 {
-	size_t End = Data.size();
-	while (End > 0 && FChar::IsWhitespace(Data[End - 1]))
+	int32 End = Length;
+	while (End > 0 && FChar::IsWhitespace(Chars[End - 1]))
 	{
 		--End;
 	}
-	return FString(Data.substr(0, End));
+	return Left(End);
 }
 
 FString FString::TrimStartAndEnd() const
@@ -646,30 +836,38 @@ int32 FString::ReplaceInline(const TCHAR* From, const TCHAR* To, ESearchCase::Ty
 	{
 		return 0;
 	}
-	std::wstring Result;
+	const int32 ToLen = FCString::Strlen(To);
+	FString Result;
 	int32 Count = 0;
 	int32 Index = 0;
-	while (Index < Len())
+	int32 Kept = 0; // start of the text not yet copied
+	while (Index + FromLen <= Length)
 	{
-		if (Index + FromLen <= Len() && RangeEquals(Data.data() + Index, From, (size_t)FromLen, SearchCase))
+		if (RangeEquals(Chars + Index, From, (size_t)FromLen, SearchCase))
 		{
-			Result += To ? To : L"";
+			Result.AppendChars(Chars + Kept, Index - Kept);
+			Result.AppendChars(To, ToLen);
 			Index += FromLen;
+			Kept = Index;
 			++Count;
 		}
 		else
 		{
-			Result += Data[(size_t)Index++];
+			++Index;
 		}
 	}
-	Data = std::move(Result);
+	if (Count > 0)
+	{
+		Result.AppendChars(Chars + Kept, Length - Kept);
+		*this = std::move(Result);
+	}
 	return Count;
 }
 
 int32 FString::ParseIntoArray(TArray<FString>& OutArray, const TCHAR* Delim, bool bCullEmpty) const
 {
 	OutArray.Empty();
-	const size_t DelimLen = Delim ? std::wcslen(Delim) : 0;
+	const int32 DelimLen = FCString::Strlen(Delim);
 	if (DelimLen == 0)
 	{
 		if (!bCullEmpty || !IsEmpty())
@@ -678,20 +876,22 @@ int32 FString::ParseIntoArray(TArray<FString>& OutArray, const TCHAR* Delim, boo
 		}
 		return OutArray.Num();
 	}
+	const std::u16string_view Text = GetView();
+	const std::u16string_view Separator(Delim, (size_t)DelimLen);
 	size_t Start = 0;
 	while (true)
 	{
-		const size_t Found = Data.find(Delim, Start);
-		const std::wstring Piece = Data.substr(Start, Found == std::wstring::npos ? std::wstring::npos : Found - Start);
-		if (!bCullEmpty || !Piece.empty())
+		const size_t Found = Text.find(Separator, Start);
+		const size_t End = Found == std::u16string_view::npos ? Text.size() : Found;
+		if (!bCullEmpty || End > Start)
 		{
-			OutArray.Add(FString(Piece));
+			OutArray.Add(FString(Text.substr(Start, End - Start)));
 		}
-		if (Found == std::wstring::npos)
+		if (Found == std::u16string_view::npos)
 		{
 			break;
 		}
-		Start = Found + DelimLen;
+		Start = Found + (size_t)DelimLen;
 	}
 	return OutArray.Num();
 }
@@ -702,16 +902,16 @@ bool FString::IsNumeric() const
 	{
 		return false;
 	}
-	size_t Index = (Data[0] == L'-' || Data[0] == L'+') ? 1 : 0;
+	int32 Index = (Chars[0] == TEXT('-') || Chars[0] == TEXT('+')) ? 1 : 0;
 	bool bSeenDot = false;
 	bool bSeenDigit = false;
-	for (; Index < Data.size(); ++Index)
+	for (; Index < Length; ++Index)
 	{
-		if (Data[Index] == L'.' && !bSeenDot)
+		if (Chars[Index] == TEXT('.') && !bSeenDot)
 		{
 			bSeenDot = true;
 		}
-		else if (FChar::IsDigit(Data[Index]))
+		else if (FChar::IsDigit(Chars[Index]))
 		{
 			bSeenDigit = true;
 		}
@@ -732,12 +932,12 @@ namespace
 		const TCHAR* StarText = nullptr;
 		while (*Text)
 		{
-			if (*Pattern == L'*')
+			if (*Pattern == TEXT('*'))
 			{
 				StarPattern = ++Pattern;
 				StarText = Text;
 			}
-			else if (*Pattern == L'?' || (*Pattern && CharsEqual(*Pattern, *Text, SearchCase)))
+			else if (*Pattern == TEXT('?') || (*Pattern && CharsEqual(*Pattern, *Text, SearchCase)))
 			{
 				++Pattern;
 				++Text;
@@ -752,7 +952,7 @@ namespace
 				return false;
 			}
 		}
-		while (*Pattern == L'*')
+		while (*Pattern == TEXT('*'))
 		{
 			++Pattern;
 		}
@@ -767,28 +967,30 @@ bool FString::MatchesWildcard(const FString& Wildcard, ESearchCase::Type SearchC
 
 FString& FString::operator/=(const FString& Str)
 {
-	if (Data.empty())
+	if (IsEmpty())
 	{
-		Data = Str.Data;
-		return *this;
+		return *this = Str;
 	}
-	while (!Data.empty() && (Data.back() == L'/' || Data.back() == L'\\'))
+	int32 Kept = Length;
+	while (Kept > 0 && (Chars[Kept - 1] == TEXT('/') || Chars[Kept - 1] == TEXT('\\')))
 	{
-		Data.pop_back();
+		--Kept;
 	}
-	size_t First = 0;
-	while (First < Str.Data.size() && Str.Data[First] == L'/')
+	int32 First = 0;
+	while (First < Str.Length && Str.Chars[First] == TEXT('/'))
 	{
 		++First;
 	}
-	Data += L'/';
-	Data.append(Str.Data, First, std::wstring::npos);
-	return *this;
+	// Str may be this string: take what is needed of it before changing anything.
+	const FString Tail = Str.RightChop(First);
+	SetLength(Kept);
+	AppendChar(TEXT('/'));
+	return Append(Tail);
 }
 
 FString FString::FromInt(int32 Num)
 {
-	return FString(std::to_wstring(Num));
+	return Printf(TEXT("%d"), Num);
 }
 
 FString FString::SanitizeFloat(double InFloat, int32 InMinFractionalDigits)
@@ -831,7 +1033,7 @@ uint32 GetTypeHash(const FString& S)
 {
 	// Case-insensitive, matching the string's equality operator.
 	uint32 Hash = 2166136261u;
-	for (wchar_t C : S.GetStdString())
+	for (const TCHAR C : S.GetView())
 	{
 		Hash = (Hash ^ (uint32)FCString::ToLower(C)) * 16777619u;
 	}

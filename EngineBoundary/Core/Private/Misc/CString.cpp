@@ -1,16 +1,81 @@
 #include "Misc/CString.h"
 
-#include <cwctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <string>
+
+namespace
+{
+	// A number is ASCII, so the characters the C library's readers could take are copied narrow
+	// and read there; they stop at the same character as they would on the whole string.
+	bool CouldBePartOfNumber(TCHAR C)
+	{
+		return (C >= TEXT('0') && C <= TEXT('9')) || (C >= TEXT('a') && C <= TEXT('z')) ||
+		       (C >= TEXT('A') && C <= TEXT('Z')) || C == TEXT('+') || C == TEXT('-') || C == TEXT('.') ||
+		       C == TEXT('(') || C == TEXT(')') || C == TEXT('_');
+	}
+
+	template<typename ReaderType>
+	auto ReadLeadingNumber(const TCHAR* String, ReaderType Reader) -> decltype(Reader(""))
+	{
+		if (!String)
+		{
+			return Reader("");
+		}
+		while (FChar::IsWhitespace(*String))
+		{
+			++String;
+		}
+		char Small[64];
+		std::string Large;
+		int32 Length = 0;
+		while (CouldBePartOfNumber(String[Length]))
+		{
+			++Length;
+		}
+		char* Narrow = Small;
+		if (Length >= (int32)sizeof(Small))
+		{
+			Large.resize((size_t)Length);
+			Narrow = Large.data();
+		}
+		for (int32 Index = 0; Index < Length; ++Index)
+		{
+			Narrow[Index] = (char)String[Index];
+		}
+		Narrow[Length] = 0;
+		return Reader(Narrow);
+	}
+}
 
 int32 FCString::Strlen(const TCHAR* String)
 {
-	return String ? (int32)std::wcslen(String) : 0;
+	if (!String)
+	{
+		return 0;
+	}
+	const TCHAR* End = String;
+	while (*End)
+	{
+		++End;
+	}
+	return (int32)(End - String);
 }
 
 int32 FCString::Strcmp(const TCHAR* A, const TCHAR* B)
 {
-	return std::wcscmp(A, B);
+	for (;; ++A, ++B)
+	{
+		if (*A != *B)
+		{
+			return *A < *B ? -1 : 1;
+		}
+		if (*A == 0)
+		{
+			return 0;
+		}
+	}
 }
 
 int32 FCString::Stricmp(const TCHAR* A, const TCHAR* B)
@@ -32,39 +97,31 @@ int32 FCString::Stricmp(const TCHAR* A, const TCHAR* B)
 
 int32 FCString::Atoi(const TCHAR* String)
 {
-	return (int32)std::wcstol(String, nullptr, 10);
+	return ReadLeadingNumber(String, [](const char* Narrow) { return (int32)std::strtol(Narrow, nullptr, 10); });
 }
 
 int64 FCString::Atoi64(const TCHAR* String)
 {
-	return (int64)std::wcstoll(String, nullptr, 10);
+	return ReadLeadingNumber(String, [](const char* Narrow) { return (int64)std::strtoll(Narrow, nullptr, 10); });
 }
 
 float FCString::Atof(const TCHAR* String)
 {
-	return (float)std::wcstod(String, nullptr);
+	return (float)Atod(String);
 }
 
 double FCString::Atod(const TCHAR* String)
 {
-	return std::wcstod(String, nullptr);
+	return ReadLeadingNumber(String, [](const char* Narrow) { return std::strtod(Narrow, nullptr); });
 }
 
+// Letters outside ASCII keep their case, as with the C library's default locale.
 TCHAR FCString::ToLower(TCHAR C)
 {
-	// ASCII fast path; other letters through the C library's wide tables.
-	if (C >= L'A' && C <= L'Z')
-	{
-		return C + (L'a' - L'A');
-	}
-	return C < 128 ? C : (TCHAR)std::towlower((wint_t)C);
+	return (C >= TEXT('A') && C <= TEXT('Z')) ? (TCHAR)(C + (TEXT('a') - TEXT('A'))) : C;
 }
 
 TCHAR FCString::ToUpper(TCHAR C)
 {
-	if (C >= L'a' && C <= L'z')
-	{
-		return C - (L'a' - L'A');
-	}
-	return C < 128 ? C : (TCHAR)std::towupper((wint_t)C);
+	return (C >= TEXT('a') && C <= TEXT('z')) ? (TCHAR)(C - (TEXT('a') - TEXT('A'))) : C;
 }

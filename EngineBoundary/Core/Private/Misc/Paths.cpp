@@ -118,7 +118,7 @@ FString FPaths::EngineDir()
 
 bool FPaths::IsRelative(const FString& InPath)
 {
-	return InPath.IsEmpty() || (InPath[0] != L'/' && InPath[0] != L'\\');
+	return InPath.IsEmpty() || (InPath[0] != TEXT('/') && InPath[0] != TEXT('\\'));
 }
 
 void FPaths::NormalizeFilename(FString& InPath)
@@ -193,8 +193,8 @@ FString FPaths::GetCleanFilename(const FString& InPath)
 {
 	int32 Slash = INDEX_NONE;
 	int32 Backslash = INDEX_NONE;
-	InPath.FindLastChar(L'/', Slash);
-	InPath.FindLastChar(L'\\', Backslash);
+	InPath.FindLastChar(TEXT('/'), Slash);
+	InPath.FindLastChar(TEXT('\\'), Backslash);
 	const int32 Separator = FMath::Max(Slash, Backslash);
 	return Separator == INDEX_NONE ? InPath : InPath.RightChop(Separator + 1);
 }
@@ -203,10 +203,10 @@ FString FPaths::GetBaseFilename(const FString& InPath, bool bRemovePath)
 {
 	FString Name = bRemovePath ? GetCleanFilename(InPath) : InPath;
 	int32 Dot = INDEX_NONE;
-	if (Name.FindLastChar(L'.', Dot))
+	if (Name.FindLastChar(TEXT('.'), Dot))
 	{
 		int32 Slash = INDEX_NONE;
-		Name.FindLastChar(L'/', Slash);
+		Name.FindLastChar(TEXT('/'), Slash);
 		if (Dot > Slash)
 		{
 			Name = Name.Left(Dot);
@@ -219,7 +219,7 @@ FString FPaths::GetExtension(const FString& InPath, bool bIncludeDot)
 {
 	const FString Name = GetCleanFilename(InPath);
 	int32 Dot = INDEX_NONE;
-	if (!Name.FindLastChar(L'.', Dot))
+	if (!Name.FindLastChar(TEXT('.'), Dot))
 	{
 		return FString();
 	}
@@ -230,8 +230,8 @@ FString FPaths::GetPath(const FString& InPath)
 {
 	int32 Slash = INDEX_NONE;
 	int32 Backslash = INDEX_NONE;
-	InPath.FindLastChar(L'/', Slash);
-	InPath.FindLastChar(L'\\', Backslash);
+	InPath.FindLastChar(TEXT('/'), Slash);
+	InPath.FindLastChar(TEXT('\\'), Backslash);
 	const int32 Separator = FMath::Max(Slash, Backslash);
 	return Separator == INDEX_NONE ? FString() : InPath.Left(Separator);
 }

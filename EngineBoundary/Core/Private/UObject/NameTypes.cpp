@@ -10,9 +10,9 @@ namespace
 	struct FNameTable
 	{
 		std::mutex Mutex;
-		std::vector<std::wstring> DisplayStrings{L"None"};
-		std::unordered_map<std::wstring, int32> DisplayIndices{{L"None", 0}};
-		std::unordered_map<std::wstring, int32> ComparisonIndices{{L"none", 0}};
+		std::vector<std::u16string> DisplayStrings{TEXT("None")};
+		std::unordered_map<std::u16string, int32> DisplayIndices{{TEXT("None"), 0}};
+		std::unordered_map<std::u16string, int32> ComparisonIndices{{TEXT("none"), 0}};
 		std::vector<int32> ComparisonOfDisplay{0};
 
 		static FNameTable& Get()
@@ -22,10 +22,10 @@ namespace
 		}
 	};
 
-	std::wstring LowerCase(const wchar_t* Text)
+	std::u16string LowerCase(const TCHAR* Text)
 	{
-		std::wstring Result(Text);
-		for (wchar_t& C : Result)
+		std::u16string Result(Text);
+		for (TCHAR& C : Result)
 		{
 			C = FCString::ToLower(C);
 		}
@@ -41,7 +41,7 @@ FName::FName(const TCHAR* Name, EFindName FindType)
 	}
 	FNameTable& Table = FNameTable::Get();
 	std::lock_guard<std::mutex> Lock(Table.Mutex);
-	const std::wstring Written(Name);
+	const std::u16string Written(Name);
 	auto Found = Table.DisplayIndices.find(Written);
 	if (Found != Table.DisplayIndices.end())
 	{
@@ -49,7 +49,7 @@ FName::FName(const TCHAR* Name, EFindName FindType)
 		ComparisonIndex = Table.ComparisonOfDisplay[(size_t)DisplayIndex];
 		return;
 	}
-	const std::wstring Lower = LowerCase(Name);
+	const std::u16string Lower = LowerCase(Name);
 	auto FoundComparison = Table.ComparisonIndices.find(Lower);
 	if (FindType == FNAME_Find && FoundComparison == Table.ComparisonIndices.end())
 	{

@@ -1,10 +1,11 @@
-// FString: the engine's string of TCHARs, over std::wstring.
+// FString: the engine's string of TCHARs, UTF-16 code units in one allocation.
 #pragma once
 
 #include "CoreTypes.h"
 #include "Containers/Array.h"
 #include "Misc/CString.h"
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 class FString;
@@ -47,7 +48,7 @@ namespace StringFormatPrivate
 			Arg.Kind = FFormatArg::Signed;
 			Arg.Signed64 = Value ? 1 : 0;
 		}
-		else if constexpr (std::is_same<DecayedType, wchar_t>::value)
+		else if constexpr (std::is_same<DecayedType, TCHAR>::value)
 		{
 			Arg.Kind = FFormatArg::Character;
 			Arg.Signed64 = (int64)Value;
@@ -78,6 +79,12 @@ namespace StringFormatPrivate
 			Arg.Kind = FFormatArg::WideString;
 			Arg.Wide = Value;
 		}
+		else if constexpr (std::is_same<DecayedType, const wchar_t*>::value ||
+		                   std::is_same<DecayedType, wchar_t*>::value)
+		{
+			static_assert(!std::is_same<DecayedType, DecayedType>::value,
+			    "%s takes TCHAR strings: write TEXT(\"...\"), not a wide literal");
+		}
 		else if constexpr (std::is_same<DecayedType, const ANSICHAR*>::value ||
 		                   std::is_same<DecayedType, ANSICHAR*>::value)
 		{
@@ -96,7 +103,7 @@ namespace StringFormatPrivate
 		return Arg;
 	}
 
-	CORE_API std::wstring Format(const TCHAR* Fmt, const FFormatArg* Args, int32 NumArgs);
+	CORE_API FString Format(const TCHAR* Fmt, const FFormatArg* Args, int32 NumArgs);
 }
 
 class CORE_API FString
@@ -105,45 +112,78 @@ public:
 	typedef TCHAR ElementType;
 
 	FString() = default;
-	FString(const FString&) = default;
-	FString(FString&&) = default;
-	FString& operator=(const FString&) = default;
-	FString& operator=(FString&&) = default;
-	FString(const TCHAR* Str) : Data(Str ? Str : L"") {}
-	FString(int32 Count, const TCHAR* Str) : Data(Str ? std::wstring(Str, (size_t)Count) : std::wstring()) {}
+	FString(const FString& Other) { AssignChars(Other.Chars, Other.Length); }
+	FString(FString&& Other) noexcept : Chars(Other.Chars), Length(Other.Length), Capacity(Other.Capacity)
+	{
+		Other.Chars = nullptr;
+		Other.Length = 0;
+		Other.Capacity = 0;
+	}
+	FString& operator=(const FString& Other)
+	{
+		if (this != &Other)
+		{
+			AssignChars(Other.Chars, Other.Length);
+		}
+		return *this;
+	}
+	FString& operator=(FString&& Other) noexcept
+	{
+		if (this != &Other)
+		{
+			FreeChars();
+			Chars = Other.Chars;
+			Length = Other.Length;
+			Capacity = Other.Capacity;
+			Other.Chars = nullptr;
+			Other.Length = 0;
+			Other.Capacity = 0;
+		}
+		return *this;
+	}
+	~FString() { FreeChars(); }
+
+	FString(const TCHAR* Str) { AssignChars(Str, CountOf(Str)); }
+	FString(int32 Count, const TCHAR* Str) { AssignChars(Str, Str && Count > 0 ? Count : 0); }
 	/** Narrow text is read as UTF-8. */
 	FString(const ANSICHAR* Str);
-	explicit FString(const std::wstring& Str) : Data(Str) {}
-	explicit FString(std::wstring&& Str) : Data(std::move(Str)) {}
+	explicit FString(std::u16string_view Str) { AssignChars(Str.data(), (int32)Str.size()); }
 	FString& operator=(const TCHAR* Str)
 	{
-		Data = Str ? Str : L"";
-		return *this;
+		// Str may point into this string.
+		FString Copy(Str);
+		return *this = std::move(Copy);
 	}
 
-	const TCHAR* operator*() const { return Data.c_str(); }
-	int32 Len() const { return (int32)Data.size(); }
-	bool IsEmpty() const { return Data.empty(); }
-	void Empty(int32 Slack = 0) { Data.clear(); }
-	void Reset(int32 Slack = 0) { Data.clear(); }
+	const TCHAR* operator*() const { return Chars ? Chars : TEXT(""); }
+	int32 Len() const { return Length; }
+	bool IsEmpty() const { return Length == 0; }
+	void Empty(int32 Slack = 0);
+	void Reset(int32 Slack = 0);
+	void Reserve(int32 CharacterCount);
 	bool IsValidIndex(int32 Index) const { return Index >= 0 && Index < Len(); }
-	TCHAR& operator[](int32 Index) { return Data[(size_t)Index]; }
-	const TCHAR& operator[](int32 Index) const { return Data[(size_t)Index]; }
+	TCHAR& operator[](int32 Index)
+	{
+		if (!Chars)
+		{
+			Grow(0);
+		}
+		return Chars[Index];
+	}
+	const TCHAR& operator[](int32 Index) const { return (**this)[Index]; }
 
-	FString& Append(const FString& Text)
-	{
-		Data += Text.Data;
-		return *this;
-	}
-	FString& Append(const TCHAR* Text)
-	{
-		Data += Text;
-		return *this;
-	}
+	FString& AppendChars(const TCHAR* Str, int32 Count);
+	FString& Append(const FString& Text) { return AppendChars(Text.Chars, Text.Length); }
+	FString& Append(const TCHAR* Text) { return AppendChars(Text, CountOf(Text)); }
 	FString& AppendChar(TCHAR C)
 	{
-		Data += C;
-		return *this;
+		if (Chars && Length < Capacity)
+		{
+			Chars[Length++] = C;
+			Chars[Length] = 0;
+			return *this;
+		}
+		return AppendChars(&C, 1);
 	}
 	FString& operator+=(const FString& Str) { return Append(Str); }
 	FString& operator+=(const TCHAR* Str) { return Append(Str); }
@@ -222,31 +262,33 @@ public:
 	static FString Printf(const FmtType& Fmt, Types... Args)
 	{
 		const StringFormatPrivate::FFormatArg FormatArgs[] = {StringFormatPrivate::MakeArg(Args)..., {}};
-		return FString(StringFormatPrivate::Format(Fmt, FormatArgs, (int32)sizeof...(Args)));
+		return StringFormatPrivate::Format(Fmt, FormatArgs, (int32)sizeof...(Args));
 	}
 	static FString FromInt(int32 Num);
 	static FString SanitizeFloat(double InFloat, int32 InMinFractionalDigits = 1);
-	static FString Chr(TCHAR C) { return FString(std::wstring(1, C)); }
+	static FString Chr(TCHAR C) { return FString(1, &C); }
 	static FString Join(const TArray<FString>& Items, const TCHAR* Separator);
 
-	/** Boundary extensions: UTF-8 for the file system and the standard string underneath. */
+	/** Boundary extensions: UTF-8 for the file system, and the code units as a standard view. */
 	std::string ToUtf8() const;
 	static FString FromUtf8(const char* Utf8, SIZE_T Length);
 	static FString FromUtf8(const std::string& Utf8) { return FromUtf8(Utf8.data(), Utf8.size()); }
-	const std::wstring& GetStdString() const { return Data; }
-	std::wstring& GetStdString() { return Data; }
+	std::u16string_view GetView() const { return std::u16string_view(**this, (size_t)Length); }
 
-	friend FString operator+(const FString& A, const FString& B) { return FString(A.Data + B.Data); }
-	friend FString operator+(const FString& A, const TCHAR* B) { return FString(A.Data + B); }
-	friend FString operator+(const TCHAR* A, const FString& B) { return FString(A + B.Data); }
+	friend FString operator+(const FString& A, const FString& B)
+	{
+		return Concat(A.Chars, A.Length, B.Chars, B.Length);
+	}
+	friend FString operator+(const FString& A, const TCHAR* B) { return Concat(A.Chars, A.Length, B, CountOf(B)); }
+	friend FString operator+(const TCHAR* A, const FString& B) { return Concat(A, CountOf(A), B.Chars, B.Length); }
 	friend FString operator+(FString&& A, const FString& B)
 	{
-		A.Data += B.Data;
+		A.Append(B);
 		return std::move(A);
 	}
 	friend FString operator+(FString&& A, const TCHAR* B)
 	{
-		A.Data += B;
+		A.Append(B);
 		return std::move(A);
 	}
 	friend FString operator/(const FString& A, const FString& B)
@@ -268,7 +310,27 @@ public:
 	friend bool operator<(const FString& A, const FString& B) { return A.Compare(B, ESearchCase::IgnoreCase) < 0; }
 
 private:
-	std::wstring Data;
+	static int32 CountOf(const TCHAR* Str) { return FCString::Strlen(Str); }
+	static FString Concat(const TCHAR* A, int32 LengthA, const TCHAR* B, int32 LengthB);
+	/** Replaces the contents with Count units (Str may point into this string). */
+	void AssignChars(const TCHAR* Str, int32 Count);
+	/** Room for at least Count units and the terminator; the contents stay. */
+	void Grow(int32 Count);
+	void FreeChars();
+	void SetLength(int32 NewLength)
+	{
+		Length = NewLength;
+		if (Chars)
+		{
+			Chars[NewLength] = 0;
+		}
+	}
+
+	// Null while nothing was ever stored; otherwise Capacity + 1 units with a terminator after Length.
+	// Sixteen bytes as in the engine, since a listing of a million paths holds a million of them.
+	TCHAR* Chars = nullptr;
+	int32 Length = 0;
+	int32 Capacity = 0;
 };
 
 CORE_API uint32 GetTypeHash(const FString& S);
@@ -285,9 +347,9 @@ struct CORE_API FTCHARToUTF8
 struct CORE_API FUTF8ToTCHAR
 {
 	explicit FUTF8ToTCHAR(const ANSICHAR* Source);
-	const TCHAR* Get() const { return Converted.c_str(); }
-	int32 Length() const { return (int32)Converted.size(); }
-	std::wstring Converted;
+	const TCHAR* Get() const { return *Converted; }
+	int32 Length() const { return Converted.Len(); }
+	FString Converted;
 };
 
 #define TCHAR_TO_UTF8(Str) (FTCHARToUTF8((const TCHAR*)(Str)).Get())

@@ -41,7 +41,17 @@ struct CORE_API FChar
 	static TCHAR ToUpper(TCHAR C) { return FCString::ToUpper(C); }
 	static bool IsWhitespace(TCHAR C)
 	{
-		return C == L' ' || C == L'\t' || C == L'\r' || C == L'\n' || C == L'\v' || C == L'\f';
+		return C == TEXT(' ') || C == TEXT('\t') || C == TEXT('\r') || C == TEXT('\n') || C == TEXT('\v') ||
+		       C == TEXT('\f');
 	}
-	static bool IsDigit(TCHAR C) { return C >= L'0' && C <= L'9'; }
+	static bool IsDigit(TCHAR C) { return C >= TEXT('0') && C <= TEXT('9'); }
+	static bool IsUpper(TCHAR C) { return C >= TEXT('A') && C <= TEXT('Z'); }
+	static bool IsLower(TCHAR C) { return C >= TEXT('a') && C <= TEXT('z'); }
+	static bool IsAlpha(TCHAR C) { return IsUpper(C) || IsLower(C); }
+	static bool IsAlnum(TCHAR C) { return IsAlpha(C) || IsDigit(C); }
+	static bool IsHexDigit(TCHAR C)
+	{
+		return IsDigit(C) || (C >= TEXT('a') && C <= TEXT('f')) || (C >= TEXT('A') && C <= TEXT('F'));
+	}
+	static bool IsLinebreak(TCHAR C) { return C == TEXT('\n') || C == TEXT('\r'); }
 };

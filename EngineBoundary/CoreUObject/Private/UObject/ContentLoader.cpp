@@ -50,12 +50,12 @@ namespace
 	{
 		FString Clean = Path;
 		int32 Quote = INDEX_NONE;
-		if (Clean.FindChar(L'\'', Quote) && Clean.EndsWith(TEXT("'")))
+		if (Clean.FindChar(TEXT('\''), Quote) && Clean.EndsWith(TEXT("'")))
 		{
 			Clean = Clean.Mid(Quote + 1, Clean.Len() - Quote - 2);
 		}
 		int32 LastSlash = INDEX_NONE;
-		Clean.FindLastChar(L'/', LastSlash);
+		Clean.FindLastChar(TEXT('/'), LastSlash);
 		const int32 Dot = Clean.Find(TEXT("."), ESearchCase::CaseSensitive, ESearchDir::FromStart, LastSlash + 1);
 		if (Dot != INDEX_NONE)
 		{

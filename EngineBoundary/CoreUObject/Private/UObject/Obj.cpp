@@ -466,7 +466,7 @@ UObject* StaticFindObject(UClass* Class, UObject* InOuter, const TCHAR* Name, bo
 	FString Path(Name);
 	// "Class'/Path.Name'" names are accepted for the path inside the quotes.
 	int32 Quote = INDEX_NONE;
-	if (Path.FindChar(L'\'', Quote) && Path.EndsWith(TEXT("'")))
+	if (Path.FindChar(TEXT('\''), Quote) && Path.EndsWith(TEXT("'")))
 	{
 		Path = Path.Mid(Quote + 1, Path.Len() - Quote - 2);
 	}
@@ -495,7 +495,7 @@ UObject* StaticFindObject(UClass* Class, UObject* InOuter, const TCHAR* Name, bo
 		int32 Separator = INDEX_NONE;
 		for (int32 Index = 0; Index < Remaining.Len(); ++Index)
 		{
-			if (Remaining[Index] == L'.' || Remaining[Index] == L':')
+			if (Remaining[Index] == TEXT('.') || Remaining[Index] == TEXT(':'))
 			{
 				Separator = Index;
 				break;

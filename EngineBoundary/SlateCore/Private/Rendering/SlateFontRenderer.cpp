@@ -190,6 +190,29 @@ struct FSlateFontRenderer::FImpl
 	}
 };
 
+namespace
+{
+	/** The character at Index, moving Index past it: a surrogate pair is one character, half of one is U+FFFD. */
+	uint32 ReadCodePoint(const FString& Text, int32& Index)
+	{
+		const uint32 Unit = (uint32)Text[Index++];
+		if (Unit < 0xD800 || Unit > 0xDFFF)
+		{
+			return Unit;
+		}
+		if (Unit <= 0xDBFF && Index < Text.Len())
+		{
+			const uint32 Low = (uint32)Text[Index];
+			if (Low >= 0xDC00 && Low <= 0xDFFF)
+			{
+				++Index;
+				return 0x10000 + ((Unit - 0xD800) << 10) + (Low - 0xDC00);
+			}
+		}
+		return 0xFFFD;
+	}
+}
+
 FSlateFontRenderer& FSlateFontRenderer::Get()
 {
 	static FSlateFontRenderer* Renderer = new FSlateFontRenderer();
@@ -244,9 +267,9 @@ FVector2D FSlateFontRenderer::MeasureText(const FString& Text, int32 FontSize)
 	int64 Widest = 0;
 	int64 Pen = 0;
 	int32 Lines = 1;
-	for (int32 Index = 0; Index < Text.Len(); ++Index)
+	for (int32 Index = 0; Index < Text.Len();)
 	{
-		const uint32 Character = (uint32)Text[Index];
+		const uint32 Character = ReadCodePoint(Text, Index);
 		if (Character == '\n')
 		{
 			Widest = FMath::Max(Widest, Pen);
@@ -279,9 +302,9 @@ void FSlateFontRenderer::DrawText(FSlateImage& Target, const FString& Text, cons
 	const int32 Left = FMath::RoundToInt(TopLeft.X);
 	int32 Baseline = FMath::RoundToInt(TopLeft.Y) + Metrics->Ascender;
 	int64 Pen = (int64)Left << 6;
-	for (int32 Index = 0; Index < Text.Len(); ++Index)
+	for (int32 Index = 0; Index < Text.Len();)
 	{
-		const uint32 Character = (uint32)Text[Index];
+		const uint32 Character = ReadCodePoint(Text, Index);
 		if (Character == '\n')
 		{
 			Pen = (int64)Left << 6;

@@ -11,7 +11,7 @@
 struct FSlateImageFileCache::FImpl
 {
 	/** Null for a file that did not decode: its fault was logged once. */
-	std::map<std::wstring, std::unique_ptr<FSlateImage>> Pictures;
+	std::map<std::u16string, std::unique_ptr<FSlateImage>> Pictures;
 	mutable std::mutex Mutex;
 };
 
@@ -31,7 +31,7 @@ FSlateImageFileCache::~FSlateImageFileCache()
 const FSlateImage* FSlateImageFileCache::Find(const FString& Path)
 {
 	std::lock_guard<std::mutex> Lock(Impl->Mutex);
-	const std::wstring Key(*Path);
+	const std::u16string Key(*Path);
 	auto Found = Impl->Pictures.find(Key);
 	if (Found != Impl->Pictures.end())
 	{

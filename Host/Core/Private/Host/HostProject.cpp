@@ -233,14 +233,14 @@ bool FindHostModuleType(const FString& Name, bool& bOutLoadedByHost)
 bool ParseHostGameUserSettings(
     const FString& Text, const FString& FileName, FHostProjectDescriptor& InOutProject, FString& OutError)
 {
-	const std::wstring& Source = Text.GetStdString();
+	const std::u16string_view Source = Text.GetView();
 	bool bInSection = false;
 	int32 LineNumber = 0;
 	size_t Begin = 0;
 	while (Begin <= Source.size())
 	{
-		size_t End = Source.find(L'\n', Begin);
-		if (End == std::wstring::npos)
+		size_t End = Source.find(TEXT('\n'), Begin);
+		if (End == std::u16string_view::npos)
 		{
 			End = Source.size();
 		}
@@ -308,7 +308,7 @@ bool LoadHostProject(const FString& ProjectDir, FHostProjectDescriptor& OutProje
 		return false;
 	}
 	std::sort(Candidates.begin(), Candidates.end(),
-	    [](const FString& A, const FString& B) { return A.GetStdString() < B.GetStdString(); });
+	    [](const FString& A, const FString& B) { return A.GetView() < B.GetView(); });
 	FString FolderName = FString::FromUtf8(Dir.filename().string());
 	if (FolderName.IsEmpty())
 	{

@@ -2,16 +2,16 @@
 #include "Scenario/ScenarioLanguage.h"
 
 #include <cmath>
-#include <cwctype>
 
 namespace
 {
 	bool IsWordChar(TCHAR C)
 	{
-		return !std::iswspace((wint_t)C) && C != L'"' && C != L'(' && C != L')' && C != L',' && C != L'#';
+		return !FChar::IsWhitespace(C) && C != TEXT('"') && C != TEXT('(') && C != TEXT(')') && C != TEXT(',') &&
+		       C != TEXT('#');
 	}
 
-	bool IsDigits(const std::wstring& Text, size_t Begin, size_t End)
+	bool IsDigits(std::u16string_view Text, size_t Begin, size_t End)
 	{
 		if (Begin >= End)
 		{
@@ -19,7 +19,7 @@ namespace
 		}
 		for (size_t Index = Begin; Index < End; ++Index)
 		{
-			if (!std::iswdigit((wint_t)Text[Index]))
+			if (!FChar::IsDigit(Text[Index]))
 			{
 				return false;
 			}
@@ -33,47 +33,47 @@ namespace
 bool TokenizeScenarioLine(const FString& Line, TArray<FScenarioToken>& OutTokens, FString& OutError)
 {
 	OutTokens.Empty();
-	const std::wstring& Text = Line.GetStdString();
+	const std::u16string_view Text = Line.GetView();
 	size_t Index = 0;
 	while (Index < Text.size())
 	{
 		const TCHAR C = Text[Index];
-		if (std::iswspace((wint_t)C))
+		if (FChar::IsWhitespace(C))
 		{
 			++Index;
 			continue;
 		}
-		if (C == L'#')
+		if (C == TEXT('#'))
 		{
 			break;
 		}
 		FScenarioToken Token;
 		Token.Column = (int32)Index + 1;
-		if (C == L'(' || C == L')' || C == L',')
+		if (C == TEXT('(') || C == TEXT(')') || C == TEXT(','))
 		{
-			Token.Kind = C == L'('   ? EScenarioTokenKind::Open
-			             : C == L')' ? EScenarioTokenKind::Close
-			                         : EScenarioTokenKind::Comma;
+			Token.Kind = C == TEXT('(')   ? EScenarioTokenKind::Open
+			             : C == TEXT(')') ? EScenarioTokenKind::Close
+			                              : EScenarioTokenKind::Comma;
 			Token.Text = FString::Chr(C);
 			++Index;
 		}
-		else if (C == L'"')
+		else if (C == TEXT('"'))
 		{
 			Token.Kind = EScenarioTokenKind::String;
-			std::wstring Content;
+			std::u16string Content;
 			bool bClosed = false;
 			for (++Index; Index < Text.size(); ++Index)
 			{
 				const TCHAR S = Text[Index];
-				if (S == L'"')
+				if (S == TEXT('"'))
 				{
 					bClosed = true;
 					++Index;
 					break;
 				}
-				if (S == L'\\')
+				if (S == TEXT('\\'))
 				{
-					if (Index + 1 >= Text.size() || (Text[Index + 1] != L'"' && Text[Index + 1] != L'\\'))
+					if (Index + 1 >= Text.size() || (Text[Index + 1] != TEXT('"') && Text[Index + 1] != TEXT('\\')))
 					{
 						OutError = FString::Printf(
 						    TEXT("column %d: unknown escape in a string (write \\\" or \\\\)"), (int32)Index + 1);
@@ -107,16 +107,16 @@ bool TokenizeScenarioLine(const FString& Line, TArray<FScenarioToken>& OutTokens
 
 FString QuoteScenarioString(const FString& Text)
 {
-	std::wstring Quoted = L"\"";
-	for (TCHAR C : Text.GetStdString())
+	std::u16string Quoted = TEXT("\"");
+	for (TCHAR C : Text.GetView())
 	{
-		if (C == L'"' || C == L'\\')
+		if (C == TEXT('"') || C == TEXT('\\'))
 		{
-			Quoted += L'\\';
+			Quoted += TEXT('\\');
 		}
 		Quoted += C;
 	}
-	Quoted += L'"';
+	Quoted += TEXT('"');
 	return FString(Quoted);
 }
 
@@ -134,40 +134,41 @@ FTimespan FScenarioTime::ToTimespan(double FramesPerSecond) const
 
 bool ParseScenarioTime(const FString& Text, FScenarioTime& OutTime)
 {
-	const std::wstring& S = Text.GetStdString();
+	const std::u16string_view S = Text.GetView();
 	FScenarioTime Time;
-	auto Unsigned = [](const std::wstring& Part, double& Out)
+	auto Unsigned = [](std::u16string_view Part, double& Out)
 	{
 		double Number = 0.0;
 		bool bInteger = false;
-		if (Part.empty() || Part[0] == L'+' || Part[0] == L'-' || !ParseScenarioNumber(FString(Part), Number, bInteger))
+		if (Part.empty() || Part[0] == TEXT('+') || Part[0] == TEXT('-') ||
+		    !ParseScenarioNumber(FString(Part), Number, bInteger))
 		{
 			return false;
 		}
 		Out = Number;
 		return true;
 	};
-	if (S.find(L':') != std::wstring::npos)
+	if (S.find(TEXT(':')) != std::u16string_view::npos)
 	{
 		// h:mm:ss[.fraction]: minutes and seconds below 60, two digits each.
-		const size_t First = S.find(L':');
-		const size_t Second = S.find(L':', First + 1);
-		if (Second == std::wstring::npos || S.find(L':', Second + 1) != std::wstring::npos)
+		const size_t First = S.find(TEXT(':'));
+		const size_t Second = S.find(TEXT(':'), First + 1);
+		if (Second == std::u16string_view::npos || S.find(TEXT(':'), Second + 1) != std::u16string_view::npos)
 		{
 			return false;
 		}
-		const std::wstring Seconds = S.substr(Second + 1);
-		const size_t Dot = Seconds.find(L'.');
+		const std::u16string_view Seconds = S.substr(Second + 1);
+		const size_t Dot = Seconds.find(TEXT('.'));
 		if (!IsDigits(S, 0, First) || Second - First != 3 || !IsDigits(S, First + 1, Second) ||
-		    !IsDigits(Seconds, 0, Dot == std::wstring::npos ? Seconds.size() : Dot) ||
-		    (Dot == std::wstring::npos ? Seconds.size() : Dot) != 2 ||
-		    (Dot != std::wstring::npos && !IsDigits(Seconds, Dot + 1, Seconds.size())))
+		    !IsDigits(Seconds, 0, Dot == std::u16string_view::npos ? Seconds.size() : Dot) ||
+		    (Dot == std::u16string_view::npos ? Seconds.size() : Dot) != 2 ||
+		    (Dot != std::u16string_view::npos && !IsDigits(Seconds, Dot + 1, Seconds.size())))
 		{
 			return false;
 		}
-		const double Hours = std::wcstod(S.substr(0, First).c_str(), nullptr);
-		const double Minutes = std::wcstod(S.substr(First + 1, 2).c_str(), nullptr);
-		const double Secs = std::wcstod(Seconds.c_str(), nullptr);
+		const double Hours = FCString::Atod(*FString(S.substr(0, First)));
+		const double Minutes = FCString::Atod(*FString(S.substr(First + 1, 2)));
+		const double Secs = FCString::Atod(*FString(Seconds));
 		if (Minutes >= 60.0 || Secs >= 60.0)
 		{
 			return false;
@@ -176,7 +177,7 @@ bool ParseScenarioTime(const FString& Text, FScenarioTime& OutTime)
 		OutTime = Time;
 		return true;
 	}
-	if (S.size() > 2 && S.compare(S.size() - 2, 2, L"ms") == 0)
+	if (S.size() > 2 && S.compare(S.size() - 2, 2, TEXT("ms")) == 0)
 	{
 		double Milliseconds = 0.0;
 		if (!Unsigned(S.substr(0, S.size() - 2), Milliseconds))
@@ -187,7 +188,7 @@ bool ParseScenarioTime(const FString& Text, FScenarioTime& OutTime)
 		OutTime = Time;
 		return true;
 	}
-	if (S.size() > 1 && S.back() == L's')
+	if (S.size() > 1 && S.back() == TEXT('s'))
 	{
 		if (!Unsigned(S.substr(0, S.size() - 1), Time.Seconds))
 		{
@@ -196,7 +197,7 @@ bool ParseScenarioTime(const FString& Text, FScenarioTime& OutTime)
 		OutTime = Time;
 		return true;
 	}
-	if (S.size() > 1 && S.back() == L'f')
+	if (S.size() > 1 && S.back() == TEXT('f'))
 	{
 		// Frames are whole: "1.5f" means nothing.
 		if (!IsDigits(S, 0, S.size() - 1) || S.size() > 16)
@@ -204,7 +205,7 @@ bool ParseScenarioTime(const FString& Text, FScenarioTime& OutTime)
 			return false;
 		}
 		Time.bInFrames = true;
-		Time.Frames = (int64)std::wcstoll(S.substr(0, S.size() - 1).c_str(), nullptr, 10);
+		Time.Frames = FCString::Atoi64(*FString(S.substr(0, S.size() - 1)));
 		OutTime = Time;
 		return true;
 	}
@@ -230,24 +231,24 @@ FString FormatScenarioTime(const FTimespan& Time)
 
 bool ParseScenarioNumber(const FString& Text, double& OutNumber, bool& bOutInteger)
 {
-	const std::wstring& S = Text.GetStdString();
+	const std::u16string_view S = Text.GetView();
 	size_t Index = 0;
-	if (Index < S.size() && (S[Index] == L'+' || S[Index] == L'-'))
+	if (Index < S.size() && (S[Index] == TEXT('+') || S[Index] == TEXT('-')))
 	{
 		++Index;
 	}
 	const size_t IntegerBegin = Index;
-	while (Index < S.size() && std::iswdigit((wint_t)S[Index]))
+	while (Index < S.size() && FChar::IsDigit(S[Index]))
 	{
 		++Index;
 	}
 	bool bDigits = Index > IntegerBegin;
 	bool bInteger = true;
-	if (Index < S.size() && S[Index] == L'.')
+	if (Index < S.size() && S[Index] == TEXT('.'))
 	{
 		bInteger = false;
 		const size_t FractionBegin = ++Index;
-		while (Index < S.size() && std::iswdigit((wint_t)S[Index]))
+		while (Index < S.size() && FChar::IsDigit(S[Index]))
 		{
 			++Index;
 		}
@@ -257,16 +258,16 @@ bool ParseScenarioNumber(const FString& Text, double& OutNumber, bool& bOutInteg
 	{
 		return false;
 	}
-	if (Index < S.size() && (S[Index] == L'e' || S[Index] == L'E'))
+	if (Index < S.size() && (S[Index] == TEXT('e') || S[Index] == TEXT('E')))
 	{
 		bInteger = false;
 		++Index;
-		if (Index < S.size() && (S[Index] == L'+' || S[Index] == L'-'))
+		if (Index < S.size() && (S[Index] == TEXT('+') || S[Index] == TEXT('-')))
 		{
 			++Index;
 		}
 		const size_t ExponentBegin = Index;
-		while (Index < S.size() && std::iswdigit((wint_t)S[Index]))
+		while (Index < S.size() && FChar::IsDigit(S[Index]))
 		{
 			++Index;
 		}
@@ -279,7 +280,7 @@ bool ParseScenarioNumber(const FString& Text, double& OutNumber, bool& bOutInteg
 	{
 		return false;
 	}
-	const double Number = std::wcstod(S.c_str(), nullptr);
+	const double Number = FCString::Atod(*Text);
 	if (!std::isfinite(Number))
 	{
 		return false;
@@ -342,14 +343,14 @@ bool ParseScenarioLiteral(const FScenarioToken& Token, FScenarioLiteral& OutLite
 
 bool IsScenarioIdentifier(const FString& Text)
 {
-	const std::wstring& S = Text.GetStdString();
-	if (S.empty() || !(std::iswalpha((wint_t)S[0]) || S[0] == L'_'))
+	const std::u16string_view S = Text.GetView();
+	if (S.empty() || !(FChar::IsAlpha(S[0]) || S[0] == TEXT('_')))
 	{
 		return false;
 	}
 	for (TCHAR C : S)
 	{
-		if (!(std::iswalnum((wint_t)C) || C == L'_'))
+		if (!(FChar::IsAlnum(C) || C == TEXT('_')))
 		{
 			return false;
 		}
@@ -372,14 +373,14 @@ FScenarioRef FScenarioRef::WithoutLastStep() const
 
 bool ParseScenarioRef(const FString& Text, FScenarioRef& OutRef, FString& OutError)
 {
-	const std::wstring& S = Text.GetStdString();
+	const std::u16string_view S = Text.GetView();
 	FScenarioRef Ref;
 	Ref.Source = Text;
 	size_t Index = 0;
 	auto ReadName = [&S, &Index]()
 	{
 		const size_t Begin = Index;
-		while (Index < S.size() && (std::iswalnum((wint_t)S[Index]) || S[Index] == L'_'))
+		while (Index < S.size() && (FChar::IsAlnum(S[Index]) || S[Index] == TEXT('_')))
 		{
 			++Index;
 		}
@@ -389,16 +390,16 @@ bool ParseScenarioRef(const FString& Text, FScenarioRef& OutRef, FString& OutErr
 	{
 		// At '['.
 		const size_t Begin = ++Index;
-		while (Index < S.size() && std::iswdigit((wint_t)S[Index]))
+		while (Index < S.size() && FChar::IsDigit(S[Index]))
 		{
 			++Index;
 		}
-		if (Index == Begin || Index >= S.size() || S[Index] != L']' || Index - Begin > 9)
+		if (Index == Begin || Index >= S.size() || S[Index] != TEXT(']') || Index - Begin > 9)
 		{
 			OutError = FString::Printf(TEXT("'%s': write an index as [N] with N a whole number from 0"), *Text);
 			return false;
 		}
-		OutIndex = (int32)std::wcstol(S.substr(Begin, Index - Begin).c_str(), nullptr, 10);
+		OutIndex = FCString::Atoi(*FString(S.substr(Begin, Index - Begin)));
 		++Index;
 		return true;
 	};
@@ -411,7 +412,7 @@ bool ParseScenarioRef(const FString& Text, FScenarioRef& OutRef, FString& OutErr
 	}
 	if (Root.Equals(TEXT("viewport"), ESearchCase::CaseSensitive))
 	{
-		if (Index >= S.size() || S[Index] != L'[')
+		if (Index >= S.size() || S[Index] != TEXT('['))
 		{
 			OutError = FString::Printf(TEXT("'%s': viewport needs an index, as in viewport[0]"), *Text);
 			return false;
@@ -428,7 +429,7 @@ bool ParseScenarioRef(const FString& Text, FScenarioRef& OutRef, FString& OutErr
 	while (Index < S.size())
 	{
 		FScenarioRefStep Step;
-		if (S[Index] == L'.')
+		if (S[Index] == TEXT('.'))
 		{
 			++Index;
 			Step.Name = ReadName();
@@ -438,7 +439,7 @@ bool ParseScenarioRef(const FString& Text, FScenarioRef& OutRef, FString& OutErr
 				return false;
 			}
 		}
-		else if (S[Index] == L'[')
+		else if (S[Index] == TEXT('['))
 		{
 			if (!ReadIndex(Step.Index))
 			{

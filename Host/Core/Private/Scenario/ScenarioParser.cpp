@@ -83,28 +83,28 @@ namespace
 
 	bool IsKeyword(const FString& Word)
 	{
-		const std::wstring& S = Word.GetStdString();
-		return !S.empty() && std::all_of(S.begin(), S.end(), [](wchar_t C) { return C >= L'a' && C <= L'z'; });
+		const std::u16string_view S = Word.GetView();
+		return !S.empty() && std::all_of(S.begin(), S.end(), [](TCHAR C) { return C >= TEXT('a') && C <= TEXT('z'); });
 	}
 
 	/** Splits "widget ASSET [as NAME]" into words and brackets. */
 	bool CompilePattern(const TCHAR* Pattern, TArray<FPatternElement>& OutElements, FString& OutError)
 	{
-		std::wstring Text = Pattern ? Pattern : L"";
-		std::vector<std::wstring> Words;
-		std::wstring Current;
-		for (wchar_t C : Text)
+		std::u16string Text = Pattern ? Pattern : TEXT("");
+		std::vector<std::u16string> Words;
+		std::u16string Current;
+		for (TCHAR C : Text)
 		{
-			if (C == L' ' || C == L'[' || C == L']')
+			if (C == TEXT(' ') || C == TEXT('[') || C == TEXT(']'))
 			{
 				if (!Current.empty())
 				{
 					Words.push_back(Current);
 					Current.clear();
 				}
-				if (C != L' ')
+				if (C != TEXT(' '))
 				{
-					Words.push_back(std::wstring(1, C));
+					Words.push_back(std::u16string(1, C));
 				}
 			}
 			else
@@ -119,9 +119,9 @@ namespace
 		TArray<TArray<FPatternElement>*> Stack;
 		Stack.Add(&OutElements);
 		FString Previous;
-		for (const std::wstring& Word : Words)
+		for (const std::u16string& Word : Words)
 		{
-			if (Word == L"[")
+			if (Word == TEXT("["))
 			{
 				FPatternElement Group;
 				Group.Type = FPatternElement::EType::Optional;
@@ -129,7 +129,7 @@ namespace
 				Stack.Add(&Stack.Last()->Last().Children);
 				continue;
 			}
-			if (Word == L"]")
+			if (Word == TEXT("]"))
 			{
 				if (Stack.Num() == 1)
 				{
@@ -463,7 +463,7 @@ namespace
 		}
 	}
 
-	int32 EditDistance(const std::wstring& A, const std::wstring& B)
+	int32 EditDistance(std::u16string_view A, std::u16string_view B)
 	{
 		std::vector<int32> Row(B.size() + 1);
 		for (size_t J = 0; J <= B.size(); ++J)
@@ -519,16 +519,23 @@ bool ParseScenarioText(const FString& Text, const FString& File, const TArray<FS
 	OutScript = FScenarioScript();
 	OutScript.File = File;
 	const int32 ErrorsBefore = OutErrors.Num();
-	std::set<std::wstring> Names;
-	std::wistringstream Stream(Text.GetStdString());
-	std::wstring RawLine;
+	std::set<std::u16string, std::less<>> Names;
+	const std::u16string_view Whole = Text.GetView();
+	size_t LineStart = 0;
 	int32 LineNumber = 0;
-	while (std::getline(Stream, RawLine))
+	while (LineStart < Whole.size())
 	{
-		++LineNumber;
-		if (!RawLine.empty() && RawLine.back() == L'\r')
+		size_t LineEnd = Whole.find(TEXT('\n'), LineStart);
+		if (LineEnd == std::u16string_view::npos)
 		{
-			RawLine.pop_back();
+			LineEnd = Whole.size();
+		}
+		std::u16string_view RawLine = Whole.substr(LineStart, LineEnd - LineStart);
+		LineStart = LineEnd + 1;
+		++LineNumber;
+		if (!RawLine.empty() && RawLine.back() == TEXT('\r'))
+		{
+			RawLine.remove_suffix(1);
 		}
 		auto Fail = [&](const FString& Message)
 		{
@@ -562,7 +569,7 @@ bool ParseScenarioText(const FString& Text, const FString& File, const TArray<FS
 			int32 Best = 3;
 			for (const FCompiled& Command : Compiled)
 			{
-				const int32 Distance = EditDistance(Word.ToLower().GetStdString(), Command.Command.GetStdString());
+				const int32 Distance = EditDistance(Word.ToLower().GetView(), Command.Command.GetView());
 				if (Distance < Best)
 				{
 					Best = Distance;
@@ -684,7 +691,7 @@ bool ParseScenarioText(const FString& Text, const FString& File, const TArray<FS
 			{
 				Used = Arg.Ref.RootName;
 			}
-			if (!Used.IsEmpty() && Names.count(Used.GetStdString()) == 0)
+			if (!Used.IsEmpty() && Names.count(Used.GetView()) == 0)
 			{
 				Fail(
 				    FString::Printf(TEXT("unknown name '%s': name an object first with widget, create or let"), *Used));
@@ -732,7 +739,7 @@ bool ParseScenarioText(const FString& Text, const FString& File, const TArray<FS
 		}
 		for (const FString& Name : Defined)
 		{
-			Names.insert(Name.GetStdString());
+			Names.emplace(Name.GetView());
 		}
 		OutScript.Lines.Add(Line);
 	}

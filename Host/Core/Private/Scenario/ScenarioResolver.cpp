@@ -81,14 +81,14 @@ void FScenarioResolver::AddRuleFirst(FScenarioStepRule Rule)
 
 void FScenarioResolver::SetName(const FString& Name, UObject* Object, bool bStrong)
 {
-	FNamedObject& Named = Names[Name.GetStdString()];
+	FNamedObject& Named = Names[std::u16string(Name.GetView())];
 	Named.Weak = Object;
 	Named.Strong = bStrong ? Object : nullptr;
 }
 
 UObject* FScenarioResolver::FindName(const FString& Name) const
 {
-	const auto Found = Names.find(Name.GetStdString());
+	const auto Found = Names.find(Name.GetView());
 	if (Found == Names.end())
 	{
 		return nullptr;
@@ -99,7 +99,7 @@ UObject* FScenarioResolver::FindName(const FString& Name) const
 
 bool FScenarioResolver::HasName(const FString& Name) const
 {
-	return Names.count(Name.GetStdString()) > 0;
+	return Names.count(Name.GetView()) > 0;
 }
 
 TArray<TPair<FString, UObject*>> FScenarioResolver::GetLivingNames() const

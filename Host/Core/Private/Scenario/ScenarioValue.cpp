@@ -507,8 +507,8 @@ bool CompareScenarioValue(const FScenarioValue& Actual, EScenarioOp Op, const FS
 			OutError = TEXT("~= compares numbers and times, not text");
 			return false;
 		}
-		const std::wstring Value = Property->ExportText(Actual.Data).GetStdString();
-		bOutHolds = Order(Value, Expected.Text.GetStdString(), Op);
+		const FString Value = Property->ExportText(Actual.Data);
+		bOutHolds = Order(Value.GetView(), Expected.Text.GetView(), Op);
 		return true;
 	}
 

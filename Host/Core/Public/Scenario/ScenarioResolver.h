@@ -92,5 +92,5 @@ private:
 	TArray<FScenarioStepRule> Rules;
 	std::function<TArray<UObject*>()> ViewportSource;
 	/** Case-sensitive, as the parser checks names. */
-	std::map<std::wstring, FNamedObject> Names;
+	std::map<std::u16string, FNamedObject, std::less<>> Names;
 };
