@@ -27,14 +27,14 @@ TEST_F(FObjectTest, AddDynamicAddsADuplicateBindingAndWarnsOncePerCallSite)
 	EXPECT_EQ(3, Object->OnToggled.Num());
 	Object->OnToggled.Broadcast(true);
 	EXPECT_EQ(3, Object->Calls.FindRef(TEXT("HandleBool"))) << "each binding runs";
-	EXPECT_EQ(1, CountLinesWith(Log, TEXT("ReflectionTestObject::HandleBool"))) << *Log.All();
-	EXPECT_TRUE(Log.Contains(TEXT("DelegateBindingTest.cpp:"))) << "the warning names the call site: " << *Log.All();
+	EXPECT_EQ(1, CountLinesWith(Log, TEXT("ReflectionTestObject::HandleBool"))) << Log.All().ToUtf8();
+	EXPECT_TRUE(Log.Contains(TEXT("DelegateBindingTest.cpp:"))) << "the warning names the call site: " << Log.All().ToUtf8();
 
 	// Another place in the code that makes the same mistake warns once more.
 	Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
 	Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
 	EXPECT_EQ(5, Object->OnToggled.Num());
-	EXPECT_EQ(3, CountLinesWith(Log, TEXT("ReflectionTestObject::HandleBool"))) << *Log.All();
+	EXPECT_EQ(3, CountLinesWith(Log, TEXT("ReflectionTestObject::HandleBool"))) << Log.All().ToUtf8();
 }
 
 TEST_F(FObjectTest, AddUniqueDynamicIgnoresTheDuplicateSilently)
@@ -50,7 +50,7 @@ TEST_F(FObjectTest, AddUniqueDynamicIgnoresTheDuplicateSilently)
 	Object->OnToggled.Broadcast(true);
 	EXPECT_EQ(1, Object->Calls.FindRef(TEXT("HandleBool")));
 	EXPECT_EQ(1, Other->Calls.FindRef(TEXT("HandleBool")));
-	EXPECT_EQ(0, Log.Lines.Num()) << *Log.All();
+	EXPECT_EQ(0, Log.Lines.Num()) << Log.All().ToUtf8();
 
 	// After a duplicate made with AddDynamic, AddUniqueDynamic adds nothing more.
 	Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
