@@ -176,3 +176,24 @@ TEST_F(SlateFontRenderer, AFontThatDoesNotLoadIsRefusedAndTheOldOneKept)
 	EXPECT_TRUE(Font.IsAvailable());
 	EXPECT_EQ(Font.MeasureText(TEXT("Volume"), 16), Before);
 }
+
+TEST_F(SlateFontRenderer, ASurrogatePairIsOneCharacterAndHalfOfOneTheReplacementCharacter)
+{
+	// U+1D538 (double-struck A) is in DejaVu Sans, beyond the Basic Multilingual Plane. The glyph cache
+	// shows which characters were looked up: the pair's one, then U+FFFD for every lone half.
+	FSlateFontRenderer& Font = FSlateFontRenderer::Get();
+	const int32 Size = 41; // no other test uses it, so these glyphs are new
+	const int32 Before = Font.GetCachedGlyphCount();
+	const FVector2D Pair = Font.MeasureText(TEXT("𝔸"), Size);
+	EXPECT_EQ(Before + 1, Font.GetCachedGlyphCount());
+	Font.MeasureText(FString(u"\xD835"), Size);
+	Font.MeasureText(FString(u"\xDD38\xD835"), Size);
+	EXPECT_EQ(Before + 2, Font.GetCachedGlyphCount());
+	EXPECT_EQ(Font.MeasureText(FString(u"\xFFFD\xFFFD"), Size), Font.MeasureText(FString(u"\xDD38\xD835"), Size));
+
+	FSlateImage Image(120, 80, Black);
+	Font.DrawText(Image, TEXT("𝔸"), FVector2D(4.0f, 4.0f), Size, FLinearColor(1, 1, 1, 1), Image.GetBounds());
+	const FInk Ink = InkOf(Image, Black, FColor(255, 255, 255, 255));
+	EXPECT_GT(Ink.Count, 0);
+	EXPECT_LE(Ink.Bounds.Right - 4, (int32)Pair.X + 2);
+}
