@@ -192,11 +192,11 @@ TEST_F(FContentLoaderTest, WithoutTheExactNameAFileOfAnotherLetterCaseIsFoundAsT
 	{
 		UReflectionTestObject* Thing = LoadObject<UReflectionTestObject>(nullptr, Case.Path);
 		ASSERT_NE(nullptr, Thing) << Case.Path;
-		EXPECT_STREQ(Case.Label, *Thing->Label) << Case.Path;
+		EXPECT_EQ(std::u16string(Case.Label), std::u16string(*Thing->Label)) << Case.Path;
 	}
 
 	FLogCapture Log;
 	EXPECT_EQ(nullptr, LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Tutoria/Nowhere/MediaPlayer_BP")));
 	EXPECT_TRUE(Log.Contains(TEXT("Content/Tutoria/Nowhere/MediaPlayer_BP.uasset")))
-	    << "the path asked for: " << *Log.All();
+	    << "the path asked for: " << Log.All().ToUtf8();
 }

@@ -162,7 +162,7 @@ TEST_F(Input, AClickOnAnUndeterminedBoxUnchecksIt)
 	App().ProcessClick(InCheckBox);
 	EXPECT_EQ(Widget->TestCheckBox->GetCheckedState(), ECheckBoxState::Unchecked);
 	const TArray<FString> Unchecked = {TEXT("CheckStateChanged:false")};
-	EXPECT_EQ(ControlEvents(Widget), Unchecked) << *FString::Join(Widget->EventLog, TEXT(", "));
+	EXPECT_EQ(ControlEvents(Widget), Unchecked) << FString::Join(Widget->EventLog, TEXT(", ")).ToUtf8();
 	App().ProcessClick(InCheckBox);
 	EXPECT_EQ(Widget->TestCheckBox->GetCheckedState(), ECheckBoxState::Checked);
 }
