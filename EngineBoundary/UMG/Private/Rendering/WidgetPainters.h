@@ -66,7 +66,7 @@ namespace UMGRendering
 		void Add(const FString& Text)
 		{
 			Add((uint64)Text.Len());
-			for (const TCHAR Char : Text.GetStdString())
+			for (const TCHAR Char : Text.GetView())
 			{
 				Add((uint64)Char);
 			}
