@@ -130,6 +130,11 @@ namespace
 			    Height, SDL_WINDOW_RESIZABLE);
 			if (Window)
 			{
+				// The picture is made on the CPU at the window's size: SDL's own software renderer shows it
+				// with one converting copy, where an OpenGL one (on a machine without a GPU, Mesa's
+				// software rasteriser) uploads and samples it again. SDL_RENDER_DRIVER still chooses.
+				SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+				SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 				Renderer = SDL_CreateRenderer(Window, -1, 0);
 			}
 			if (Renderer)
