@@ -75,8 +75,15 @@ done
 [ -s "$Work/display" ] || Fail "Xvfb did not start: $(cat "$Work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$Work/display")"
 
+# The demo's screen with its first lesson at half speed: sixteen seconds of media, so that the click
+# lands while it plays however slowly a loaded machine takes the screenshots before it.
+cat >"$Work/start.scn" <<'EOF2'
+widget /Game/Tutoria/UI/WBP_TutoriaHud as Hud
+expect Hud.Player.MediaPlayer.IsPlaying() == true
+call Hud.Player.MediaPlayer.SetRate(0.5)
+EOF2
 # The quit-after is only a guard: Escape is what ends it.
-"$Host" play "$Project" --quit-after 120 >"$Work/play.log" 2>&1 &
+"$Host" play "$Project" "$Work/start.scn" --quit-after 120 >"$Work/play.log" 2>&1 &
 HostPid=$!
 Window=$(timeout 60 xdotool search --sync --name "^coursereel-host: " | head -n1) || Fail "no window appeared"
 
