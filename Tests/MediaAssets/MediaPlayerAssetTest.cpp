@@ -1,7 +1,9 @@
-// Media player assets (Content/.../X.uasset): settings, the asset's own play list, one object per
-// path, and clear errors for malformed files.
+// Media player assets (Content/.../X.uasset): settings, no play list, one object per path, play
+// list assets of media sources, and clear errors for malformed files.
 
+#include "FileMediaSource.h"
 #include "MediaPlaylist.h"
+#include "StreamMediaSource.h"
 #include "MediaTestSupport.h"
 
 #include "HAL/FileManager.h"
@@ -24,7 +26,7 @@ protected:
 	FString ProjectFile(const char* Relative) const { return FString::FromUtf8(ProjectDir + "/" + Relative); }
 };
 
-TEST_F(FMediaPlayerAssetTest, LoadsItsSettingsAndPlayListOnceForEveryLoadOfThePath)
+TEST_F(FMediaPlayerAssetTest, LoadsItsSettingsOnceForEveryLoadOfThePath)
 {
 	WriteContent("Tutoria/Media/MediaPlayer_BP.uasset", R"({
 		"Class": "MediaPlayer",
@@ -34,8 +36,7 @@ TEST_F(FMediaPlayerAssetTest, LoadsItsSettingsAndPlayListOnceForEveryLoadOfThePa
 			"CacheBehind": "00:00:07",
 			"CacheAhead": "00:00:00.5",
 			"CacheBehindGame": 0.25,
-			"OpenTimeout": 2,
-			"Playlist": ["Media/Lesson1/intro.mp4", "https://lessons.example/two.mp4", "/srv/lessons/three.mp4"]
+			"OpenTimeout": 2
 		}
 	})");
 	FLogCapture Log;
@@ -49,12 +50,6 @@ TEST_F(FMediaPlayerAssetTest, LoadsItsSettingsAndPlayListOnceForEveryLoadOfThePa
 	EXPECT_EQ(Player->CacheBehindGame.GetTicks(), Seconds(0.25));
 	EXPECT_EQ(Player->OpenTimeout.GetTicks(), Seconds(2.0));
 	EXPECT_TRUE(Player->IsClosed());
-	UMediaPlaylist* Playlist = Player->GetPlaylist();
-	ASSERT_NE(Playlist, nullptr);
-	ASSERT_EQ(Playlist->Num(), 3);
-	EXPECT_EQ(Playlist->Get(0), ProjectFile("Media/Lesson1/intro.mp4")) << "relative to the project folder";
-	EXPECT_EQ(Playlist->Get(1), TEXT("https://lessons.example/two.mp4"));
-	EXPECT_EQ(Playlist->Get(2), TEXT("/srv/lessons/three.mp4"));
 
 	EXPECT_EQ(Load(TEXT("/Game/Tutoria/Media/MediaPlayer_BP")), Player);
 	EXPECT_EQ(Load(TEXT("/Game/Tutoria/Media/MediaPlayer_BP.MediaPlayer_BP")), Player);
@@ -73,32 +68,53 @@ TEST_F(FMediaPlayerAssetTest, UnwrittenSettingsKeepTheEnginesDefaults)
 	EXPECT_FALSE(Player->Next());
 }
 
-TEST_F(FMediaPlayerAssetTest, ItsPlayListPlaysWithNext)
+TEST_F(FMediaPlayerAssetTest, APlayListInAMediaPlayerAssetIsIgnoredWithAWarning)
 {
-	ASSERT_TRUE(TestMediaIsThere());
-	WriteContent("Player.uasset", R"({"Class": "MediaPlayer", "Properties": {"Playlist": [")" + TestMedia("video.mp4") +
-	                                  R"(", ")" + TestMedia("av.mp4") + R"("]}})");
-	UMediaPlayer* Player = Load(TEXT("/Game/Player"));
-	ASSERT_NE(Player, nullptr);
-	ASSERT_TRUE(Player->Next());
-	EXPECT_EQ(Player->GetUrl(), TEXT("file://") + MediaPath("video.mp4"));
-	EXPECT_FALSE(Player->IsPlaying()) << "nothing was playing before";
-	ASSERT_TRUE(Player->Next());
-	EXPECT_EQ(Player->GetUrl(), TEXT("file://") + MediaPath("av.mp4"));
-	Player->Close();
+	// The engine's player makes its play list at run time: an asset cannot hold one, in either form.
+	WriteContent("Lists/Course.uasset", R"({"Class": "MediaPlaylist", "Properties": {"Items": ["Media/a.mp4"]}})");
+	const char* const Documents[] = {
+	    R"({"Class": "MediaPlayer", "Properties": {"Loop": true, "Playlist": ["Media/a.mp4", "Media/b.mp4"]}})",
+	    R"({"Class": "MediaPlayer", "Properties": {"Loop": true, "Playlist": "/Game/Lists/Course"}})",
+	};
+	int32 Number = 0;
+	for (const char* Document : Documents)
+	{
+		const std::string Name = "Player" + std::to_string(++Number);
+		WriteContent(Name + ".uasset", Document);
+		FLogCapture Log;
+		UMediaPlayer* Player = Load(*(TEXT("/Game/") + FString::FromUtf8(Name)));
+		ASSERT_NE(Player, nullptr) << Document << Log.Text();
+		EXPECT_TRUE(Player->IsLooping()) << "the other settings load";
+		EXPECT_EQ(Player->GetPlaylist(), nullptr);
+		EXPECT_FALSE(Player->Next());
+		EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Warning,
+		    {ProjectFile(("Content/" + Name + ".uasset").c_str()), TEXT("\"Playlist\" is not stored in assets")}))
+		    << Log.Text();
+	}
 }
 
-TEST_F(FMediaPlayerAssetTest, TakesAPlayListAssetByPath)
+TEST_F(FMediaPlayerAssetTest, APlayListAssetHoldsFileAndStreamSources)
 {
-	WriteContent("Lists/Course.uasset", R"({"Class": "MediaPlaylist", "Properties": {"Items": ["Media/a.mp4"]}})");
-	WriteContent("Player.uasset", R"({"Class": "MediaPlayer", "Properties": {"Playlist": "/Game/Lists/Course"}})");
-	UMediaPlayer* Player = Load(TEXT("/Game/Player"));
-	ASSERT_NE(Player, nullptr);
+	WriteContent("Lists/Course.uasset", R"({"Class": "MediaPlaylist", "Properties": {"Items":
+		["Media/a.mp4", "https://lessons.example/two.mp4", "/srv/lessons/three.mp4"]}})");
 	UMediaPlaylist* Course =
 	    Cast<UMediaPlaylist>(StaticLoadObject(UMediaPlaylist::StaticClass(), nullptr, TEXT("/Game/Lists/Course")));
-	EXPECT_EQ(Player->GetPlaylist(), Course);
 	ASSERT_NE(Course, nullptr);
-	EXPECT_EQ(Course->Get(0), ProjectFile("Media/a.mp4"));
+	ASSERT_EQ(Course->Num(), 3);
+	const UFileMediaSource* First = Cast<UFileMediaSource>(Course->Get(0));
+	ASSERT_NE(First, nullptr);
+	EXPECT_EQ(First->FilePath, ProjectFile("Media/a.mp4")) << "relative to the project folder";
+	const UStreamMediaSource* Second = Cast<UStreamMediaSource>(Course->Get(1));
+	ASSERT_NE(Second, nullptr);
+	EXPECT_EQ(Second->StreamUrl, TEXT("https://lessons.example/two.mp4"));
+	EXPECT_EQ(Cast<UFileMediaSource>(Course->Get(2))->FilePath, TEXT("/srv/lessons/three.mp4"));
+
+	WriteContent("Lists/Broken.uasset", R"({"Class": "MediaPlaylist", "Properties": {"Items": ["a.mp4", 7]}})");
+	FLogCapture Log;
+	EXPECT_EQ(StaticLoadObject(UMediaPlaylist::StaticClass(), nullptr, TEXT("/Game/Lists/Broken")), nullptr);
+	EXPECT_TRUE(Log.Has("LogUObject", ELogVerbosity::Error,
+	    {ProjectFile("Content/Lists/Broken.uasset"), TEXT("\"Items\" entry 1: expected a path or URL, got a number")}))
+	    << Log.Text();
 }
 
 struct FMalformedAssetCase
@@ -143,17 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Assets, FMediaPlayerMalformedAssetTest,
         FMalformedAssetCase{"PropertiesNotAnObject", R"({"Class": "MediaPlayer", "Properties": [1, 2]})",
             TEXT("\"Properties\" must be an object")},
         FMalformedAssetCase{"PlaylistOutsideProperties", R"({"Class": "MediaPlayer", "Playlist": ["a.mp4"]})",
-            TEXT("unknown member \"Playlist\"")},
-        FMalformedAssetCase{"PlaylistNotAList", R"({"Class": "MediaPlayer", "Properties": {"Playlist": 3}})",
-            TEXT("\"Playlist\" must be an array")},
-        FMalformedAssetCase{"PlaylistEntryNotAString",
-            R"({"Class": "MediaPlayer", "Properties": {"Playlist": ["a.mp4", 7]}})",
-            TEXT("\"Playlist\" entry 1: expected a path or URL, got a number")},
-        FMalformedAssetCase{"PlaylistEntryEmpty", R"({"Class": "MediaPlayer", "Properties": {"Playlist": [""]}})",
-            TEXT("entry 0: expected a path or URL, got an empty string")},
-        FMalformedAssetCase{"PlaylistAssetMissing",
-            R"({"Class": "MediaPlayer", "Properties": {"Playlist": "/Game/Nowhere"}})",
-            TEXT("cannot load \"/Game/Nowhere\" as a MediaPlaylist")}),
+            TEXT("unknown member \"Playlist\"")}),
     [](const ::testing::TestParamInfo<FMalformedAssetCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FMediaPlayerAssetTest, AMalformedAssetLeavesNothingLoaded)

@@ -1,6 +1,9 @@
-// The media player on the generated test media: opening and refusing, the URL it reports, the
-// clock and the end of media, seeking, rate, volume, events and calls by name.
+// The media player on the generated test media: opening (asynchronous, as in the engine) and
+// refusing, the URL it reports, the clock and the end of media, seeking, rate, volume, events and
+// calls by name.
 
+#include "FileMediaSource.h"
+#include "MediaPlaylist.h"
 #include "MediaTestSupport.h"
 #include "SilentServer.h"
 
@@ -78,12 +81,24 @@ class FMediaPlayerOpenTest : public FMediaPlayerTest, public ::testing::WithPara
 {
 };
 
-TEST_P(FMediaPlayerOpenTest, IsOpenAndPlayingAtTimeZeroWhenOpenFileReturns)
+TEST_P(FMediaPlayerOpenTest, IsPreparingUntilTheNextTickThenOpenAndPlayingAtTimeZero)
 {
 	const FPlayerOpenCase& Case = GetParam();
 	FLogCapture Log;
 	ASSERT_TRUE(Player->OpenFile(MediaPath(Case.File))) << Log.Text();
 
+	EXPECT_TRUE(Player->IsPreparing());
+	EXPECT_FALSE(Player->IsReady());
+	EXPECT_FALSE(Player->IsClosed());
+	EXPECT_FALSE(Player->IsPlaying());
+	EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
+	EXPECT_EQ(Player->GetDuration(), FTimespan::Zero());
+	EXPECT_FALSE(Player->SupportsSeeking());
+	EXPECT_EQ(Player->GetUrl(), FileUrl(Case.File)) << "the URL is known from the request on";
+	EXPECT_EQ(Recorder->Names(), TEXT("")) << "nothing is told before the engine ticks";
+
+	TickEngine(1.0f / 60.0f);
+	EXPECT_FALSE(Player->IsPreparing());
 	EXPECT_TRUE(Player->IsReady());
 	EXPECT_FALSE(Player->IsClosed());
 	EXPECT_TRUE(Player->IsPlaying()) << "play on open is the default";
@@ -94,6 +109,7 @@ TEST_P(FMediaPlayerOpenTest, IsOpenAndPlayingAtTimeZeroWhenOpenFileReturns)
 	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpened,PlaybackResumed"));
 	EXPECT_EQ(Recorder->Events[0].Argument, FileUrl(Case.File));
 	EXPECT_TRUE(Recorder->Events[0].bReady) << "the media is usable when its opened event is raised";
+	EXPECT_EQ(Recorder->Events[0].Time, FTimespan::Zero()) << "the clock starts on the frame after";
 }
 
 INSTANTIATE_TEST_SUITE_P(TestMedia, FMediaPlayerOpenTest,
@@ -111,6 +127,8 @@ struct FPlayerRefusedCase
 {
 	const char* Name;
 	FString (*Path)();
+	/** The open is accepted and fails on the next tick, as for media the player cannot read. */
+	bool bAccepted;
 	const TCHAR* Reason;
 };
 
@@ -123,12 +141,14 @@ class FMediaPlayerRefusedTest : public FMediaPlayerTest, public ::testing::WithP
 {
 };
 
-TEST_P(FMediaPlayerRefusedTest, ReturnsFalseClosedAndLogsThePathAndTheReason)
+TEST_P(FMediaPlayerRefusedTest, EndsClosedWithThePathAndTheReasonLogged)
 {
 	const FPlayerRefusedCase& Case = GetParam();
 	const FString Path = Case.Path();
 	FLogCapture Log;
-	EXPECT_FALSE(Player->OpenFile(Path));
+	EXPECT_EQ(Player->OpenFile(Path), Case.bAccepted);
+	EXPECT_EQ(Player->IsPreparing(), Case.bAccepted);
+	TickEngine(1.0f / 60.0f);
 
 	EXPECT_TRUE(Player->IsClosed());
 	EXPECT_FALSE(Player->IsReady());
@@ -136,29 +156,36 @@ TEST_P(FMediaPlayerRefusedTest, ReturnsFalseClosedAndLogsThePathAndTheReason)
 	EXPECT_EQ(Player->GetDuration(), FTimespan::Zero());
 	EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
 	EXPECT_TRUE(Player->GetUrl().IsEmpty());
-	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpenFailed"));
-	EXPECT_EQ(Recorder->Events[0].Argument, TEXT("file://") + Path);
+	if (Case.bAccepted)
+	{
+		EXPECT_EQ(Recorder->Names(), TEXT("MediaOpenFailed"));
+		EXPECT_EQ(Recorder->Events[0].Argument, TEXT("file://") + Path);
+	}
+	else
+	{
+		EXPECT_EQ(Recorder->Names(), TEXT("")) << "a refused request opens nothing that could fail";
+	}
 	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Error, {Path, Case.Reason})) << Log.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, FMediaPlayerRefusedTest,
     ::testing::Values(
-        FPlayerRefusedCase{"ZeroLength", [] { return MediaPath("empty.mp4"); }, TEXT("the file is empty")},
-        FPlayerRefusedCase{"Truncated", [] { return MediaPath("truncated.mp4"); }, TEXT("moov atom not found")},
-        FPlayerRefusedCase{"NotMedia", [] { return MediaPath("notmedia.mp4"); }, TEXT("Invalid data found")},
-        FPlayerRefusedCase{
-            "Missing", [] { return MediaPath("no-such-lesson.mp4"); }, TEXT("No such file or directory")},
-        FPlayerRefusedCase{"Folder", [] { return FString::FromUtf8(TestMediaDir()); }, TEXT("it is a folder")}),
+        FPlayerRefusedCase{"ZeroLength", [] { return MediaPath("empty.mp4"); }, true, TEXT("the file is empty")},
+        FPlayerRefusedCase{"Truncated", [] { return MediaPath("truncated.mp4"); }, true, TEXT("moov atom not found")},
+        FPlayerRefusedCase{"NotMedia", [] { return MediaPath("notmedia.mp4"); }, true, TEXT("Invalid data found")},
+        FPlayerRefusedCase{"Missing", [] { return MediaPath("no-such-lesson.mp4"); }, false, TEXT("no such file")},
+        FPlayerRefusedCase{"Folder", [] { return FString::FromUtf8(TestMediaDir()); }, false, TEXT("no such file")}),
     [](const ::testing::TestParamInfo<FPlayerRefusedCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FMediaPlayerTest, FailedOpenClosesTheMediaThatWasOpen)
 {
 	OpenTestFile("av.mp4");
 	Recorder->Events.Empty();
-	EXPECT_FALSE(Player->OpenFile(MediaPath("truncated.mp4")));
-	EXPECT_TRUE(Player->IsClosed());
+	EXPECT_TRUE(Player->OpenFile(MediaPath("truncated.mp4")));
 	EXPECT_FALSE(Player->IsPlaying());
-	EXPECT_EQ(Recorder->Names(), TEXT("MediaClosed,MediaOpenFailed"));
+	TickEngine(0.1f);
+	EXPECT_TRUE(Player->IsClosed());
+	EXPECT_EQ(Recorder->Names(), TEXT("MediaClosed,MediaOpenFailed")) << "in the order of the requests";
 }
 
 TEST_F(FMediaPlayerTest, OpensPausedWithoutPlayOnOpen)
@@ -200,8 +227,6 @@ TEST_F(FMediaPlayerTest, ReportsAFileUrlOfTheFullPathWhateverFormThePathCameIn)
 	    // Relative paths are of the engine's base folder, the program's own folder here.
 	    RelativeToBaseDir(Full),
 	    Folder + TEXT("/./sub/../av.mp4"),
-	    Expected,
-	    TEXT("file://localhost") + Full,
 	};
 	for (const FString& Form : Forms)
 	{
@@ -226,6 +251,7 @@ TEST_F(FMediaPlayerTest, OpensMediaWhosePathHasCharactersBeyondTheBasicPlane)
 
 	FLogCapture Log;
 	EXPECT_TRUE(Player->OpenFile(Path)) << Log.Text();
+	TickEngine(1.0f / 60.0f);
 	EXPECT_TRUE(Player->IsReady());
 	EXPECT_NEAR(Player->GetDuration().GetTotalSeconds(), 3.0, 0.1);
 	EXPECT_EQ(Player->GetUrl().GetView(), (TEXT("file://") + Path).GetView());
@@ -234,24 +260,47 @@ TEST_F(FMediaPlayerTest, OpensMediaWhosePathHasCharactersBeyondTheBasicPlane)
 	std::filesystem::remove_all(Folder, Ignored);
 }
 
-TEST_F(FMediaPlayerTest, TakesBackTheUrlItReportedLikeAScreenToggleHandsIt)
+TEST_F(FMediaPlayerTest, OpenFileTakesAFileUrlAsARelativePathThatNamesNoFile)
+{
+	// As in the engine: the "file://" of GetUrl is not stripped, so handing GetUrl to OpenFile fails.
+	FLogCapture Log;
+	EXPECT_FALSE(Player->OpenFile(FileUrl("av.mp4")));
+	TickEngine(0.1f);
+	EXPECT_TRUE(Player->IsClosed());
+	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Error, {FileUrl("av.mp4"), TEXT("no such file")}))
+	    << Log.Text();
+}
+
+TEST_F(FMediaPlayerTest, GetUrlIsAReferenceThatCloseEmpties)
 {
 	OpenTestFile("Leçon d'été #1.mp4");
-	UMediaPlayer* Other = NewObject<UMediaPlayer>();
-	ASSERT_TRUE(Other->OpenFile(Player->GetUrl()));
-	EXPECT_EQ(Other->GetUrl(), Player->GetUrl());
-	Other->Close();
+	const FString& Url = Player->GetUrl();
+	const FString Copy = Url;
+	Player->Close();
+	EXPECT_TRUE(Url.IsEmpty());
+
+	// OpenFile(GetUrl()) closes first, so the path it reads is already empty.
+	OpenTestFile("av.mp4");
+	EXPECT_FALSE(Player->OpenFile(Player->GetUrl()));
+	EXPECT_TRUE(Player->IsClosed());
+
+	// A copy of the URL opens the same media again, as a URL.
+	ASSERT_TRUE(Player->OpenUrl(Copy));
+	TickEngine(0.1f);
+	EXPECT_TRUE(Player->IsReady());
+	EXPECT_EQ(Player->GetUrl(), Copy);
 }
 
 TEST_F(FMediaPlayerTest, RefusesAFileUrlOfAnotherHost)
 {
 	FLogCapture Log;
-	EXPECT_FALSE(Player->OpenFile(TEXT("file://lessons.example/av.mp4")));
+	EXPECT_FALSE(Player->OpenUrl(TEXT("file://lessons.example/av.mp4")));
 	EXPECT_TRUE(Player->IsClosed());
 	EXPECT_TRUE(
 	    Log.Has("LogMediaAssets", ELogVerbosity::Error, {TEXT("file://lessons.example/av.mp4"), TEXT("another host")}))
 	    << Log.Text();
-	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpenFailed"));
+	TickEngine(0.1f);
+	EXPECT_EQ(Recorder->Names(), TEXT(""));
 }
 
 // =============================================================================
@@ -280,8 +329,14 @@ TEST_F(FMediaPlayerTest, CanPlayUrlsOfNetworkSchemesFFmpegHasAProtocolFor)
 
 TEST_F(FMediaPlayerTest, OpensFileUrlsAndRefusesWhatIsNoUrl)
 {
-	EXPECT_TRUE(Player->OpenUrl(FileUrl("av.mp4")));
-	EXPECT_EQ(Player->GetUrl(), FileUrl("av.mp4"));
+	const FString Forms[] = {FileUrl("av.mp4"), TEXT("file://localhost") + MediaPath("av.mp4")};
+	for (const FString& Form : Forms)
+	{
+		EXPECT_TRUE(Player->OpenUrl(Form));
+		TickEngine(0.1f);
+		EXPECT_TRUE(Player->IsPlaying()) << Form.ToUtf8();
+		EXPECT_EQ(Player->GetUrl(), Form) << "a URL is reported as it was given";
+	}
 
 	FLogCapture Log;
 	EXPECT_FALSE(Player->OpenUrl(TEXT("lessons/intro.mp4")));
@@ -303,8 +358,9 @@ TEST_F(FMediaPlayerTest, GivesUpOnAnUnreachableUrlWithinItsTimeout)
 	Player->OpenTimeout = FTimespan::FromSeconds(1.0);
 	FLogCapture Log;
 	const auto Start = std::chrono::steady_clock::now();
-	EXPECT_FALSE(Player->OpenUrl(Url));
+	EXPECT_TRUE(Player->OpenUrl(Url)) << "accepted: what is behind a URL is found out by opening it";
 	const auto Waited = std::chrono::steady_clock::now() - Start;
+	TickEngine(0.1f);
 
 	EXPECT_TRUE(Player->IsClosed());
 	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpenFailed"));
@@ -335,10 +391,9 @@ TEST_F(FMediaPlayerTest, ClockAdvancesByTheEngineFrameTimeTimesTheRateWhilePlayi
 	EXPECT_EQ(Player->GetRate(), 2.5f);
 }
 
-TEST_F(FMediaPlayerTest, StopsAtTheEndAndRaisesEndReachedOnceDuringTheTick)
+TEST_F(FMediaPlayerTest, StopsAtTimeZeroAtTheEndAndRaisesEndReachedOnceDuringTheTick)
 {
 	OpenTestFile("av.mp4");
-	const FTimespan Duration = Player->GetDuration();
 	bool bInTick = false;
 	bool bRaisedInTick = false;
 	std::thread::id RaisedOn;
@@ -365,17 +420,20 @@ TEST_F(FMediaPlayerTest, StopsAtTheEndAndRaisesEndReachedOnceDuringTheTick)
 	EXPECT_EQ(RaisedOn, std::this_thread::get_id()) << "raised on the game thread";
 	EXPECT_FALSE(End.bPlaying);
 	EXPECT_TRUE(End.bReady);
-	EXPECT_EQ(End.Time, Duration);
+	EXPECT_EQ(End.Time, FTimespan::Zero()) << "stopped before the event is raised";
+	// Stopped: open, but neither playing nor paused, at time 0 and rate 0.
 	EXPECT_FALSE(Player->IsPlaying());
+	EXPECT_FALSE(Player->IsPaused());
 	EXPECT_TRUE(Player->IsReady());
-	EXPECT_EQ(Player->GetTime(), Duration);
-
-	// Play after the end starts over.
-	ASSERT_TRUE(Player->Play());
 	EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
+	EXPECT_EQ(Player->GetRate(), 0.0f);
+
+	ASSERT_TRUE(Player->Play());
+	TickEngine(0.5f);
+	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(0.5)) << "plays again from the start";
 }
 
-TEST_F(FMediaPlayerTest, LoopingWrapsTheClockWithoutEndReached)
+TEST_F(FMediaPlayerTest, LoopingRaisesEndReachedAtEveryWrap)
 {
 	Player->SetLooping(true);
 	OpenTestFile("av.mp4");
@@ -384,13 +442,17 @@ TEST_F(FMediaPlayerTest, LoopingWrapsTheClockWithoutEndReached)
 	EXPECT_TRUE(Player->IsPlaying());
 	EXPECT_TRUE(Player->IsLooping());
 	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(3.5) % Duration);
-	EXPECT_EQ(Recorder->Count(TEXT("EndReached")), 0);
+	EXPECT_EQ(Recorder->Count(TEXT("EndReached")), 1);
+	TickEngine(0.1f, 30);
+	EXPECT_EQ(Recorder->Count(TEXT("EndReached")), 2);
+	EXPECT_TRUE(Player->IsPlaying());
 
 	// Looping switched off while playing: the next pass through the end stops there.
 	Player->SetLooping(false);
 	TickEngine(0.1f, 35);
-	EXPECT_EQ(Recorder->Count(TEXT("EndReached")), 1);
-	EXPECT_EQ(Player->GetTime().GetTicks(), Duration);
+	EXPECT_EQ(Recorder->Count(TEXT("EndReached")), 3);
+	EXPECT_FALSE(Player->IsPlaying());
+	EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
 }
 
 TEST_F(FMediaPlayerTest, AHandlerThatClosesAtTheEndLeavesThePlayerClosed)
@@ -453,8 +515,26 @@ TEST_F(FMediaPlayerTest, RefusesTransportWithNothingOpen)
 	EXPECT_EQ(Player->GetDuration(), FTimespan::Zero());
 	Player->Close();
 	EXPECT_EQ(Recorder->Names(), TEXT("")) << "closing nothing raises nothing";
-	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Log, {TEXT("Play refused"), TEXT("no media is open")}))
+	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Log, {TEXT("rate 1 refused"), TEXT("no media is open")}))
 	    << Log.Text();
+}
+
+TEST_F(FMediaPlayerTest, RefusesTransportWhileOpeningAndForgetsTheSeek)
+{
+	ASSERT_TRUE(Player->OpenFile(MediaPath("long.mp4")));
+	FLogCapture Log;
+	EXPECT_FALSE(Player->Seek(FTimespan::FromSeconds(83.0)));
+	EXPECT_FALSE(Player->Pause());
+	EXPECT_FALSE(Player->SetRate(2.0f));
+	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Log, {TEXT("Seek refused"), TEXT("still opening")}))
+	    << Log.Text();
+
+	TickEngine(0.5f);
+	EXPECT_EQ(Player->GetTime(), FTimespan::Zero()) << "the refused seek is not remembered";
+	EXPECT_TRUE(Player->IsPlaying()) << "nor is the refused pause: play on open";
+	EXPECT_EQ(Player->GetRate(), 1.0f);
+	TickEngine(0.5f);
+	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(0.5));
 }
 
 TEST_F(FMediaPlayerTest, SeekIsClampedToTheMedia)
@@ -477,23 +557,37 @@ TEST_F(FMediaPlayerTest, SeekIsClampedToTheMedia)
 	}
 }
 
-TEST_F(FMediaPlayerTest, ASeekRightAfterAnOpenAppliesToTheNewMedia)
+TEST_F(FMediaPlayerTest, OpenSourceWithOptionsStartsAtTheSeekTime)
 {
-	OpenTestFile("long.mp4");
-	TickEngine(0.5f, 166);
-	const FTimespan Position = Player->GetTime();
-	ASSERT_EQ(Position.GetTicks(), Seconds(83.0));
-
-	// Open other media and seek to where the first one was, as "continue here" does; the second
-	// file is shorter, so the seek lands on its end.
-	ASSERT_TRUE(Player->OpenFile(MediaPath("av.mp4")));
-	EXPECT_TRUE(Player->Seek(Position));
-	EXPECT_EQ(Player->GetTime(), Player->GetDuration());
-	ASSERT_TRUE(Player->OpenFile(MediaPath("long.mp4")));
-	EXPECT_TRUE(Player->Seek(Position));
-	EXPECT_EQ(Player->GetTime(), Position);
-	TickEngine(0.5f);
-	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(83.5));
+	struct FCase
+	{
+		const char* File;
+		EMediaPlayerOptionBooleanOverride PlayOnOpen;
+		double ExpectedSeconds;
+		bool bPlaying;
+	};
+	// The time is clamped to the media, so the shorter file starts at its end.
+	const FCase Cases[] = {
+	    {"long.mp4", EMediaPlayerOptionBooleanOverride::UseMediaPlayerSetting, 83.0, true},
+	    {"long.mp4", EMediaPlayerOptionBooleanOverride::Disabled, 83.0, false},
+	    {"av.mp4", EMediaPlayerOptionBooleanOverride::Disabled, 3.0, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		UFileMediaSource* Source = NewObject<UFileMediaSource>(Player);
+		Source->SetFilePath(MediaPath(Case.File));
+		FMediaPlayerOptions Options;
+		Options.SeekTime = FTimespan::FromSeconds(83.0);
+		Options.PlayOnOpen = Case.PlayOnOpen;
+		ASSERT_TRUE(Player->OpenSourceWithOptions(Source, Options));
+		EXPECT_EQ(Player->GetTime(), FTimespan::Zero());
+		TickEngine(0.5f);
+		EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(Case.ExpectedSeconds)) << Case.File;
+		EXPECT_EQ(Player->IsPlaying(), Case.bPlaying) << Case.File;
+		EXPECT_EQ(Player->GetPlaylist()->Get(0), Source);
+	}
+	TickEngine(0.5f, 2);
+	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(3.0)) << "paused";
 }
 
 TEST_F(FMediaPlayerTest, RewindGoesToTheStartAndKeepsPlayingOrPaused)
@@ -567,20 +661,16 @@ TEST_F(FMediaPlayerTest, PlayingIsARateAsInTheEngine)
 	EXPECT_EQ(Player->GetTime().GetTicks() - Before, Seconds(1.0));
 }
 
-TEST_F(FMediaPlayerTest, ClampsTheVolumeToSilentAndFull)
+TEST_F(FMediaPlayerTest, HasNoNativeVolumeAsTheDesktopPlayers)
 {
-	const std::pair<float, float> Cases[] = {{0.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f}, {-0.5f, 0.0f}, {3.0f, 1.0f}};
-	for (const auto& [Volume, Expected] : Cases)
+	// The sound component's volume multiplier is what changes the loudness (see the sound tests).
+	for (const float Volume : {0.0f, 0.5f, 1.0f})
 	{
-		EXPECT_TRUE(Player->SetNativeVolume(Volume));
-		EXPECT_EQ(Player->GetNativeVolume(), Expected) << Volume;
+		EXPECT_FALSE(Player->SetNativeVolume(Volume));
 	}
-	EXPECT_FALSE(Player->SetNativeVolume(std::numeric_limits<float>::quiet_NaN()));
-	EXPECT_EQ(Player->GetNativeVolume(), 1.0f);
-
-	// The volume is the player's, not the media's.
 	OpenTestFile("av.mp4");
-	EXPECT_EQ(Player->GetNativeVolume(), 1.0f);
+	EXPECT_FALSE(Player->SetNativeVolume(0.5f));
+	EXPECT_TRUE(Player->IsPlaying());
 }
 
 // =============================================================================
@@ -599,6 +689,7 @@ TEST_F(FMediaPlayerTest, ItsBlueprintFunctionsCanBeCalledByName)
 	ASSERT_NE(OpenFile, nullptr);
 	Player->ProcessEvent(OpenFile, &Open);
 	EXPECT_TRUE(Open.ReturnValue);
+	TickEngine(1.0f / 60.0f);
 	EXPECT_TRUE(Player->IsReady());
 
 	struct FSetRateParms
@@ -623,9 +714,9 @@ TEST_F(FMediaPlayerTest, ItsBlueprintFunctionsCanBeCalledByName)
 
 	for (const TCHAR* Name : {TEXT("Play"), TEXT("Pause"), TEXT("Close"), TEXT("Seek"), TEXT("Rewind"), TEXT("Next"),
 	         TEXT("Previous"), TEXT("OpenUrl"), TEXT("CanPlayUrl"), TEXT("OpenPlaylist"), TEXT("OpenPlaylistIndex"),
-	         TEXT("SetNativeVolume"), TEXT("SetLooping"), TEXT("IsPlaying"), TEXT("IsPaused"), TEXT("IsReady"),
-	         TEXT("IsClosed"), TEXT("IsLooping"), TEXT("SupportsSeeking"), TEXT("GetDuration"), TEXT("GetUrl"),
-	         TEXT("GetRate")})
+	         TEXT("OpenSource"), TEXT("OpenSourceWithOptions"), TEXT("IsPreparing"), TEXT("SetNativeVolume"),
+	         TEXT("SetLooping"), TEXT("IsPlaying"), TEXT("IsPaused"), TEXT("IsReady"), TEXT("IsClosed"),
+	         TEXT("IsLooping"), TEXT("SupportsSeeking"), TEXT("GetDuration"), TEXT("GetUrl"), TEXT("GetRate")})
 	{
 		UFunction* Function = Player->FindFunction(FName(Name));
 		ASSERT_NE(Function, nullptr) << FString(Name).ToUtf8();

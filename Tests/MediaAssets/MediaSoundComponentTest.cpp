@@ -1,5 +1,6 @@
 // What a media sound component hears, written by the WAV sink: silence at volume 0, the tone at
-// full volume, the span the clock advanced, and damaged media played through without a crash.
+// full volume (the component's own volume multiplier), the span the clock advanced, and damaged
+// media played through without a crash.
 
 #include "MediaAudioSink.h"
 #include "MediaSoundComponent.h"
@@ -97,11 +98,11 @@ class FMediaSoundVolumeTest : public FMediaSoundTest, public ::testing::WithPara
 {
 };
 
-TEST_P(FMediaSoundVolumeTest, HearsTheToneAtThePlayersVolume)
+TEST_P(FMediaSoundVolumeTest, HearsTheToneAtTheComponentsVolumeMultiplier)
 {
 	const FSoundVolumeCase& Case = GetParam();
 	StartHearing();
-	Player->SetNativeVolume(Case.Volume);
+	Component->SetVolumeMultiplier(Case.Volume);
 	OpenTestFile("av.mp4");
 	TickEngine(1.0f / 60.0f, 120);
 	const FWavData Wav = Heard();
@@ -130,6 +131,45 @@ INSTANTIATE_TEST_SUITE_P(Volumes, FMediaSoundVolumeTest,
         FSoundVolumeCase{0.0f, 0.0f, 0.0f}, FSoundVolumeCase{0.5f, 0.29f, 0.34f}, FSoundVolumeCase{1.0f, 0.58f, 0.68f}),
     [](const ::testing::TestParamInfo<FSoundVolumeCase>& Info)
     { return "Volume" + std::to_string(int(Info.param.Volume * 100)); });
+
+TEST_F(FMediaSoundTest, TheVolumeMultiplierLivesOnTheOutputThatRegistrationMakes)
+{
+	UMediaSoundComponent* Fresh = NewObject<UMediaSoundComponent>(Owner);
+	EXPECT_TRUE(Fresh->bAutoActivate);
+	Fresh->SetVolumeMultiplier(0.25f);
+	EXPECT_FALSE(Fresh->IsActive());
+	Fresh->RegisterComponentWithWorld(GEngine->GetGameWorld());
+	EXPECT_TRUE(Fresh->IsActive()) << "it activates itself";
+	EXPECT_EQ(Fresh->GetOutputVolumeMultiplier(), 1.0f) << "set before registration, it is dropped";
+	Fresh->SetVolumeMultiplier(0.25f);
+	EXPECT_EQ(Fresh->GetOutputVolumeMultiplier(), 0.25f);
+	Fresh->UnregisterComponent();
+	Fresh->RegisterComponentWithWorld(GEngine->GetGameWorld());
+	EXPECT_EQ(Fresh->GetOutputVolumeMultiplier(), 1.0f) << "a new registration starts again at 1";
+	Fresh->UnregisterComponent();
+}
+
+TEST_F(FMediaSoundTest, TheMediaPlayersNativeVolumeChangesNothingHeard)
+{
+	StartHearing();
+	EXPECT_FALSE(Player->SetNativeVolume(0.0f));
+	Component->SetVolumeMultiplier(0.5f);
+	OpenTestFile("av.mp4");
+	EXPECT_FALSE(Player->SetNativeVolume(0.0f));
+	TickEngine(0.1f, 10);
+	const FWavData Wav = Heard();
+	EXPECT_GT(Levels(Wav, 0.2, 0.9).Rms, 0.29f) << "still the component's half";
+	EXPECT_LT(Levels(Wav, 0.2, 0.9).Rms, 0.34f);
+}
+
+TEST_F(FMediaSoundTest, HearsNothingFromAnInactiveComponent)
+{
+	StartHearing();
+	Component->Deactivate();
+	OpenTestFile("av.mp4");
+	TickEngine(0.1f, 5);
+	EXPECT_EQ(Heard().GetFrameCount(), 0u);
+}
 
 TEST_F(FMediaSoundTest, HearsTheMediasOwnSilenceAsSilence)
 {
@@ -190,7 +230,8 @@ TEST_F(FMediaSoundTest, TwoComponentsOnOnePlayerMixRatherThanFollowEachOther)
 	Second->RegisterComponentWithWorld(GEngine->GetGameWorld());
 	Second->SetMediaPlayer(Player);
 	StartHearing();
-	Player->SetNativeVolume(0.5f);
+	Component->SetVolumeMultiplier(0.5f);
+	Second->SetVolumeMultiplier(0.5f);
 	OpenTestFile("av.mp4");
 	TickEngine(0.1f, 10);
 	const FWavData Wav = Heard();
@@ -218,9 +259,12 @@ TEST_P(FMediaSoundDamagedTest, PlaysThroughWhatSurvivesWithoutCrashing)
 {
 	StartHearing();
 	FLogCapture Log;
-	if (!Player->OpenFile(MediaPath(GetParam())))
+	ASSERT_TRUE(Player->OpenFile(MediaPath(GetParam())));
+	TickEngine(1.0f / 30.0f);
+	if (!Player->IsReady())
 	{
-		// Damage in the index can leave nothing to play: a refusal with the file and the reason.
+		// Damage in the index can leave nothing to play: a failed open with the file and the reason.
+		EXPECT_EQ(Recorder->Names(), TEXT("MediaOpenFailed"));
 		EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Error, {MediaPath(GetParam())})) << Log.Text();
 		return;
 	}

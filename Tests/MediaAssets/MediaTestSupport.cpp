@@ -111,6 +111,9 @@ void FMediaPlayerTest::OpenTestFile(const char* Name)
 {
 	FLogCapture Log;
 	ASSERT_TRUE(Player->OpenFile(MediaPath(Name))) << Name << Log.Text();
+	// The open is published on the next engine tick.
+	TickEngine(1.0f / 60.0f);
+	ASSERT_TRUE(Player->IsReady()) << Name << Log.Text();
 }
 
 void FMediaProjectTest::SetUp()

@@ -46,7 +46,7 @@ protected:
 	void SetUp() override;
 	void TearDown() override;
 
-	/** Opens a test file and fails the test when that does not work. */
+	/** Opens a test file, ticks the engine once so that it is open, and fails the test when it is not. */
 	void OpenTestFile(const char* Name);
 
 	UMediaPlayer* Player = nullptr;

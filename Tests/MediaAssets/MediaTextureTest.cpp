@@ -144,6 +144,7 @@ TEST_F(FMediaTextureTest, ItShowsBlackWithNothingOpenSoundOnlyMediaOrNoPlayer)
 	        [](UMediaPlayer& P, UMediaTexture& T)
 	        {
 		        ASSERT_TRUE(P.OpenFile(MediaPath("video.mp4")));
+		        TickEngine(1.0f / 60.0f);
 		        ASSERT_FALSE(IsAllBlack(*T.GetBrushImage(64, 48)));
 		        P.Close();
 	        }},

@@ -1,5 +1,5 @@
-// Content factories of the media player and media play list assets: their play lists hold
-// paths that are relative to the project folder, resolved when the asset loads.
+// Content factories of the media player and media play list assets. A play list asset holds paths
+// relative to the project folder, resolved when it loads; a media player asset holds no play list.
 #include "MediaAssetsPrivate.h"
 #include "MediaPlayer.h"
 #include "MediaPlaylist.h"
@@ -42,7 +42,7 @@ namespace
 		return FPaths::ConvertRelativePathToFull(ProjectFolder, Entry);
 	}
 
-	/** Appends the entries of a JSON array to Playlist, recording what is wrong with each. */
+	/** Appends the entries of a JSON array to Playlist as file or stream sources, recording what is wrong with each. */
 	bool ReadEntries(
 	    const nlohmann::json& Json, const TCHAR* Where, UMediaPlaylist* Playlist, FContentLoadContext& Context)
 	{
@@ -63,7 +63,15 @@ namespace
 				bOk = false;
 				continue;
 			}
-			Playlist->Items.Add(ResolveEntry(FString::FromUtf8(Item.get_ref<const std::string&>())));
+			const FString Entry = ResolveEntry(FString::FromUtf8(Item.get_ref<const std::string&>()));
+			if (MediaAssets::HasUrlScheme(Entry))
+			{
+				Playlist->AddUrl(Entry);
+			}
+			else
+			{
+				Playlist->AddFile(Entry);
+			}
 		}
 		return bOk;
 	}
@@ -106,7 +114,7 @@ namespace
 	}
 }
 
-struct FMediaPlayerAssetFactory
+struct FMediaAssetFactories
 {
 	static UObject* CreateMediaPlayer(FContentLoadContext& Context)
 	{
@@ -118,12 +126,21 @@ struct FMediaPlayerAssetFactory
 		}
 		UClass* Class = UMediaPlayer::StaticClass();
 		nlohmann::json Plain = *Settings;
-		Plain.erase("Playlist");
+		if (Plain.contains("Playlist"))
+		{
+			// The engine's player makes its play list at run time; older assets of this format held one.
+			UE_LOG(LogMediaAssets, Warning,
+			    TEXT("%s: \"Playlist\" is not stored in assets: a media player's play list is made when media "
+			         "is opened (OpenFile, OpenUrl, OpenPlaylist); the setting is ignored"),
+			    *Context.FilePath);
+			Plain.erase("Playlist");
+		}
 		for (auto It = Settings->begin(); It != Settings->end(); ++It)
 		{
 			const FProperty* Property = Class->FindPropertyByName(FName(*FString::FromUtf8(It.key())));
 			// State and events are not settings, although the generic import could write some of them.
-			if (Property && Property->HasAnyPropertyFlags(CPF_Transient | CPF_BlueprintAssignable))
+			if (It.key() != "Playlist" && Property &&
+			    Property->HasAnyPropertyFlags(CPF_Transient | CPF_BlueprintAssignable))
 			{
 				Context.Error(FString::Printf(
 				    TEXT("\"%s\" is not a setting of a media player asset"), *FString::FromUtf8(It.key())));
@@ -139,29 +156,6 @@ struct FMediaPlayerAssetFactory
 			return nullptr;
 		}
 		FContentLoader::ImportProperties(Player, Plain, Context);
-
-		if (Settings->contains("Playlist"))
-		{
-			const nlohmann::json& Value = (*Settings)["Playlist"];
-			if (Value.is_string())
-			{
-				// Another asset's play list, by its object path.
-				const FString Path = FString::FromUtf8(Value.get<std::string>());
-				Player->Playlist =
-				    Cast<UMediaPlaylist>(StaticLoadObject(UMediaPlaylist::StaticClass(), nullptr, *Path));
-				if (!Player->Playlist)
-				{
-					Context.Error(FString::Printf(TEXT("\"Playlist\": cannot load \"%s\" as a MediaPlaylist"), *Path));
-				}
-			}
-			else if (!Value.is_null())
-			{
-				UMediaPlaylist* Own = NewObject<UMediaPlaylist>(
-				    Player, UMediaPlaylist::StaticClass(), FName(*(Context.AssetName + TEXT("_Playlist"))), RF_Public);
-				ReadEntries(Value, TEXT("Playlist"), Own, Context);
-				Player->Playlist = Own;
-			}
-		}
 		return Player;
 	}
 
@@ -202,8 +196,8 @@ namespace
 	{
 		FRegisterMediaAssetFactories()
 		{
-			FContentLoader::RegisterFactory(TEXT("MediaPlayer"), &FMediaPlayerAssetFactory::CreateMediaPlayer);
-			FContentLoader::RegisterFactory(TEXT("MediaPlaylist"), &FMediaPlayerAssetFactory::CreateMediaPlaylist);
+			FContentLoader::RegisterFactory(TEXT("MediaPlayer"), &FMediaAssetFactories::CreateMediaPlayer);
+			FContentLoader::RegisterFactory(TEXT("MediaPlaylist"), &FMediaAssetFactories::CreateMediaPlaylist);
 		}
 	} GRegisterMediaAssetFactories;
 }

@@ -4,11 +4,13 @@
 #include "MediaPlayer.h"
 
 #include "FFmpeg/FFmpegMediaSource.h"
+#include "FileMediaSource.h"
 #include "MediaAssetsPrivate.h"
 #include "MediaAudioSink.h"
 #include "MediaPlaylist.h"
 #include "MediaSoundComponent.h"
 #include "Misc/Paths.h"
+#include "Templates/Casts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,14 +49,15 @@ UMediaPlayer::UMediaPlayer(const FObjectInitializer& ObjectInitializer) : Super(
 	OpenTimeout = FTimespan::FromSeconds(5.0);
 	Playlist = nullptr;
 	PlaylistIndex = INDEX_NONE;
+	State = EPlayerState::Closed;
 	TimeTicks = 0;
 	DurationTicks = 0;
+	OpeningStartTicks = 0;
 	Rate = 1.0f;
-	NativeVolume = 1.0f;
-	bPlaying = false;
+	bPlayWhenOpen = false;
+	bClosedEventDue = false;
+	FailedInARow = 0;
 	MediaSerial = 0;
-	bOpenOverridesPlayOnOpen = false;
-	bPlayAfterOpen = false;
 	SoundFrameCarry = 0.0;
 }
 
@@ -64,6 +67,7 @@ void UMediaPlayer::BeginDestroy()
 {
 	// Handlers of objects dying with this one must not run: close without events.
 	CloseMedia(false);
+	bClosedEventDue = false;
 	SoundComponents.Empty();
 	Super::BeginDestroy();
 }
@@ -74,46 +78,21 @@ void UMediaPlayer::BeginDestroy()
 
 bool UMediaPlayer::OpenFile(const FString& FilePath)
 {
-	FString Path = FilePath;
-	FPaths::NormalizeFilename(Path);
-	// GetUrl's "file://" form comes back here from hosts that hand one player's media to another.
-	if (Path.StartsWith(TEXT("file://"), ESearchCase::IgnoreCase))
-	{
-		Path = Path.RightChop(7);
-		if (Path.StartsWith(TEXT("localhost/"), ESearchCase::IgnoreCase))
-		{
-			Path = Path.RightChop(9);
-		}
-		if (!Path.StartsWith(TEXT("/")))
-		{
-			UE_LOG(LogMediaAssets, Error, TEXT("%s: cannot open '%s': the file URL names another host"), *GetName(),
-			    *FilePath);
-			return FailOpen(FilePath);
-		}
-	}
-	if (Path.IsEmpty())
-	{
-		UE_LOG(LogMediaAssets, Error, TEXT("%s: cannot open a file: no path given"), *GetName());
-		return FailOpen(FilePath);
-	}
-	const FString FullPath = FPaths::ConvertRelativePathToFull(Path);
-	return OpenMedia(FullPath, TEXT("file://") + FullPath);
+	Close();
+	Playlist->AddFile(FilePath);
+	return Next();
 }
 
 bool UMediaPlayer::OpenUrl(const FString& InUrl)
 {
-	const FString Scheme = MediaAssets::GetUrlScheme(InUrl);
-	if (Scheme == TEXT("file") || (Scheme.IsEmpty() && InUrl.StartsWith(TEXT("/"))))
-	{
-		return OpenFile(InUrl);
-	}
-	if (Scheme.IsEmpty())
+	Close();
+	if (!Playlist->AddUrl(InUrl))
 	{
 		UE_LOG(LogMediaAssets, Error,
 		    TEXT("%s: cannot open '%s': not a URL (write scheme://...; OpenFile takes paths)"), *GetName(), *InUrl);
-		return FailOpen(InUrl);
+		return false;
 	}
-	return OpenMedia(InUrl, InUrl);
+	return Next();
 }
 
 bool UMediaPlayer::CanPlayUrl(const FString& InUrl)
@@ -128,6 +107,31 @@ bool UMediaPlayer::CanPlayUrl(const FString& InUrl)
 	return bCanPlay;
 }
 
+bool UMediaPlayer::OpenSource(UMediaSource* MediaSource)
+{
+	return OpenSourceWithOptions(MediaSource, FMediaPlayerOptions());
+}
+
+bool UMediaPlayer::OpenSourceWithOptions(UMediaSource* MediaSource, const FMediaPlayerOptions& Options)
+{
+	Close();
+	if (!MediaSource)
+	{
+		UE_LOG(LogMediaAssets, Error, TEXT("%s: cannot open a media source: none given"), *GetName());
+		return false;
+	}
+	if (Options.Loop != EMediaPlayerOptionBooleanOverride::UseMediaPlayerSetting)
+	{
+		SetLooping(Options.Loop == EMediaPlayerOptionBooleanOverride::Enabled);
+	}
+	Playlist->Add(MediaSource);
+	PlaylistIndex = 0;
+	const bool bPlay = Options.PlayOnOpen == EMediaPlayerOptionBooleanOverride::UseMediaPlayerSetting
+	                       ? PlayOnOpen
+	                       : Options.PlayOnOpen == EMediaPlayerOptionBooleanOverride::Enabled;
+	return OpenMediaSource(MediaSource, Options.SeekTime, bPlay);
+}
+
 bool UMediaPlayer::OpenPlaylist(UMediaPlaylist* InPlaylist)
 {
 	return OpenPlaylistIndex(InPlaylist, 0);
@@ -135,78 +139,139 @@ bool UMediaPlayer::OpenPlaylist(UMediaPlaylist* InPlaylist)
 
 bool UMediaPlayer::OpenPlaylistIndex(UMediaPlaylist* InPlaylist, int32 Index)
 {
+	Close();
 	if (!InPlaylist)
 	{
 		UE_LOG(LogMediaAssets, Error, TEXT("%s: cannot open a play list: none given"), *GetName());
 		return false;
 	}
+	// The caller's list itself: what it adds later is played too.
 	Playlist = InPlaylist;
-	PlaylistIndex = INDEX_NONE;
 	if (Index == INDEX_NONE)
 	{
 		return true;
 	}
 	if (Index < 0 || Index >= InPlaylist->Num())
 	{
-		UE_LOG(LogMediaAssets, Error, TEXT("%s: play list %s has no entry %d (it has %d)"), *GetName(),
+		UE_LOG(LogMediaAssets, Error, TEXT("%s: play list %s has no item %d (it has %d)"), *GetName(),
 		    *InPlaylist->GetName(), Index, InPlaylist->Num());
 		return false;
 	}
-	return OpenPlaylistEntry(Index, false);
+	return OpenPlaylistItem(Index, false);
 }
 
-bool UMediaPlayer::OpenPlaylistEntry(int32 Index, bool bKeepPlayingState)
+bool UMediaPlayer::OpenPlaylistItem(int32 Index, bool bPlayOnNext, const FTimespan& StartTime)
 {
-	const FString Entry = Playlist->Get(Index);
-	// An entry that fails is still the one stepped past, so a broken file cannot block the list.
 	PlaylistIndex = Index;
-	bOpenOverridesPlayOnOpen = bKeepPlayingState;
-	bPlayAfterOpen = IsPlaying();
-	const bool bOpened = MediaAssets::HasUrlScheme(Entry) ? OpenUrl(Entry) : OpenFile(Entry);
-	bOpenOverridesPlayOnOpen = false;
-	return bOpened;
+	return OpenMediaSource(Playlist->Get(Index), StartTime, PlayOnOpen || bPlayOnNext);
 }
 
-bool UMediaPlayer::FailOpen(const FString& ReportedUrl)
+bool UMediaPlayer::OpenMediaSource(UMediaSource* MediaSource, const FTimespan& StartTime, bool bPlayWhenOpened)
 {
-	bOpenOverridesPlayOnOpen = false;
 	CloseMedia(true);
-	OnMediaOpenFailed.Broadcast(ReportedUrl);
-	return false;
-}
+	if (!MediaSource)
+	{
+		UE_LOG(LogMediaAssets, Error, TEXT("%s: play list item %d holds no media source"), *GetName(), PlaylistIndex);
+		return false;
+	}
 
-bool UMediaPlayer::OpenMedia(const FString& PathOrUrl, const FString& ReportedUrl)
-{
-	// Taken now: handlers of the events below may open other media.
-	const bool bPlay = bOpenOverridesPlayOnOpen ? bPlayAfterOpen : PlayOnOpen;
-	bOpenOverridesPlayOnOpen = false;
-	CloseMedia(true);
+	// What FFmpeg opens: a file's full path, the path of a "file://" URL, or the URL itself.
+	FString PathOrUrl;
+	const FString SourceUrl = MediaSource->GetUrl();
+	if (const UFileMediaSource* FileSource = Cast<UFileMediaSource>(MediaSource))
+	{
+		PathOrUrl = FileSource->GetFullPath();
+		if (!MediaSource->Validate())
+		{
+			UE_LOG(LogMediaAssets, Error, TEXT("%s: cannot open '%s': no such file (%s)"), *GetName(),
+			    *FileSource->FilePath, *PathOrUrl);
+			return false;
+		}
+	}
+	else
+	{
+		if (!MediaSource->Validate())
+		{
+			UE_LOG(LogMediaAssets, Error, TEXT("%s: cannot open '%s': not a URL"), *GetName(), *SourceUrl);
+			return false;
+		}
+		const FString Scheme = MediaAssets::GetUrlScheme(SourceUrl);
+		if (Scheme == TEXT("file"))
+		{
+			PathOrUrl = SourceUrl.RightChop(7);
+			if (PathOrUrl.StartsWith(TEXT("localhost/"), ESearchCase::IgnoreCase))
+			{
+				PathOrUrl = PathOrUrl.RightChop(9);
+			}
+			if (!PathOrUrl.StartsWith(TEXT("/")))
+			{
+				UE_LOG(LogMediaAssets, Error, TEXT("%s: cannot open '%s': the file URL names another host"), *GetName(),
+				    *SourceUrl);
+				return false;
+			}
+		}
+		else
+		{
+			if (Scheme.IsEmpty() || !FFFmpegMediaSource::CanOpenUrl(SourceUrl.ToUtf8()))
+			{
+				UE_LOG(LogMediaAssets, Error, TEXT("%s: cannot open '%s': not a scheme any player can play"),
+				    *GetName(), *SourceUrl);
+				return false;
+			}
+			PathOrUrl = SourceUrl;
+		}
+	}
+
 	MediaAssets::RouteFFmpegLog();
-
 	FMediaOpenOptions Options;
 	Options.TimeoutSeconds = TimeoutSecondsOf(OpenTimeout);
 	std::string Error;
 	std::unique_ptr<FFFmpegMediaSource> Opened;
 	{
-		const MediaAssets::FFFmpegLogScope LogScope(ReportedUrl);
+		const MediaAssets::FFFmpegLogScope LogScope(SourceUrl);
 		Opened = FFFmpegMediaSource::Open(PathOrUrl.ToUtf8(), Options, Error);
 	}
 	if (!Opened)
 	{
+		// Accepted all the same: as with the engine's players, what the media holds is known later.
 		UE_LOG(LogMediaAssets, Error, TEXT("%s: %s"), *GetName(), *FString::FromUtf8(Error));
-		OnMediaOpenFailed.Broadcast(ReportedUrl);
-		return false;
+	}
+	OpeningSource = std::move(Opened);
+	Url = SourceUrl;
+	State = EPlayerState::Preparing;
+	OpeningStartTicks = StartTime.GetTicks();
+	bPlayWhenOpen = bPlayWhenOpened;
+	++MediaSerial;
+	return true;
+}
+
+void UMediaPlayer::FinishOpening()
+{
+	if (!OpeningSource)
+	{
+		const FString FailedUrl = Url;
+		const bool bPlay = bPlayWhenOpen;
+		CloseMedia(false);
+		const uint32 Serial = MediaSerial;
+		OnMediaOpenFailed.Broadcast(FailedUrl);
+		// A broken item of a play list is skipped, unless every item has failed in turn.
+		++FailedInARow;
+		if (MediaSerial == Serial && Playlist && FailedInARow < Playlist->Num())
+		{
+			OpenFollowingItem(bPlay);
+		}
+		return;
 	}
 
-	Source = std::move(Opened);
+	const uint32 Serial = MediaSerial;
+	FailedInARow = 0;
+	Source = std::move(OpeningSource);
 	const FMediaInfo& Info = Source->GetInfo();
-	Url = ReportedUrl;
-	TimeTicks = 0;
 	DurationTicks = Info.DurationTicks;
+	TimeTicks = Info.bIsSeekable ? std::min(std::max(OpeningStartTicks, int64(0)), DurationTicks) : 0;
 	Rate = 1.0f;
-	bPlaying = false;
+	State = EPlayerState::Paused;
 	SoundFrameCarry = 0.0;
-	const uint32 Serial = ++MediaSerial;
 	UE_LOG(LogMediaAssets, Log, TEXT("%s: opened %s (%s, %.3f s%s%s%s)"), *GetName(), *Url,
 	    *FString::FromUtf8(Info.FormatName), FTimespan(DurationTicks).GetTotalSeconds(),
 	    Info.bHasVideo ? TEXT(", video") : TEXT(""), Info.bHasAudio ? TEXT(", audio") : TEXT(""),
@@ -214,35 +279,47 @@ bool UMediaPlayer::OpenMedia(const FString& PathOrUrl, const FString& ReportedUr
 
 	OnMediaOpened.Broadcast(Url);
 	// A handler may have closed or replaced the media; play-on-open was for this one.
-	if (bPlay && MediaSerial == Serial)
+	if (bPlayWhenOpen && MediaSerial == Serial)
 	{
 		SetPlaying(true);
 	}
-	return true;
+}
+
+bool UMediaPlayer::OpenFollowingItem(bool bPlay)
+{
+	const int32 Count = Playlist ? Playlist->Num() : 0;
+	const bool bHasNext = PlaylistIndex + 1 < Count || (Loop && Count > 1);
+	if (!bHasNext)
+	{
+		return false;
+	}
+	return OpenPlaylistItem((PlaylistIndex + 1) % Count, bPlay);
 }
 
 void UMediaPlayer::Close()
 {
 	CloseMedia(true);
+	Playlist = NewObject<UMediaPlaylist>(this);
+	PlaylistIndex = INDEX_NONE;
+	FailedInARow = 0;
 }
 
-void UMediaPlayer::CloseMedia(bool bBroadcast)
+void UMediaPlayer::CloseMedia(bool bRaiseClosed)
 {
-	if (!Source)
+	if (State == EPlayerState::Closed)
 	{
 		return;
 	}
 	Source.reset();
+	OpeningSource.reset();
+	// Emptied in place: a reference GetUrl handed out reads empty from now on.
 	Url.Empty();
+	State = EPlayerState::Closed;
 	TimeTicks = 0;
 	DurationTicks = 0;
 	Rate = 1.0f;
-	bPlaying = false;
 	++MediaSerial;
-	if (bBroadcast)
-	{
-		OnMediaClosed.Broadcast();
-	}
+	bClosedEventDue |= bRaiseClosed;
 }
 
 // =============================================================================
@@ -251,28 +328,17 @@ void UMediaPlayer::CloseMedia(bool bBroadcast)
 
 bool UMediaPlayer::Play()
 {
-	if (!Source)
-	{
-		UE_LOG(LogMediaAssets, Log, TEXT("%s: Play refused: no media is open"), *GetName());
-		return false;
-	}
-	// As in the engine, playing is a rate: Play plays at normal speed, whatever rate was set before.
 	return SetRate(1.0f);
 }
 
 bool UMediaPlayer::Pause()
 {
-	if (!Source)
-	{
-		UE_LOG(LogMediaAssets, Log, TEXT("%s: Pause refused: no media is open"), *GetName());
-		return false;
-	}
 	return SetRate(0.0f);
 }
 
 void UMediaPlayer::SetPlaying(bool bInPlaying)
 {
-	bPlaying = bInPlaying;
+	State = bInPlaying ? EPlayerState::Playing : EPlayerState::Paused;
 	if (bInPlaying)
 	{
 		OnPlaybackResumed.Broadcast();
@@ -290,9 +356,10 @@ bool UMediaPlayer::Rewind()
 
 bool UMediaPlayer::Seek(const FTimespan& Time)
 {
-	if (!Source)
+	if (!IsReady())
 	{
-		UE_LOG(LogMediaAssets, Log, TEXT("%s: Seek refused: no media is open"), *GetName());
+		UE_LOG(LogMediaAssets, Log, TEXT("%s: Seek refused: %s"), *GetName(),
+		    IsPreparing() ? TEXT("the media is still opening") : TEXT("no media is open"));
 		return false;
 	}
 	if (!SupportsSeeking())
@@ -308,34 +375,35 @@ bool UMediaPlayer::Seek(const FTimespan& Time)
 bool UMediaPlayer::Next()
 {
 	const int32 Count = Playlist ? Playlist->Num() : 0;
-	const int32 Index = PlaylistIndex == INDEX_NONE ? 0 : PlaylistIndex + 1;
-	if (Index >= Count)
+	if (Count == 0)
 	{
-		UE_LOG(LogMediaAssets, Log, TEXT("%s: Next refused: %s"), *GetName(),
-		    Count == 0 ? TEXT("the play list is empty") : TEXT("at the end of the play list"));
+		UE_LOG(LogMediaAssets, Log, TEXT("%s: Next refused: the play list is empty"), *GetName());
 		return false;
 	}
-	return OpenPlaylistEntry(Index, true);
+	int32 Index = PlaylistIndex;
+	Playlist->GetNext(Index);
+	return OpenPlaylistItem(Index, IsPlaying());
 }
 
 bool UMediaPlayer::Previous()
 {
 	const int32 Count = Playlist ? Playlist->Num() : 0;
-	if (PlaylistIndex == INDEX_NONE || PlaylistIndex <= 0 || PlaylistIndex - 1 >= Count)
+	if (Count == 0)
 	{
-		UE_LOG(LogMediaAssets, Log, TEXT("%s: Previous refused: %s"), *GetName(),
-		    PlaylistIndex == INDEX_NONE ? TEXT("no play list entry was opened")
-		                                : TEXT("at the start of the play list"));
+		UE_LOG(LogMediaAssets, Log, TEXT("%s: Previous refused: the play list is empty"), *GetName());
 		return false;
 	}
-	return OpenPlaylistEntry(PlaylistIndex - 1, true);
+	int32 Index = PlaylistIndex;
+	Playlist->GetPrevious(Index);
+	return OpenPlaylistItem(Index, IsPlaying());
 }
 
 bool UMediaPlayer::SetRate(float InRate)
 {
-	if (!Source)
+	if (!IsReady())
 	{
-		UE_LOG(LogMediaAssets, Log, TEXT("%s: SetRate refused: no media is open"), *GetName());
+		UE_LOG(LogMediaAssets, Log, TEXT("%s: rate %g refused: %s"), *GetName(), InRate,
+		    IsPreparing() ? TEXT("the media is still opening") : TEXT("no media is open"));
 		return false;
 	}
 	if (!(InRate >= 0.0f && InRate <= MaxRate))
@@ -347,19 +415,15 @@ bool UMediaPlayer::SetRate(float InRate)
 	// Rate 0 is paused and any other rate plays, as the engine's players take it.
 	if (InRate == 0.0f)
 	{
-		if (bPlaying)
+		if (State == EPlayerState::Playing)
 		{
 			SetPlaying(false);
 		}
 		return true;
 	}
 	Rate = InRate;
-	if (!bPlaying)
+	if (State != EPlayerState::Playing)
 	{
-		if (DurationTicks > 0 && TimeTicks >= DurationTicks)
-		{
-			TimeTicks = 0;
-		}
 		SetPlaying(true);
 	}
 	return true;
@@ -367,13 +431,9 @@ bool UMediaPlayer::SetRate(float InRate)
 
 bool UMediaPlayer::SetNativeVolume(float Volume)
 {
-	if (std::isnan(Volume))
-	{
-		UE_LOG(LogMediaAssets, Warning, TEXT("%s: volume refused: not a number"), *GetName());
-		return false;
-	}
-	NativeVolume = std::min(std::max(Volume, 0.0f), 1.0f);
-	return true;
+	UE_LOG(LogMediaAssets, Verbose, TEXT("%s: SetNativeVolume(%g) refused: the player has no volume of its own"),
+	    *GetName(), Volume);
+	return false;
 }
 
 bool UMediaPlayer::SetLooping(bool Looping)
@@ -388,22 +448,27 @@ bool UMediaPlayer::SetLooping(bool Looping)
 
 bool UMediaPlayer::IsPlaying() const
 {
-	return Source && bPlaying;
+	return State == EPlayerState::Playing;
 }
 
 bool UMediaPlayer::IsPaused() const
 {
-	return Source && !bPlaying;
+	return State == EPlayerState::Paused;
 }
 
 bool UMediaPlayer::IsReady() const
 {
-	return Source != nullptr;
+	return State == EPlayerState::Paused || State == EPlayerState::Playing || State == EPlayerState::Stopped;
 }
 
 bool UMediaPlayer::IsClosed() const
 {
-	return Source == nullptr;
+	return State == EPlayerState::Closed;
+}
+
+bool UMediaPlayer::IsPreparing() const
+{
+	return State == EPlayerState::Preparing;
 }
 
 bool UMediaPlayer::IsLooping() const
@@ -413,17 +478,17 @@ bool UMediaPlayer::IsLooping() const
 
 bool UMediaPlayer::SupportsSeeking() const
 {
-	return Source && Source->GetInfo().bIsSeekable;
+	return IsReady() && Source->GetInfo().bIsSeekable;
 }
 
 FTimespan UMediaPlayer::GetTime() const
 {
-	return Source ? FTimespan(TimeTicks) : FTimespan::Zero();
+	return IsReady() ? FTimespan(TimeTicks) : FTimespan::Zero();
 }
 
 FTimespan UMediaPlayer::GetDuration() const
 {
-	return Source ? FTimespan(DurationTicks) : FTimespan::Zero();
+	return IsReady() ? FTimespan(DurationTicks) : FTimespan::Zero();
 }
 
 const FString& UMediaPlayer::GetUrl() const
@@ -433,7 +498,7 @@ const FString& UMediaPlayer::GetUrl() const
 
 float UMediaPlayer::GetRate() const
 {
-	return bPlaying ? Rate : 0.0f;
+	return IsPlaying() ? Rate : 0.0f;
 }
 
 UMediaPlaylist* UMediaPlayer::GetPlaylist() const
@@ -474,7 +539,7 @@ float UMediaPlayer::GetVideoTrackAspectRatio(int32 TrackIndex, int32 FormatIndex
 
 bool UMediaPlayer::GetVideoFrame(int32 Width, int32 Height, TArray<uint8>& OutRgba)
 {
-	if (!Source)
+	if (!IsReady())
 	{
 		OutRgba.Empty();
 		return false;
@@ -509,11 +574,28 @@ TStatId UMediaPlayer::GetStatId() const
 
 bool UMediaPlayer::IsTickable() const
 {
-	return IsPlaying() && !HasAnyFlags(RF_ClassDefaultObject | RF_BeginDestroyed);
+	return (IsPlaying() || IsPreparing() || bClosedEventDue) && !HasAnyFlags(RF_ClassDefaultObject | RF_BeginDestroyed);
 }
 
 void UMediaPlayer::Tick(float DeltaTime)
 {
+	// What last frame's requests did is told now, in the order they were made.
+	if (bClosedEventDue)
+	{
+		bClosedEventDue = false;
+		const uint32 Serial = MediaSerial;
+		OnMediaClosed.Broadcast();
+		if (MediaSerial != Serial)
+		{
+			return;
+		}
+	}
+	if (IsPreparing())
+	{
+		// The clock starts on the frame after the media opened.
+		FinishOpening();
+		return;
+	}
 	if (!IsPlaying() || !(DeltaTime > 0.0f))
 	{
 		return;
@@ -528,16 +610,26 @@ void UMediaPlayer::Tick(float DeltaTime)
 		PlaySound(From, To, std::llround(RealTicks));
 		return;
 	}
-	if (Loop)
+	const int32 Count = Playlist ? Playlist->Num() : 0;
+	if (Loop && Count <= 1)
 	{
+		// The media itself loops, and every pass through its end is an end reached.
 		TimeTicks = To % DurationTicks;
 		PlaySound(From, To, std::llround(RealTicks));
+		OnEndReached.Broadcast();
 		return;
 	}
-	TimeTicks = DurationTicks;
-	bPlaying = false;
 	PlaySound(From, DurationTicks, std::llround(double(DurationTicks - From) / Rate));
+	TimeTicks = 0;
+	State = EPlayerState::Stopped;
+	const uint32 Serial = MediaSerial;
+	UMediaPlaylist* const EndedList = Playlist;
 	OnEndReached.Broadcast();
+	// A handler that closed (and so emptied the play list) or opened other media has the last word.
+	if (MediaSerial == Serial && Playlist == EndedList)
+	{
+		OpenFollowingItem(true);
+	}
 }
 
 bool UMediaPlayer::HasListeners()
@@ -629,7 +721,7 @@ void UMediaPlayer::PlaySound(int64 FromTicks, int64 ToTicks, int64 RealTicks)
 		UMediaSoundComponent* Component = Each.Get();
 		if (Component && Component->GetMediaPlayer() == this && Component->IsListening())
 		{
-			Component->ReceiveAudio(Heard, int32(Frames), NativeVolume);
+			Component->ReceiveAudio(Heard, int32(Frames));
 		}
 	}
 }

@@ -51,11 +51,12 @@ void UMediaSoundComponent::BeginDestroy()
 
 bool UMediaSoundComponent::IsListening() const
 {
-	return IsRegistered() && MediaPlayer && FMediaAudioSink::IsAttached();
+	return IsSounding() && MediaPlayer && FMediaAudioSink::IsAttached();
 }
 
-void UMediaSoundComponent::ReceiveAudio(const float* Interleaved, int32 NumFrames, float Volume)
+void UMediaSoundComponent::ReceiveAudio(const float* Interleaved, int32 NumFrames)
 {
+	const float Volume = GetOutputVolumeMultiplier();
 	if (NumFrames <= 0)
 	{
 		return;

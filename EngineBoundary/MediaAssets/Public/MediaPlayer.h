@@ -5,10 +5,12 @@
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
 #include "Tickable.h"
+#include "MediaPlayerOptions.h"
 #include "MediaPlayer.generated.h"
 
 class FFFmpegMediaSource;
 class UMediaPlaylist;
+class UMediaSource;
 class UMediaSoundComponent;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnMediaPlayerMediaEvent);
@@ -16,15 +18,16 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnMediaPlayerMediaOpened, FString, 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnMediaPlayerMediaOpenFailed, FString, FailedUrl);
 
 /**
- * Plays one media file or URL at a time.
+ * Plays the media sources of its play list, one at a time.
  *
- * Opening is synchronous: OpenFile and OpenUrl return with the media open and probed (or closed,
- * with the reason logged), within OpenTimeout for anything that could block. Events are raised on
- * the game thread as the change happens, except OnEndReached, which the engine tick raises.
- * The clock advances by the frame time times the rate while playing; at the end of media that does
- * not loop, playback stops there and OnEndReached is the one event raised. Supported rates are
- * 0 < Rate <= 4; the rate is the speed, and pausing does not change it. Each opened media starts
- * at rate 1.
+ * Opening is asynchronous, as in the engine: an accepted open leaves the player preparing (not
+ * ready, no time or duration) until the next engine tick, which raises OnMediaOpened (the media is
+ * ready, and plays when PlayOnOpen says so) or OnMediaOpenFailed (the player moves on to the next
+ * play list item, if any). FFmpeg opens the media inside the open call, within OpenTimeout, so that
+ * every run is deterministic; only its result waits for the tick. OnMediaClosed also comes on the
+ * tick after the close. The clock advances by the frame time times the rate while playing. At the
+ * end of an item OnEndReached is raised first; then the next item opens, if there is one, or the
+ * player stops (time 0, not playing). Supported rates are 0 < Rate <= 4.
  */
 UCLASS(BlueprintType, hidecategories = (Object))
 class MEDIAASSETS_API UMediaPlayer : public UObject, public FTickableGameObject
@@ -40,14 +43,14 @@ public:
 	// [SECTION] Opening and closing
 
 	/**
-	 * Opens a local file. A relative path is made absolute against the engine's base folder; a
-	 * "file://" URL names the file too. False, with the media closed and the reason logged, when the
-	 * file is missing or is no media FFmpeg can open.
+	 * Close(), then a new play list of one file media source for FilePath, then Next(). The path is
+	 * taken as written: a relative one (a "file://" URL included) is of the engine's base folder.
+	 * True when the open was accepted; whether the media opens is known on the next tick.
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool OpenFile(const FString& FilePath);
 
-	/** Opens a URL of a scheme the linked FFmpeg has a protocol for ("file://" URLs included). */
+	/** Close(), then a new play list of one stream media source for Url, then Next(); "file://" URLs play files. */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool OpenUrl(const FString& Url);
 
@@ -55,44 +58,58 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool CanPlayUrl(const FString& Url);
 
-	/** Makes InPlaylist the player's play list and opens its first entry. */
+	/** Close(), then a new play list of MediaSource alone, opened. */
+	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
+	bool OpenSource(UMediaSource* MediaSource);
+
+	/** As OpenSource, starting at Options.SeekTime and with the options' play-on-open and looping. */
+	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
+	bool OpenSourceWithOptions(UMediaSource* MediaSource, const FMediaPlayerOptions& Options);
+
+	/** OpenPlaylistIndex(InPlaylist, 0). */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool OpenPlaylist(UMediaPlaylist* InPlaylist);
 
-	/** Makes InPlaylist the player's play list and opens entry Index; INDEX_NONE opens nothing. */
+	/**
+	 * Close(), then InPlaylist itself (not a copy) becomes the player's play list and item Index
+	 * opens; INDEX_NONE opens nothing.
+	 */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool OpenPlaylistIndex(UMediaPlaylist* InPlaylist, int32 Index);
 
-	/** Closes the media; does nothing when nothing is open. */
+	/**
+	 * Closes the media and replaces the play list with a new empty one. OnMediaClosed follows on the
+	 * next tick when something was open.
+	 */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	void Close();
 
 	// [SECTION] Transport
 
-	/** Plays at normal speed (rate 1, whatever was set before); media that ended starts again from the beginning. */
+	/** SetRate(1): normal speed, whatever was set before. Refused while the media is opening. */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Play();
 
-	/** Rate 0. */
+	/** SetRate(0). */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Pause();
 
-	/** Back to the start; playing or paused stays as it was. */
+	/** Seek(0); playing or paused stays as it was. */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Rewind();
 
-	/** Moves to Time, clamped to the media; only where SupportsSeeking. */
+	/** Moves to Time, clamped to the media; only where SupportsSeeking, so never while opening (nor remembered). */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Seek(const FTimespan& Time);
 
 	/**
-	 * Opens the play list entry after the last one opened (the first when none was). It plays if
-	 * media was playing before. At the end of the list: false, and nothing changes.
+	 * Opens the play list item after the current one, wrapping to the first; it plays if PlayOnOpen
+	 * says so or media was playing. False with an empty play list.
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Next();
 
-	/** Opens the play list entry before the last one opened, as Next does. */
+	/** Opens the play list item before the current one, wrapping to the last, as Next does. */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Previous();
 
@@ -103,7 +120,10 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool SetRate(float Rate);
 
-	/** Volume of the player's sound, clamped to 0 (silent) to 1 (full); kept across media. */
+	/**
+	 * The platform player's own volume, which the desktop players do not have: always false, and
+	 * nothing heard changes. What a media sound component plays is as loud as its volume multiplier.
+	 */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool SetNativeVolume(float Volume);
 
@@ -115,16 +135,20 @@ public:
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	bool IsPlaying() const;
 
-	/** Open and not playing: paused, not yet started, or stopped at the end. */
+	/** Open and at rate 0, but not stopped at the end. */
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	bool IsPaused() const;
 
-	/** Media is open and usable. */
+	/** Media is open and usable: not closed, not preparing, not failed. */
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	bool IsReady() const;
 
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	bool IsClosed() const;
+
+	/** An accepted open waits for the next engine tick. */
+	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
+	bool IsPreparing() const;
 
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	bool IsLooping() const;
@@ -132,7 +156,7 @@ public:
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	bool SupportsSeeking() const;
 
-	/** Zero while nothing is open. */
+	/** Zero while nothing is open or ready. */
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	FTimespan GetTime() const;
 
@@ -140,7 +164,10 @@ public:
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	FTimespan GetDuration() const;
 
-	/** "file://" and the full path for files, else the URL opened; empty while nothing is open. */
+	/**
+	 * The URL of the current media from the moment it was asked for: "file://" and the full path
+	 * for files, else the URL as given. A reference: Close() empties what it refers to.
+	 */
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	const FString& GetUrl() const;
 
@@ -151,7 +178,7 @@ public:
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	UMediaPlaylist* GetPlaylist() const;
 
-	/** The play list entry opened last; INDEX_NONE when none was. */
+	/** The current play list item; INDEX_NONE when none was opened. */
 	UFUNCTION(BlueprintPure, Category = "Media|MediaPlayer")
 	int32 GetPlaylistIndex() const;
 
@@ -166,9 +193,6 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	float GetVideoTrackAspectRatio(int32 TrackIndex, int32 FormatIndex) const;
 
-	/** Boundary: the volume SetNativeVolume left, 1 by default. */
-	float GetNativeVolume() const { return NativeVolume; }
-
 	/**
 	 * Boundary: the video frame at the current time as Width x Height RGBA pixels, for hosts that
 	 * show or capture it. False when nothing decodes (opaque black) or nothing is open (empty).
@@ -182,7 +206,7 @@ public:
 
 	// [SECTION] Events
 
-	/** Playback reached the end of media that does not loop; raised during the engine tick. */
+	/** Playback reached the end of the media, or wrapped to its start when looping; raised during the engine tick. */
 	UPROPERTY(BlueprintAssignable, Category = "Media|MediaPlayer")
 	FOnMediaPlayerMediaEvent OnEndReached;
 
@@ -210,7 +234,10 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = Playback)
 	bool PlayOnOpen;
 
-	/** Playback wraps to the start at the end instead of stopping there. */
+	/**
+	 * Playback wraps to the start at the end instead of stopping there; with more than one play
+	 * list item, the list wraps instead.
+	 */
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Playback)
 	uint32 Loop : 1;
 
@@ -242,40 +269,52 @@ public:
 	void RemoveSoundComponent(UMediaSoundComponent* Component);
 
 protected:
-	/** The asset's own play list, stepped by Next and Previous. */
-	UPROPERTY(BlueprintReadOnly, Category = Playback)
+	/** The play list that Next and Previous step through; made at run time, never stored in an asset. */
+	UPROPERTY(BlueprintReadOnly, Transient, Category = Playback)
 	UMediaPlaylist* Playlist;
 
-	/** The play list entry opened last. */
+	/** The current play list item. */
 	UPROPERTY(BlueprintReadOnly, Transient, Category = Playback)
 	int32 PlaylistIndex;
 
 private:
-	/** The content loader's factory fills in the asset's own play list. */
-	friend struct FMediaPlayerAssetFactory;
+	enum class EPlayerState : uint8
+	{
+		Closed,
+		Preparing,
+		Paused,
+		Playing,
+		Stopped,
+	};
 
-	/** What an open asks for: a local path (absolute) or a URL, and how to name it in GetUrl. */
-	bool OpenMedia(const FString& PathOrUrl, const FString& ReportedUrl);
-	/** Closes what was open and raises OnMediaOpenFailed; always false. */
-	bool FailOpen(const FString& ReportedUrl);
-	/** Releases the media; with bBroadcast, raises OnMediaClosed when something was open. */
-	void CloseMedia(bool bBroadcast);
-	bool OpenPlaylistEntry(int32 Index, bool bKeepPlayingState);
+	/** Opens play list item Index; it plays once open when PlayOnOpen says so or bPlayOnNext. */
+	bool OpenPlaylistItem(int32 Index, bool bPlayOnNext, const FTimespan& StartTime = FTimespan::Zero());
+	/** Starts opening Source; false, with the reason logged and the media closed, when it is refused. */
+	bool OpenMediaSource(UMediaSource* Source, const FTimespan& StartTime, bool bPlayWhenOpen);
+	/** Releases the media; OnMediaClosed follows on the next tick when something was open and bRaiseClosed. */
+	void CloseMedia(bool bRaiseClosed);
+	/** The open started last frame has its result: raises OnMediaOpened or OnMediaOpenFailed. */
+	void FinishOpening();
+	/** After the end of an item or a failed open: the next item, or false when the list has none. */
+	bool OpenFollowingItem(bool bPlay);
 	void SetPlaying(bool bInPlaying);
 	/** Reads and hands out the sound of the media span [FromTicks, ToTicks) played in RealTicks. */
 	void PlaySound(int64 FromTicks, int64 ToTicks, int64 RealTicks);
 	bool HasListeners();
 
 	TUniquePtr<FFFmpegMediaSource> Source;
+	/** What the open in progress found, published on the next tick; null when it failed. */
+	TUniquePtr<FFFmpegMediaSource> OpeningSource;
 	FString Url;
+	EPlayerState State;
 	int64 TimeTicks;
 	int64 DurationTicks;
+	int64 OpeningStartTicks;
 	float Rate;
-	float NativeVolume;
-	bool bPlaying;
-	/** Set while a play list step opens media: it plays as the media before it did, not as PlayOnOpen says. */
-	bool bOpenOverridesPlayOnOpen;
-	bool bPlayAfterOpen;
+	bool bPlayWhenOpen;
+	bool bClosedEventDue;
+	/** Play list items that failed to open one after the other: a list where all fail is not walked forever. */
+	int32 FailedInARow;
 	/** Bumped by every open and close, so a handler that opened other media is noticed. */
 	uint32 MediaSerial;
 	TArray<TWeakObjectPtr<UMediaSoundComponent>> SoundComponents;

@@ -2,18 +2,19 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "Components/SceneComponent.h"
+#include "Components/SynthComponent.h"
 #include "MediaSoundComponent.generated.h"
 
 class UMediaPlayer;
 
 /**
- * While registered with a world and pointed at a playing media player, it hears the span of sound
- * that the player's clock advanced each tick, at the player's volume, and mixes it into the
- * attached audio sink (FMediaAudioSink). Without a sink nothing is decoded for sound.
+ * While registered with a world, active and pointed at a playing media player, it hears the span
+ * of sound that the player's clock advanced each tick, scaled by its own volume multiplier, and
+ * mixes it into the attached audio sink (FMediaAudioSink). Without a sink nothing is decoded for
+ * sound. It activates itself when it registers.
  */
 UCLASS(ClassGroup = Media, editinlinenew, meta = (BlueprintSpawnableComponent))
-class MEDIAASSETS_API UMediaSoundComponent : public USceneComponent
+class MEDIAASSETS_API UMediaSoundComponent : public USynthComponent
 {
 	GENERATED_BODY()
 
@@ -33,9 +34,9 @@ public:
 
 	/**
 	 * Boundary: the player hands over one tick's sound, interleaved stereo float at the sink's rate;
-	 * the component applies Volume and mixes it into the sink.
+	 * the component applies its volume multiplier and mixes it into the sink.
 	 */
-	void ReceiveAudio(const float* Interleaved, int32 NumFrames, float Volume);
+	void ReceiveAudio(const float* Interleaved, int32 NumFrames);
 
 protected:
 	void OnRegister() override;

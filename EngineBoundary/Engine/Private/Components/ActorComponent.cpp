@@ -3,7 +3,10 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 
-UActorComponent::UActorComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
+UActorComponent::UActorComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
+{
+	bAutoActivate = false;
+}
 
 void UActorComponent::RegisterComponentWithWorld(UWorld* InWorld, FRegisterComponentContext* Context)
 {
@@ -26,6 +29,20 @@ void UActorComponent::RegisterComponentWithWorld(UWorld* InWorld, FRegisterCompo
 	    PrimaryComponentTick.bCanEverTick && PrimaryComponentTick.bStartWithTickEnabled);
 	InWorld->AddRegisteredComponent(this);
 	OnRegister();
+	if (bAutoActivate && !bIsActive)
+	{
+		Activate(true);
+	}
+}
+
+void UActorComponent::Activate(bool bReset)
+{
+	bIsActive = true;
+}
+
+void UActorComponent::Deactivate()
+{
+	bIsActive = false;
 }
 
 void UActorComponent::RegisterComponent()

@@ -31,6 +31,15 @@ public:
 	void UnregisterComponent();
 	bool IsRegistered() const { return bRegistered; }
 
+	/** Makes the component active; a component with bAutoActivate does this when it registers. */
+	virtual void Activate(bool bReset = false);
+	virtual void Deactivate();
+	bool IsActive() const { return bIsActive; }
+
+	/** Activates the component when it registers. */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Activation)
+	uint8 bAutoActivate : 1;
+
 	virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) {}
 	void SetComponentTickEnabled(bool bEnabled) { PrimaryComponentTick.SetTickFunctionEnable(bEnabled); }
 	bool IsComponentTickEnabled() const { return PrimaryComponentTick.IsTickFunctionEnabled(); }
@@ -45,5 +54,6 @@ protected:
 
 private:
 	bool bRegistered = false;
+	bool bIsActive = false;
 	TWeakObjectPtr<UWorld> WorldPrivate;
 };
