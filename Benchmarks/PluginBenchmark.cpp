@@ -1,6 +1,8 @@
 // The plug-in's two costs on the game thread: one NativeTick of a constructed player whose media
-// player is playing (slider, cache bar, clock and bar countdown), in nanoseconds; and one whole
-// construction of a player (load, discovery of a Media folder of 1,000 files, first open, bindings).
+// player is playing (slider, cache bar, clock and bar countdown), and of one whose start time waits
+// for the media to open, in nanoseconds; and one whole construction of a player (load, discovery of
+// a Media folder of 1,000 files and the lessons' play list of them, first open, bindings), with the
+// play list the shared media player already plays from and with one made anew.
 //
 //   PluginBenchmark [benchmark flags]
 //
@@ -101,6 +103,8 @@ namespace
 		UUI_TutoriaSystem* Player = Project.ShowPlayer();
 		UMediaPlayer* Media = Cast<UMediaPlayer>(
 		    StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaPlayer_BP")));
+		// Media opens on the engine frame after it was asked for.
+		Project.Engine->Tick(0.0f);
 		if (!Player || !Media || !Media->IsPlaying())
 		{
 			State.SkipWithError("no constructed player with a playing media player");
@@ -117,6 +121,45 @@ namespace
 		Player->RemoveFromParent();
 	}
 	BENCHMARK(PlayerNativeTick)->Unit(benchmark::kNanosecond);
+
+	/** The frame's cost while a start time waits: PlayMediaByLocal asked, the media player not ticked yet. */
+	void PlayerNativeTickWhileTheStartTimeWaits(benchmark::State& State)
+	{
+		FBenchmarkProject Project(1);
+		UUI_TutoriaSystem* Player = Project.ShowPlayer();
+		UMediaPlayer* Media = Cast<UMediaPlayer>(
+		    StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaPlayer_BP")));
+		Project.Engine->Tick(0.0f);
+		UFunction* PlayMediaByLocal = Player ? Player->FindFunction(FName(TEXT("PlayMediaByLocal"))) : nullptr;
+		if (!Media || !PlayMediaByLocal || !Media->Seek(FTimespan(0, 31, 7)))
+		{
+			State.SkipWithError("no constructed player with an open media player");
+			return;
+		}
+		struct
+		{
+			FString InPath;
+		} Parms{Media->GetUrl().RightChop(7)};
+		Player->ProcessEvent(PlayMediaByLocal, &Parms);
+		if (!Media->IsPreparing())
+		{
+			State.SkipWithError("the media did not start opening");
+			return;
+		}
+		const FGeometry Geometry(FVector2D(0.0f, 0.0f), FVector2D(1280.0f, 720.0f));
+		const FTickAccess::FTick Tick = FTickAccess::Tick();
+		for (auto _ : State)
+		{
+			(Player->*Tick)(Geometry, FrameTime);
+		}
+		Project.Engine->Tick(0.0f);
+		if (Media->GetTime() != FTimespan(0, 31, 7))
+		{
+			State.SkipWithError("the waiting start time was not applied once the media opened");
+		}
+		Player->RemoveFromParent();
+	}
+	BENCHMARK(PlayerNativeTickWhileTheStartTimeWaits)->Unit(benchmark::kNanosecond);
 
 	void PlayerConstructionWithAThousandMediaFiles(benchmark::State& State)
 	{
@@ -145,6 +188,43 @@ namespace
 		}
 	}
 	BENCHMARK(PlayerConstructionWithAThousandMediaFiles)->Unit(benchmark::kMicrosecond);
+
+	/**
+	 * The same, with the media player closed before each construction, so that none can take the lessons' play list
+	 * the media player was playing from: each one makes its 1,000 file media sources.
+	 */
+	void PlayerConstructionWithAThousandMediaFilesAndANewPlayList(benchmark::State& State)
+	{
+		FBenchmarkProject Project(1000);
+		UMediaPlayer* Media = Cast<UMediaPlayer>(
+		    StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaPlayer_BP")));
+		if (!Project.PlayerClass || !Media)
+		{
+			State.SkipWithError("the canonical player blueprint or the media player does not load");
+			return;
+		}
+		int32 Made = 0;
+		for (auto _ : State)
+		{
+			State.PauseTiming();
+			Media->Close();
+			State.ResumeTiming();
+			UUI_TutoriaSystem* Player = Project.ShowPlayer();
+			State.PauseTiming();
+			if (!Player)
+			{
+				State.SkipWithError("no player");
+				break;
+			}
+			Player->RemoveFromParent();
+			if (++Made % 16 == 0)
+			{
+				CollectGarbage();
+			}
+			State.ResumeTiming();
+		}
+	}
+	BENCHMARK(PlayerConstructionWithAThousandMediaFilesAndANewPlayList)->Unit(benchmark::kMicrosecond);
 }
 
 int main(int argc, char** argv)

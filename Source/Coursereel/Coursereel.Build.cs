@@ -17,5 +17,8 @@ public class Coursereel : ModuleRules
 				"UMG",
 				"MediaAssets",
 			});
+
+		// The media sound component's volume multiplier is the synth component's, in AudioMixer.
+		PrivateDependencyModuleNames.Add("AudioMixer");
 	}
 }

@@ -89,17 +89,17 @@ TEST_F(MediaDiscovery, TheFirstEntryOfTheListingIsOpenedWhateverItIs)
 	    Listing, *FPaths::ConvertRelativePathToFull(ProjectDir() / TEXT("Media/")), TEXT("*.*"), true, false, true);
 	ASSERT_EQ(Listing.Num(), 2);
 
+	ASSERT_TRUE(Listing[0].EndsWith(TEXT("notes.txt"))) << "the listing is sorted";
+
+	// The first entry is asked for all the same; as an item of the lessons' play list that cannot
+	// open, the media player skips it for the next lesson.
 	UUI_TutoriaSystem* Player = ShowPlayer();
 	ASSERT_NE(Player, nullptr);
 	UMediaPlayer* Media = MediaPlayerOf(Player);
-	if (Listing[0].EndsWith(TEXT("notes.txt")))
-	{
-		EXPECT_TRUE(Media->IsClosed());
-	}
-	else
-	{
-		EXPECT_EQ(Media->GetUrl(), FileUrl(Listing[0]));
-	}
+	EXPECT_EQ(Media->GetPlaylistIndex(), 1);
+	Tick(1, 0.0f);
+	EXPECT_EQ(Media->GetUrl(), FileUrl(Listing[1]));
+	EXPECT_TRUE(Media->IsPlaying());
 	EXPECT_EQ(ScreenMessages().Num(), 0) << "a refused file shows nothing";
 }
 
@@ -124,6 +124,7 @@ TEST_F(MediaDiscovery, SoundComponentIsThePlayersOwnRegisteredAndReusedOnTheNext
 	EXPECT_EQ(PropertyValue<UMediaSoundComponent*>(Player, TEXT("MediaSoundComponent")), Sound);
 	EXPECT_EQ(World->GetNumRegisteredComponents(), Registered);
 	EXPECT_EQ(Media->GetTime().GetTicks(), 0);
+	Tick(1, 0.0f);
 	EXPECT_TRUE(Media->IsPlaying());
 }
 

@@ -153,6 +153,7 @@ TEST_F(PlayList, AClickOnAnEntryOfTheShownListPlaysItsPathInTheLivePlayer)
 	ASSERT_TRUE(Entry->IsConstructed()) << "entries of a shown panel are constructed with it";
 	Click(Widget<UButton>(Entry, TEXT("PlayButton")));
 	EXPECT_EQ(Media->GetUrl(), TEXT("file://") + Second);
+	Tick(1, 0.0f);
 	EXPECT_TRUE(Media->IsPlaying());
 
 	// The slider, bar and clock follow the new media from the next frame, and its end closes it.

@@ -115,6 +115,7 @@ TEST_F(PlaybackCommands, SuspendBoxShowsTheStateTheToggleFoundNotTheClicksOwn)
 	Click(SuspendButton);
 	ASSERT_EQ(SuspendButton->GetCheckedState(), ECheckBoxState::Checked);
 	ASSERT_TRUE(PlayByName(First));
+	Tick();
 	ASSERT_TRUE(Media->IsPlaying());
 	Click(SuspendButton);
 	EXPECT_FALSE(Media->IsPlaying());
@@ -143,9 +144,11 @@ TEST_F(PlaybackCommands, OpeningOtherMediaLeavesTheIndicatorsAlone)
 	ASSERT_NE(Entry, nullptr);
 	Click(Widget<UButton>(Entry, TEXT("PlayButton")));
 	EXPECT_EQ(Media->GetUrl(), FileUrl(Second));
+	Tick();
 	EXPECT_TRUE(Media->IsPlaying());
 	ExpectPausedLook("after the play request");
 	PlayMediaByLocal(First);
+	Tick();
 	Click(Widget<UButton>(Player, TEXT("ReplayButton")));
 	ExpectPausedLook("after PlayMediaByLocal and a replay");
 }
@@ -198,17 +201,60 @@ TEST_F(PlaybackCommands, PlayMediaByLocalContinuesAtThePositionReached)
 	const FString Day = CopyIntoProject(LongMedia("day.mp4"), TEXT("Lessons/day.mp4"));
 	ShowThePlayer();
 	ASSERT_TRUE(PlayByName(Day));
+	Tick();
 	ASSERT_TRUE(Media->Seek(FTimespan(0, 1, 23)));
 
+	// The engine refuses a seek while media opens: the time waits for the frame that finds it ready.
 	PlayMediaByLocal(Ten);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(Ten));
+	EXPECT_TRUE(Media->IsPreparing());
+	Tick();
 	EXPECT_EQ(Media->GetTime().GetTicks(), FTimespan(0, 1, 23).GetTicks());
+	Tick(2, 0.5f);
+	EXPECT_EQ(Media->GetTime().GetTicks(), FTimespan(0, 1, 24).GetTicks()) << "applied once, then forgotten";
 
 	// Into shorter media: the seek is asked for all the same, and the media player stops it at the end.
 	ASSERT_TRUE(Media->Seek(FTimespan(0, 9, 0)));
 	PlayMediaByLocal(First);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(First));
+	Tick();
 	EXPECT_EQ(Media->GetTime(), Media->GetDuration());
+}
+
+TEST_F(PlaybackCommands, ANewerOpenOrACloseCancelsTheStartTime)
+{
+	const FString Ten = CopyIntoProject(LongMedia("ten-minutes.mp4"), TEXT("Lessons/ten.mp4"));
+	const FString Day = CopyIntoProject(LongMedia("day.mp4"), TEXT("Lessons/day.mp4"));
+	ShowThePlayer();
+	ASSERT_TRUE(PlayByName(Day));
+	Tick();
+	ASSERT_TRUE(Media->Seek(FTimespan(0, 2, 0)));
+
+	struct FCase
+	{
+		const char* Name;
+		TFunction<void()> Then;
+		bool bOpen;
+	};
+	const FCase Cases[] = {
+	    {"a play list request", [&] { PlayByName(Day); }, true},
+	    {"a URL", [&] { PlayMediaByNet(FileUrl(Day)); }, true},
+	    {"next", [&] { Click(Widget<UButton>(Player, TEXT("NestButton"))); }, true},
+	    {"a close", [&] { Media->Close(); }, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		PlayMediaByLocal(Ten);
+		Case.Then();
+		Tick();
+		EXPECT_EQ(Media->GetTime().GetTicks(), 0) << Case.Name;
+		EXPECT_EQ(Media->IsReady(), Case.bOpen) << Case.Name;
+		// Opened again later, the media starts at zero: the time was forgotten.
+		PlayByName(Ten);
+		Tick();
+		EXPECT_EQ(Media->GetTime().GetTicks(), 0) << Case.Name;
+		ASSERT_TRUE(Media->Seek(FTimespan(0, 2, 0)));
+	}
 }
 
 TEST_F(PlaybackCommands, PlayMediaByLocalWithNothingOpenStartsAtZero)
@@ -219,6 +265,8 @@ TEST_F(PlaybackCommands, PlayMediaByLocalWithNothingOpenStartsAtZero)
 	ASSERT_TRUE(Media->IsClosed());
 	PlayMediaByLocal(Ten);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(Ten));
+	Tick();
+	EXPECT_TRUE(Media->IsPlaying());
 	EXPECT_EQ(Media->GetTime().GetTicks(), 0);
 }
 
@@ -235,6 +283,8 @@ TEST_F(PlaybackCommands, PlayMediaByNetOpensOnlyWhatTheMediaPlayerCanPlayAndDoes
 
 	PlayMediaByNet(FileUrl(Ten));
 	EXPECT_EQ(Media->GetUrl(), FileUrl(Ten));
+	Tick();
+	EXPECT_TRUE(Media->IsPlaying());
 	EXPECT_EQ(Media->GetTime().GetTicks(), 0);
 }
 
@@ -248,28 +298,55 @@ TEST_F(PlaybackCommands, PlayReturnsWhetherTheMediaPlayerTookTheFile)
 
 // [SECTION] Next and previous
 
-TEST_F(PlaybackCommands, NextAndPreviousStepThroughTheMediaPlayersOwnPlayList)
+TEST_F(PlaybackCommands, NextAndPreviousStepThroughTheLessonsAndWrap)
 {
 	const FString Second = AddMedia(TestMedia("video.mp4"), TEXT("b.mp4"));
-	WriteContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), R"json({
-	"Class": "MediaPlayer",
-	"Properties": {"PlayOnOpen": true, "Playlist": ["Media/av.mp4", "Media/b.mp4"]}
-})json");
+	const FString Third = AddMedia(TestMedia("audio.m4a"), TEXT("c.m4a"));
 	ShowThePlayer();
+	ASSERT_EQ(Media->GetUrl(), FileUrl(First));
 	UButton* Next = Widget<UButton>(Player, TEXT("NestButton"));
 	UButton* Previous = Widget<UButton>(Player, TEXT("PreviousButton"));
+	const struct
+	{
+		UButton* Button;
+		FString Opened;
+	} Steps[] = {{Next, Second}, {Next, Third}, {Next, First}, {Previous, Third}, {Previous, Second}};
+	for (const auto& Step : Steps)
+	{
+		Click(Step.Button);
+		Tick();
+		EXPECT_EQ(Media->GetUrl(), FileUrl(Step.Opened));
+		EXPECT_TRUE(Media->IsPlaying()) << Step.Opened.ToUtf8();
+	}
+
+	// From whichever lesson a play list entry opened.
+	UUI_TutoriaSlot* Entry = ShowEntry(Third);
+	Click(Widget<UButton>(Entry, TEXT("PlayButton")));
+	Tick();
 	Click(Next);
-	EXPECT_EQ(Media->GetPlaylistIndex(), 0);
-	Click(Next);
-	EXPECT_EQ(Media->GetPlaylistIndex(), 1);
-	EXPECT_EQ(Media->GetUrl(), FileUrl(Second));
-	Click(Next);
-	EXPECT_EQ(Media->GetPlaylistIndex(), 1) << "at the end the media player refuses, silently";
-	Click(Previous);
-	EXPECT_EQ(Media->GetPlaylistIndex(), 0);
+	Tick();
 	EXPECT_EQ(Media->GetUrl(), FileUrl(First));
-	EXPECT_TRUE(Media->IsPlaying());
+
+	// A file outside the Media folder is a play list of its own: Next opens it again from its start.
+	const FString Outside = CopyIntoProject(TestMedia("av.webm"), TEXT("Lessons/outside.webm"));
+	ASSERT_TRUE(PlayByName(Outside));
+	Tick(30);
+	Click(Next);
+	Tick();
+	EXPECT_EQ(Media->GetUrl(), FileUrl(Outside));
+	EXPECT_EQ(Media->GetTime().GetTicks(), 0);
 	EXPECT_EQ(ScreenMessages().Num(), 0);
+}
+
+TEST_F(PlaybackCommands, ALessonThatCannotOpenIsSkipped)
+{
+	WriteProjectFile(TEXT("Media/b-notes.txt"), "not media");
+	const FString Third = AddMedia(TestMedia("video.mp4"), TEXT("c.mp4"));
+	ShowThePlayer();
+	Click(Widget<UButton>(Player, TEXT("NestButton")));
+	Tick(2);
+	EXPECT_EQ(Media->GetUrl(), FileUrl(Third));
+	EXPECT_TRUE(Media->IsPlaying());
 }
 
 // [SECTION] Without a media player

@@ -171,6 +171,7 @@ TEST_F(PlayerConstruction, AfterASecondConstructionOneClickRunsItsHandlerOnce)
 	AddMedia(TestMedia("av.mp4"), TEXT("av.mp4"));
 	Player->RemoveFromParent();
 	Player->AddToViewport();
+	Tick(1, 0.0f);
 	UMediaPlayer* MediaPlayer = MediaPlayerOf(Player);
 	ASSERT_TRUE(MediaPlayer->IsPlaying());
 

@@ -30,6 +30,7 @@ namespace
 		void HoldAt(const FString& Path, double Seconds)
 		{
 			ASSERT_TRUE(Media->OpenFile(Path));
+			Tick(1, 0.0f);
 			ASSERT_TRUE(Media->Seek(FTimespan(Ticks(Seconds))));
 			Media->Pause();
 			Tick(1, 0.0f);

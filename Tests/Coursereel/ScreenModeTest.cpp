@@ -92,11 +92,14 @@ TEST_F(ScreenMode, TheCopyContinuesTheMediaThatWasShownWhereItWas)
 {
 	ShowThePlayer();
 	ASSERT_TRUE(PlayByName(Embedded, Lesson));
+	Tick(1, 0.0f);
 	Tick(6, 0.25f);
 	ASSERT_EQ(Media->GetTime().GetTicks(), Ticks(1.5));
 	Click(ScreenButtonOf(Embedded));
 	ASSERT_EQ(Copies().Num(), 1);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson)) << "not the first file of the Media folder";
+	// The media opens on the next frame, and the copy's start time waits for it.
+	Tick(1, 0.0f);
 	EXPECT_EQ(Media->GetTime().GetTicks(), Ticks(1.5));
 	EXPECT_TRUE(Media->IsPlaying());
 	Tick(2, 0.25f);
@@ -104,16 +107,73 @@ TEST_F(ScreenMode, TheCopyContinuesTheMediaThatWasShownWhereItWas)
 	    FString(TEXT("00:00:02/00:10:00")));
 }
 
+TEST_F(ScreenMode, TheCopyContinuesTheSameLessonAndStepsOnFromIt)
+{
+	const FString Second = AddMedia(LongMedia("ten-minutes.mp4"), TEXT("b-second.mp4"));
+	ShowThePlayer();
+	Click(Widget<UButton>(Embedded, TEXT("NestButton")));
+	Tick(1, 0.0f);
+	Tick(8, 0.25f);
+	ASSERT_EQ(Media->GetUrl(), FileUrl(Second));
+	Click(ScreenButtonOf(Embedded));
+	ASSERT_EQ(Copies().Num(), 1);
+	UUI_TutoriaSystem* Copy = Copies()[0];
+	Tick(1, 0.0f);
+	EXPECT_EQ(Media->GetUrl(), FileUrl(Second));
+	EXPECT_EQ(Media->GetTime().GetTicks(), Ticks(2.0));
+	// The copy opened it as its second lesson: its Next wraps round to the first.
+	Click(Widget<UButton>(Copy, TEXT("NestButton")));
+	Tick(1, 0.0f);
+	EXPECT_EQ(Media->GetUrl(), FileUrl(First));
+	EXPECT_EQ(Media->GetTime().GetTicks(), 0);
+}
+
 TEST_F(ScreenMode, WithAnEmptyMediaFolderTheCopyGetsTheURLAndTimeOfTheMediaShown)
 {
 	RemoveProjectFolder(TEXT("Media"));
 	ShowThePlayer();
 	ASSERT_TRUE(PlayByName(Embedded, Lesson));
+	Tick(1, 0.0f);
 	ASSERT_TRUE(Media->Seek(FTimespan(0, 4, 10)));
 	Click(ScreenButtonOf(Embedded));
 	ASSERT_EQ(Copies().Num(), 1);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson));
+	Tick(1, 0.0f);
 	EXPECT_EQ(Media->GetTime(), FTimespan(0, 4, 10));
+}
+
+TEST_F(ScreenMode, WithNothingOpenTheCopyKeepsWhatItsConstructionOpened)
+{
+	ShowThePlayer();
+	Media->Close();
+	Tick(1, 0.0f);
+	Click(ScreenButtonOf(Embedded));
+	ASSERT_EQ(Copies().Num(), 1);
+	Tick(1, 0.0f);
+	EXPECT_EQ(Media->GetUrl(), FileUrl(First));
+	EXPECT_TRUE(Media->IsPlaying());
+	EXPECT_EQ(Media->GetTime().GetTicks(), 0);
+}
+
+TEST_F(ScreenMode, AUrlIsOpenedOnTheCopyAsAUrlAtTheSameTime)
+{
+	// A URL that names no local path as GetUrl writes files, so it cannot go to OpenFile.
+	const FString Url = TEXT("file://localhost") + Lesson;
+	ShowThePlayer();
+	struct
+	{
+		FString InURL;
+	} Parms{Url};
+	CallByName(Embedded, TEXT("PlayMediaByNet"), &Parms);
+	Tick(1, 0.0f);
+	Tick(6, 0.25f);
+	ASSERT_EQ(Media->GetTime().GetTicks(), Ticks(1.5));
+	Click(ScreenButtonOf(Embedded));
+	ASSERT_EQ(Copies().Num(), 1);
+	Tick(1, 0.0f);
+	EXPECT_EQ(Media->GetUrl(), Url);
+	EXPECT_EQ(Media->GetTime().GetTicks(), Ticks(1.5));
+	EXPECT_TRUE(Media->IsPlaying());
 }
 
 TEST_F(ScreenMode, ToggleOnTheCopyTakesItOffTheViewportAndLeavesTheMediaPlaying)
@@ -170,7 +230,7 @@ TEST_F(ScreenMode, ACopyOfABlueprintChildIsOfThatChild)
 	EXPECT_EQ(Copies()[0]->GetClass(), Child);
 }
 
-TEST_F(ScreenMode, PlayRequestsGoToTheCopyEvenOffTheViewportAndToNobodyOnceItIsDestroyed)
+TEST_F(ScreenMode, PlayRequestsGoToTheCopyWhileShownThenBackToThePlayerThatMadeIt)
 {
 	ShowThePlayer();
 	Click(ScreenButtonOf(Embedded));
@@ -186,18 +246,38 @@ TEST_F(ScreenMode, PlayRequestsGoToTheCopyEvenOffTheViewportAndToNobodyOnceItIsD
 
 	Click(ScreenButtonOf(Copy));
 	ASSERT_EQ(Copies().Num(), 0);
+	EXPECT_EQ(SlotPlayRequest.GetUObject(), Embedded) << "the copy hands the requests back as it leaves";
 	ASSERT_TRUE(PlayByName(Embedded, First));
 	Click(PlayButton);
-	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson)) << "the copy off the viewport still plays the requests";
-	EXPECT_EQ(SlotPlayRequest.GetUObject(), Copy);
+	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson));
 
+	// The copy collected, the entries still play.
 	const TWeakObjectPtr<UUI_TutoriaSystem> Gone(Copy);
 	Copy = nullptr;
 	CollectGarbage(RF_NoFlags);
 	ASSERT_FALSE(Gone.IsValid());
 	ASSERT_TRUE(PlayByName(Embedded, First));
 	Click(PlayButton);
-	EXPECT_EQ(Media->GetUrl(), FileUrl(First)) << "the embedded player is not bound again";
+	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson));
+	Tick(1, 0.0f);
+	EXPECT_TRUE(Media->IsPlaying());
+}
+
+TEST_F(ScreenMode, AnEarlierCopyLeavingDoesNotTakeTheRequestsFromALaterOne)
+{
+	ShowThePlayer();
+	Click(ScreenButtonOf(Embedded));
+	UUI_TutoriaSystem* FirstCopy = Copies()[0];
+	LookThrough(FirstCopy);
+	Click(ScreenButtonOf(Embedded));
+	ASSERT_EQ(Copies().Num(), 2);
+	UUI_TutoriaSystem* SecondCopy = Copies()[1];
+	ASSERT_EQ(SlotPlayRequest.GetUObject(), SecondCopy);
+	FirstCopy->SetVisibility(ESlateVisibility::Visible);
+	LookThrough(SecondCopy);
+	Click(ScreenButtonOf(FirstCopy));
+	ASSERT_EQ(Copies().Num(), 1);
+	EXPECT_EQ(SlotPlayRequest.GetUObject(), SecondCopy);
 }
 
 TEST_F(ScreenMode, AtTheEndBothInstancesHearItAndTheMediaIsClosedOnce)

@@ -22,6 +22,15 @@ namespace
 
 		FString NumberText() const { return Number->GetText().ToString(); }
 
+		/** What is heard from the player: the desktop media players have no volume of their own, so it is the
+		 * sound component's volume multiplier. */
+		float Loudness() const
+		{
+			const UMediaSoundComponent* Component =
+			    PropertyValue<UMediaSoundComponent*>(Player, TEXT("MediaSoundComponent"));
+			return Component ? Component->GetOutputVolumeMultiplier() : -1.0f;
+		}
+
 		void ChangedVolumeValueByName(float Value)
 		{
 			struct
@@ -47,7 +56,7 @@ TEST_F(SpeedAndVolume, TheCanonicalLayoutStartsWithTheSoundOnAtFullVolume)
 	EXPECT_TRUE(Sound->IsChecked());
 	EXPECT_FLOAT_EQ(Volume->GetValue(), 1.0f);
 	EXPECT_EQ(NumberText(), FString(TEXT("10")));
-	EXPECT_FLOAT_EQ(Media->GetNativeVolume(), 1.0f);
+	EXPECT_FLOAT_EQ(Loudness(), 1.0f);
 	const TArray<FString> Items = {TEXT("0.5x"), TEXT("0.75x"), TEXT("1x"), TEXT("1.25x"), TEXT("1.5x"), TEXT("2x")};
 	TArray<FString> Options;
 	for (int32 Index = 0; Index < Speed->GetOptionCount(); ++Index)
@@ -142,8 +151,8 @@ TEST_P(VolumeSlider, WritesTheNumberInTwoCharactersAndSetsTheVolume)
 	ShowThePlayer();
 	DragSlider(Volume, GetParam().From, GetParam().To, 2);
 	EXPECT_EQ(NumberText(), FString(GetParam().Number));
-	EXPECT_FLOAT_EQ(Media->GetNativeVolume(), Volume->GetValue()) << "the slider's value is the volume";
-	EXPECT_NEAR(Media->GetNativeVolume(), GetParam().Volume, 1e-5f);
+	EXPECT_FLOAT_EQ(Loudness(), Volume->GetValue()) << "the slider's value is what is heard";
+	EXPECT_NEAR(Loudness(), GetParam().Volume, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VolumeSlider,
@@ -155,20 +164,20 @@ TEST_F(SpeedAndVolume, WhileTheSoundIsOffTheSliderOnlyMovesTheNumberAndOnRestore
 {
 	ShowThePlayer();
 	DragSlider(Volume, 0.5f, 0.2f, 2);
-	ASSERT_FLOAT_EQ(Media->GetNativeVolume(), 0.2f);
+	ASSERT_FLOAT_EQ(Loudness(), 0.2f);
 
 	Click(Sound);
 	EXPECT_FALSE(Sound->IsChecked());
-	EXPECT_FLOAT_EQ(Media->GetNativeVolume(), 0.0f);
+	EXPECT_FLOAT_EQ(Loudness(), 0.0f);
 	EXPECT_EQ(NumberText(), FString(TEXT(" 2"))) << "the check box leaves the number";
 
 	DragSlider(Volume, 0.3f, 0.6f, 2);
 	EXPECT_EQ(NumberText(), FString(TEXT(" 6")));
-	EXPECT_FLOAT_EQ(Media->GetNativeVolume(), 0.0f) << "silent stays silent";
+	EXPECT_FLOAT_EQ(Loudness(), 0.0f) << "silent stays silent";
 
 	Click(Sound);
 	EXPECT_TRUE(Sound->IsChecked());
-	EXPECT_FLOAT_EQ(Media->GetNativeVolume(), 0.6f) << "back at the slider's level, not at full volume";
+	EXPECT_FLOAT_EQ(Loudness(), 0.6f) << "back at the slider's level, not at full volume";
 }
 
 TEST_F(SpeedAndVolume, ChangedVolumeValueByNameSetsTheVolumeAndAZeroPaddedNumber)
@@ -183,7 +192,7 @@ TEST_F(SpeedAndVolume, ChangedVolumeValueByNameSetsTheVolumeAndAZeroPaddedNumber
 	{
 		ChangedVolumeValueByName(Case.Value);
 		EXPECT_EQ(NumberText(), FString(Case.Number)) << Case.Value;
-		EXPECT_FLOAT_EQ(Media->GetNativeVolume(), Case.Value);
+		EXPECT_FLOAT_EQ(Loudness(), Case.Value);
 	}
 	EXPECT_FLOAT_EQ(Volume->GetValue(), 1.0f) << "the slider is not kept in step";
 }

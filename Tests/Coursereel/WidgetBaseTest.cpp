@@ -208,6 +208,7 @@ TEST_F(PlayRequest, EachConstructionRebindsTheDelegateWithAFreshBinding)
 	Click(Widget<UButton>(Entry, TEXT("PlayButton")));
 	UMediaPlayer* Media = MediaPlayerOf(Player);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson));
+	Tick(1, 0.0f);
 	Tick(4, 0.125f);
 	EXPECT_EQ(Media->GetTime().GetTicks(), Ticks(0.5));
 }
@@ -230,6 +231,7 @@ TEST_F(PlayRequest, TwoClicksSendTheSamePathTwiceAndAnEmptyPathIsPassedOn)
 	ASSERT_NE(Entry, nullptr);
 
 	Click(Widget<UButton>(Entry, TEXT("PlayButton")));
+	Tick(1, 0.0f);
 	Tick(8, 0.125f);
 	ASSERT_EQ(Media->GetTime().GetTicks(), Ticks(1.0));
 	Click(Widget<UButton>(Entry, TEXT("PlayButton")));

@@ -71,10 +71,12 @@ TEST(HostRun, ScenariosEndWithTheirExitCodeAndSayWhy)
 	};
 	const FCase Cases[] = {
 	    {"tick 1s\n", EHostExitCode::Passed, "0 passed, 0 failed"},
-	    {"+expect Hud.Player.MediaPlayer.IsPlaying() == true\n", EHostExitCode::Passed, "1 passed, 0 failed"},
+	    // Media opens on the engine frame after it was asked for.
+	    {"+tick 1f\nexpect Hud.Player.MediaPlayer.IsPlaying() == true\n", EHostExitCode::Passed, "1 passed, 0 failed"},
 	    // A failed expectation lets the scenario go on to its end.
-	    {"+expect Hud.Player.MediaPlayer.IsPlaying() == false\nexpect Hud.Player.MediaPlayer.IsPlaying() == true\n",
-	        EHostExitCode::Failed, ":2: expected Hud.Player.MediaPlayer.IsPlaying() == false, got true"},
+	    {"+tick 1f\nexpect Hud.Player.MediaPlayer.IsPlaying() == false\nexpect Hud.Player.MediaPlayer.IsPlaying() == "
+	     "true\n",
+	        EHostExitCode::Failed, ":3: expected Hud.Player.MediaPlayer.IsPlaying() == false, got true"},
 	    {"+expect Hud.Player.PlayMediaByLocal(\"x\") == 1\n", EHostExitCode::Failed,
 	        "got nothing (PlayMediaByLocal returns nothing)"},
 	    {"+expect Hud.Player.Nothing.Value == 1\n", EHostExitCode::Failed,
@@ -179,10 +181,10 @@ TEST(HostRun, AWrongScenarioAmongSeveralStopsThemAllBeforeTheyRun)
 
 TEST(HostRun, EachScenarioStartsOnAnEmptyScreen)
 {
-	FScenarioFile First(
-	    std::string(Hud) + "click Hud.Player.PauseButton\nexpect Hud.Player.MediaPlayer.IsPlaying() == false\n");
+	FScenarioFile First(std::string(Hud) +
+	                    "tick 1f\nclick Hud.Player.PauseButton\nexpect Hud.Player.MediaPlayer.IsPlaying() == false\n");
 	FScenarioFile Second("expect viewport[0] gone\nexpect screen lines 0\n" + std::string(Hud) +
-	                     "expect Hud.Player.MediaPlayer.IsPlaying() == true\n");
+	                     "tick 1f\nexpect Hud.Player.MediaPlayer.IsPlaying() == true\n");
 	const FRun Result = RunProject(DemoDir, {First.Get(), Second.Get()});
 	EXPECT_EQ(EHostExitCode::Passed, Result.Code) << Result.Trace;
 	EXPECT_NE(std::string::npos, Result.Trace.find("4 passed, 0 failed")) << Result.Trace;

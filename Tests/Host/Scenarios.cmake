@@ -27,7 +27,7 @@ host_expect_exit(Scenario.bad-input-reference 2 "bad-input-reference.scn:5: erro
 	${HostDemoDir} ${HostDemoDir}/Scenarios/bad-input-reference.scn)
 host_expect_exit(Scenario.bad-input-argument 2 "bad-input-argument.scn:4: error: argument 1 \\(Path\\) of AddLesson"
 	${HostDemoDir} ${HostDemoDir}/Scenarios/bad-input-argument.scn)
-host_expect_exit(Scenario.bad-input-expectation 1 "bad-input-expectation.scn:4: expected Hud.Player.MediaPlayer.GetDuration\\(\\) == 9s, got 00:00:08.000"
+host_expect_exit(Scenario.bad-input-expectation 1 "bad-input-expectation.scn:5: expected Hud.Player.MediaPlayer.GetDuration\\(\\) == 9s, got 00:00:08.000"
 	${HostDemoDir} ${HostDemoDir}/Scenarios/bad-input-expectation.scn)
 
 set(HostProjects ${CMAKE_CURRENT_SOURCE_DIR}/Projects)

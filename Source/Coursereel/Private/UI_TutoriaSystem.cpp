@@ -9,9 +9,12 @@
 #include "Components/TextBlock.h"
 #include "Engine/Engine.h"
 #include "HAL/FileManager.h"
+#include "FileMediaSource.h"
 #include "MediaPlayer.h"
+#include "MediaPlaylist.h"
 #include "MediaSoundComponent.h"
 #include "Misc/Paths.h"
+#include "UObject/Package.h"
 
 // [SECTION] File-local helpers
 
@@ -106,6 +109,71 @@ struct FTutoriaClockFields
 	{
 	}
 };
+
+/** The volume as it is heard: a sound component plays at its own multiplier, whatever the platform player does. */
+static void SetTutoriaVolume(UMediaPlayer& MediaPlayer, UMediaSoundComponent* SoundComponent, float Volume)
+{
+	MediaPlayer.SetNativeVolume(Volume);
+	if (SoundComponent)
+	{
+		SoundComponent->SetVolumeMultiplier(Volume);
+	}
+}
+
+/** Whether List holds exactly Files, in order, as file media sources. */
+static bool IsPlaylistOfFiles(UMediaPlaylist* List, const TArray<FString>& Files)
+{
+	if (!List || List->Num() != Files.Num())
+	{
+		return false;
+	}
+	for (int32 Index = 0; Index < Files.Num(); ++Index)
+	{
+		const UFileMediaSource* Source = Cast<UFileMediaSource>(List->Get(Index));
+		// The path as set is the listed one; the full path is worked out only where the two are written apart.
+		if (!Source || (!Source->FilePath.Equals(Files[Index], ESearchCase::CaseSensitive) &&
+		                   !Source->GetFullPath().Equals(Files[Index], ESearchCase::CaseSensitive)))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+/** The absolute file path of a "file://" URL, as GetUrl reports files; empty for any other URL. */
+static FString FilePathOfUrl(const FString& Url)
+{
+	static const FString FileScheme(TEXT("file://"));
+	if (!Url.StartsWith(FileScheme, ESearchCase::IgnoreCase))
+	{
+		return FString();
+	}
+	const FString Path = Url.RightChop(FileScheme.Len());
+	return Path.StartsWith(TEXT("/")) ? Path : FString();
+}
+
+void FTutoriaPendingStart::Request(const UMediaPlayer& MediaPlayer, const FTimespan& Time)
+{
+	// The play list item identifies the open: a later open replaces the list or moves the index.
+	StartTime = Time;
+	Playlist = MediaPlayer.GetPlaylist();
+	PlaylistIndex = MediaPlayer.GetPlaylistIndex();
+	bPending = true;
+}
+
+void FTutoriaPendingStart::Apply(UMediaPlayer& MediaPlayer)
+{
+	if (!bPending || MediaPlayer.IsPreparing())
+	{
+		return;
+	}
+	bPending = false;
+	if (MediaPlayer.IsReady() && MediaPlayer.GetPlaylist() == Playlist.Get() &&
+	    MediaPlayer.GetPlaylistIndex() == PlaylistIndex)
+	{
+		MediaPlayer.Seek(StartTime);
+	}
+}
 
 // [SECTION] Construction
 
@@ -208,12 +276,13 @@ void UUI_TutoriaSystem::InitMadia()
 	}
 
 	// The Media folder sits beside Content, not inside it, and every file in it counts, at any depth.
+	// They are the lessons, in the listing's order: Next and Previous step through them.
 	const FString MediaDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir() / TEXT("Media/"));
-	TArray<FString> MediaFiles;
-	IFileManager::Get().FindFilesRecursive(MediaFiles, *MediaDir, TEXT("*.*"), true, false, true);
-	if (MediaFiles.Num() > 0)
+	IFileManager::Get().FindFilesRecursive(LessonFiles, *MediaDir, TEXT("*.*"), true, false, true);
+	LessonPlaylist.Reset();
+	if (LessonFiles.Num() > 0)
 	{
-		Play(MediaFiles[0]);
+		Play(LessonFiles[0]);
 	}
 }
 
@@ -225,7 +294,33 @@ bool UUI_TutoriaSystem::Play(const FString& InPath)
 	{
 		return false;
 	}
-	return MediaPlayer->OpenFile(InPath);
+	PendingStart.Cancel();
+
+	// A lesson opens as an item of the lessons' play list, so that Next and Previous go on from it.
+	const FString FullPath = FPaths::ConvertRelativePathToFull(InPath);
+	const int32 LessonIndex = LessonFiles.IndexOfByPredicate(
+	    [&FullPath](const FString& LessonFile) { return LessonFile.Equals(FullPath, ESearchCase::CaseSensitive); });
+	if (LessonIndex == INDEX_NONE)
+	{
+		return MediaPlayer->OpenFile(InPath);
+	}
+	UMediaPlaylist* Lessons = LessonPlaylist.Get();
+	if (!Lessons && IsPlaylistOfFiles(MediaPlayer->GetPlaylist(), LessonFiles))
+	{
+		// The shared media player already plays from these lessons (a viewport copy's, or an earlier construction's).
+		Lessons = MediaPlayer->GetPlaylist();
+	}
+	if (!Lessons)
+	{
+		// Not inside this widget: the media player holds the list, and an inner object would keep its outer alive.
+		Lessons = NewObject<UMediaPlaylist>(GetTransientPackage());
+		for (const FString& LessonFile : LessonFiles)
+		{
+			Lessons->AddFile(LessonFile);
+		}
+	}
+	LessonPlaylist = Lessons;
+	return MediaPlayer->OpenPlaylistIndex(Lessons, LessonIndex);
 }
 
 void UUI_TutoriaSystem::PlayMedia(const FString& InPath, const FTimespan& InTime)
@@ -234,9 +329,11 @@ void UUI_TutoriaSystem::PlayMedia(const FString& InPath, const FTimespan& InTime
 	{
 		return;
 	}
-	// The seek goes out right behind the open request; the media player applies it to the new media.
-	MediaPlayer->OpenFile(InPath);
-	MediaPlayer->Seek(InTime);
+	// The engine refuses a seek while media opens: the time waits for the tick that finds the media ready.
+	if (Play(InPath))
+	{
+		PendingStart.Request(*MediaPlayer, InTime);
+	}
 }
 
 void UUI_TutoriaSystem::PlayMediaByLocal(const FString& InPath)
@@ -256,6 +353,7 @@ void UUI_TutoriaSystem::PlayMediaByNet(const FString& InURL)
 	{
 		return;
 	}
+	PendingStart.Cancel();
 	MediaPlayer->OpenUrl(InURL);
 }
 
@@ -263,6 +361,7 @@ void UUI_TutoriaSystem::Next()
 {
 	if (MediaPlayer)
 	{
+		PendingStart.Cancel();
 		MediaPlayer->Next();
 	}
 }
@@ -271,6 +370,7 @@ void UUI_TutoriaSystem::Previous()
 {
 	if (MediaPlayer)
 	{
+		PendingStart.Cancel();
 		MediaPlayer->Previous();
 	}
 }
@@ -324,6 +424,7 @@ void UUI_TutoriaSystem::FinshPlayMovie()
 	{
 		return;
 	}
+	PendingStart.Cancel();
 	MediaPlayer->Close();
 }
 
@@ -336,6 +437,8 @@ void UUI_TutoriaSystem::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 	// Writing the slider from code raises no change event, so the tick never seeks.
 	if (MediaPlayer)
 	{
+		PendingStart.Apply(*MediaPlayer);
+
 		const FTimespan Time = MediaPlayer->GetTime();
 		const FTimespan Duration = MediaPlayer->GetDuration();
 
@@ -417,7 +520,7 @@ void UUI_TutoriaSystem::ChangedVoiceValue(float InValue)
 	// The slider is the level while the sound is on; while it is off the slider only moves the number.
 	if (MediaPlayer && VolumeButton->IsChecked())
 	{
-		MediaPlayer->SetNativeVolume(InValue);
+		SetTutoriaVolume(*MediaPlayer, MediaSoundComponent, InValue);
 	}
 
 	if (!VolumeValue)
@@ -435,7 +538,7 @@ void UUI_TutoriaSystem::ChangedVolumeValue(float InValue)
 	{
 		return;
 	}
-	MediaPlayer->SetNativeVolume(InValue);
+	SetTutoriaVolume(*MediaPlayer, MediaSoundComponent, InValue);
 	const int32 VolumeNumber = static_cast<int32>(InValue * 10.0f);
 	VolumeValue->SetText(FText::FromString(FString::Printf(TEXT("%02d"), VolumeNumber)));
 }
@@ -447,7 +550,7 @@ void UUI_TutoriaSystem::ClickedCheckBoxVolume(bool ClickedWidget)
 		return;
 	}
 	// Sound on comes back at the slider's level, not at full volume; the number already shows it.
-	MediaPlayer->SetNativeVolume(ClickedWidget ? VolumeProgress->GetValue() : 0.0f);
+	SetTutoriaVolume(*MediaPlayer, MediaSoundComponent, ClickedWidget ? VolumeProgress->GetValue() : 0.0f);
 }
 
 // [SECTION] Screen mode
@@ -461,6 +564,12 @@ void UUI_TutoriaSystem::ClickedCheckBoxScreen(bool ClickedWidget)
 		{
 			SetTutoriaType(ETutoriaType::Embedded);
 			RemoveFromParent();
+			// Off the screen, the copy gives the play list's requests back to the player that made it.
+			UUI_TutoriaSystem* Origin = CopyOrigin.Get();
+			if (Origin && SlotPlayRequest.IsBoundToObject(this))
+			{
+				SlotPlayRequest = FSlotPlayRequest::CreateUObject(Origin, &UUI_TutoriaSystem::Play);
+			}
 			break;
 		}
 		case ETutoriaType::Embedded:
@@ -477,11 +586,11 @@ void UUI_TutoriaSystem::ClickedCheckBoxScreen(bool ClickedWidget)
 			}
 
 			// Read what is shown now: the copy's construction opens the first file of the Media folder on the
-			// shared media player, and the copy should continue this media instead, where it was.
-			const bool bHandOverMedia = MediaPlayer != nullptr;
+			// shared media player, and the copy should continue this media instead, where it was. The URL is
+			// copied, since the media player's own one is emptied by that open.
 			FTimespan ShownTime;
 			FString ShownUrl;
-			if (bHandOverMedia)
+			if (MediaPlayer)
 			{
 				ShownTime = MediaPlayer->GetTime();
 				ShownUrl = MediaPlayer->GetUrl();
@@ -489,9 +598,25 @@ void UUI_TutoriaSystem::ClickedCheckBoxScreen(bool ClickedWidget)
 
 			ViewportCopy->AddToViewport(99);
 			ViewportCopy->SetTutoriaType(ETutoriaType::Viewport);
-			if (bHandOverMedia)
+			ViewportCopy->CopyOrigin = this;
+
+			// With nothing open there is nothing to hand over: the copy keeps what its construction opened.
+			if (ShownUrl.IsEmpty())
 			{
-				ViewportCopy->PlayMedia(ShownUrl, ShownTime);
+				break;
+			}
+			const FString ShownFile = FilePathOfUrl(ShownUrl);
+			if (!ShownFile.IsEmpty())
+			{
+				ViewportCopy->PlayMedia(ShownFile, ShownTime);
+			}
+			else if (UMediaPlayer* CopyMediaPlayer = ViewportCopy->MediaPlayer)
+			{
+				ViewportCopy->PendingStart.Cancel();
+				if (CopyMediaPlayer->OpenUrl(ShownUrl))
+				{
+					ViewportCopy->PendingStart.Request(*CopyMediaPlayer, ShownTime);
+				}
 			}
 			break;
 		}

@@ -11,11 +11,33 @@ class UCheckBox;
 class UComboBoxString;
 class UImage;
 class UMediaPlayer;
+class UMediaPlaylist;
 class UMediaSoundComponent;
 class UProgressBar;
 class USlider;
 class UTextBlock;
 class UWidgetAnimation;
+
+/**
+ * A start time that waits for the media it was asked for: the engine refuses a seek while media is opening, so the
+ * time is applied on the first frame at which that media is ready, then forgotten. Other media opened meanwhile, or
+ * a close, cancels it.
+ */
+struct COURSEREEL_API FTutoriaPendingStart
+{
+	/** Waits to start what MediaPlayer has just been asked to open at Time. */
+	void Request(const UMediaPlayer& MediaPlayer, const FTimespan& Time);
+	void Cancel() { bPending = false; }
+	/** Once per frame: seeks when the media is ready, forgets when it is gone or replaced. */
+	void Apply(UMediaPlayer& MediaPlayer);
+	bool IsPending() const { return bPending; }
+
+private:
+	FTimespan StartTime;
+	TWeakObjectPtr<UMediaPlaylist> Playlist;
+	int32 PlaylistIndex = INDEX_NONE;
+	bool bPending = false;
+};
 
 /** Tutorial video player widget. The current version still has a known bug
  * Fix: hand the play list back to the embedded player when its viewport copy leaves the screen */
@@ -172,4 +194,19 @@ protected:
 
 	/** The countdown has run since the last movement, so the close animation is still due. */
 	bool bBarOpen;
+
+	/** The time PlayMedia asked for, until the media it opened is ready. */
+	FTutoriaPendingStart PendingStart;
+
+	/** The files of the Media folder as the last construction listed them: the lessons Next and Previous step through.
+	 */
+	TArray<FString> LessonFiles;
+
+	/** The media play list of LessonFiles; the media player holds it while it plays from it, and it is made again once
+	 * gone. */
+	TWeakObjectPtr<UMediaPlaylist> LessonPlaylist;
+
+	/** For a viewport copy: the player whose screen toggle made it, which takes the play requests back when it leaves.
+	 */
+	TWeakObjectPtr<UUI_TutoriaSystem> CopyOrigin;
 };

@@ -190,6 +190,8 @@ UUI_TutoriaSystem* FCoursereelTest::ShowPlayer(UClass* Class)
 	if (Player)
 	{
 		Player->AddToViewport();
+		// Media opens on the engine tick after the request: a frame that takes no time opens the first lesson.
+		GEngine->Tick(0.0f);
 	}
 	return Player;
 }

@@ -136,7 +136,8 @@ protected:
 	UClass* LoadWidgetClass(const FString& PackagePath);
 	/** A new player of the canonical blueprint (or of Class), not shown yet. */
 	UUI_TutoriaSystem* CreatePlayer(UClass* Class = nullptr);
-	/** A new player on the viewport: constructed. */
+	/** A new player on the viewport: constructed, and one engine frame of no time run, in which its first lesson
+	 * opened. */
 	UUI_TutoriaSystem* ShowPlayer(UClass* Class = nullptr);
 	UMediaPlayer* MediaPlayerOf(const UUI_TutoriaSystem* Player) const
 	{

@@ -41,6 +41,7 @@ Fail() {
 # Where the controls are: the host's own headless run says where the pointer lands on each.
 cat >"$Work/where.scn" <<'EOF'
 widget /Game/Tutoria/UI/WBP_TutoriaHud as Hud
+tick 1f
 move Hud.Player.PauseButton
 click Hud.Player.PauseButton
 move Hud.Player.PauseImage
