@@ -80,6 +80,7 @@ export DISPLAY=":$(head -n1 "$Work/display")"
 # lands while it plays however slowly a loaded machine takes the screenshots before it.
 cat >"$Work/start.scn" <<'EOF2'
 widget /Game/Tutoria/UI/WBP_TutoriaHud as Hud
+tick 1f
 expect Hud.Player.MediaPlayer.IsPlaying() == true
 call Hud.Player.MediaPlayer.SetRate(0.5)
 EOF2
