@@ -68,5 +68,5 @@ function(coursereel_engine_module)
 	target_compile_definitions(${M_NAME} PUBLIC "${M_API}=__attribute__((visibility(\"default\")))")
 	target_link_libraries(${M_NAME} PUBLIC ${M_DEPENDS} PRIVATE ${M_PRIVATE_LIBS})
 	# Modules reference each other's generated symbols at load time; report a missing one at link time.
-	target_link_options(${M_NAME} PRIVATE -Wl,--no-undefined)
+	target_link_options(${M_NAME} PRIVATE ${COURSEREEL_NO_UNDEFINED})
 endfunction()

@@ -95,6 +95,12 @@ TEST_F(FContentLoaderTest, MissingAndMisnamedPathsLoadAsNull)
 	}
 }
 
+namespace
+{
+	/** Deeper than any asset is nested, and deep enough to exhaust a stack walked recursively. */
+	const std::string GDeepNesting = std::string(100000, '[') + std::string(100000, ']');
+}
+
 TEST_F(FContentLoaderTest, AMalformedAssetIsAnErrorNamingTheFileAndTheFault)
 {
 	struct FCase
@@ -120,6 +126,26 @@ TEST_F(FContentLoaderTest, AMalformedAssetIsAnErrorNamingTheFileAndTheFault)
 	    {R"({"Class": "ReflectionTestObject", "Properties": {"Ratio": 1e40}})", TEXT("too large for a float")},
 	    {R"({"Class": "ReflectionTestObject", "Properties": {"Child": 5}})", TEXT("expected an object path or null")},
 	    {R"({"Class": "ReflectionTestObject", "Properties": []})", TEXT("\"Properties\" must be an object")},
+	    // Numbers and sizes beyond what the value can hold are refused, never wrapped or cut.
+	    {"{\"Class\": \"ReflectionTestObject\",\n \"Properties\": {\"Ratio\": 1e400}}",
+	        TEXT("Bad.uasset:2:30: malformed asset: a number beyond the range of a double: '1e400'")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Count": 4294967308}})",
+	        TEXT("property \"Count\": 4294967308 is out of range for int32 (-2147483648 to 2147483647)")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Count": -2147483649}})",
+	        TEXT("-2147483649 is out of range for int32")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Count": 18446744073709551615}})",
+	        TEXT("18446744073709551615 is out of range for int32")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Mode": 99}})",
+	        TEXT("99 is not a value of EReflectionTestMode")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Span": "20000000.00:00:00"}})",
+	        TEXT("'20000000.00:00:00' is out of range: a time span holds at most 10675199 days either way")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Span": "10675199.02:48:05.4775808"}})",
+	        TEXT("out of range")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Span": 1e300}})", TEXT("out of range")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Span": "00:99999999999999999999:00"}})",
+	        TEXT("out of range")},
+	    {R"({"Class": "ReflectionTestObject", "Properties": {"Span": "00:-5:00"}})", TEXT("not a time span")},
+	    {GDeepNesting.c_str(), TEXT("Bad.uasset:1:1001: malformed asset: arrays and objects nested deeper than 1000")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -130,6 +156,32 @@ TEST_F(FContentLoaderTest, AMalformedAssetIsAnErrorNamingTheFileAndTheFault)
 		EXPECT_TRUE(Log.Contains(TEXT("Bad.uasset"))) << Log.All().ToUtf8();
 		EXPECT_TRUE(Log.Contains(Case.Fault))
 		    << "wanted: " << FString(Case.Fault).ToUtf8() << "\ngot: " << Log.All().ToUtf8();
+		FContentLoader::UnloadAllContent();
+		CollectGarbage();
+	}
+}
+
+TEST_F(FContentLoaderTest, IntegersAndTimeSpansLoadExactlyUpToTheirTypesLimits)
+{
+	struct FCase
+	{
+		const char* Properties;
+		int32 Count;
+		int64 SpanTicks;
+	} Cases[] = {
+	    {R"("Count": 2147483647, "Span": "10000000.00:00:00")", 2147483647, 10000000 * ETimespan::TicksPerDay},
+	    {R"("Count": -2147483648, "Span": "-10000000.00:00:00")", INT32_MIN, -10000000 * ETimespan::TicksPerDay},
+	    {R"("Span": "10675199.02:48:05.4775807")", 0, ETimespan::MaxTicks},
+	    {R"("Span": 1000000000)", 0, 1000000000 * ETimespan::TicksPerSecond},
+	};
+	for (const FCase& Case : Cases)
+	{
+		WriteAsset("Exact.uasset",
+		    std::string(R"({"Class": "ReflectionTestObject", "Properties": {)") + Case.Properties + "}}");
+		UReflectionTestObject* Thing = LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Exact"));
+		ASSERT_NE(nullptr, Thing) << Case.Properties;
+		EXPECT_EQ(Case.Count, Thing->Count) << Case.Properties;
+		EXPECT_EQ(Case.SpanTicks, Thing->Span.GetTicks()) << Case.Properties;
 		FContentLoader::UnloadAllContent();
 		CollectGarbage();
 	}

@@ -88,6 +88,9 @@ TEST(HostRun, ScenariosEndWithTheirExitCodeAndSayWhy)
 	    {"tick 1s\ntick later\n", EHostExitCode::BadInput, ":2: 'later' is not a time"},
 	    {"fps 0\n", EHostExitCode::BadInput, "fps takes a frame rate from 1 to 1000"},
 	    {"tick 2:00:00\n", EHostExitCode::BadInput, "tick at most 01:00:00 at a time"},
+	    {"move 1e308 -1e308\n", EHostExitCode::BadInput,
+	        ":1: move: 1e308 is not a coordinate from -1000000 to 1000000"},
+	    {"move 10 -1000001\n", EHostExitCode::BadInput, "-1000001 is not a coordinate"},
 	    // Commands that cannot be carried out stop the scenario.
 	    {"tick 300000f\n", EHostExitCode::BadInput, "more than an hour of frames"},
 	    {"widget /Game/Nowhere/WBP_Nothing\n", EHostExitCode::BadInput,

@@ -5,6 +5,8 @@
 #include "FileMediaSource.h"
 #include "MediaPlaylist.h"
 #include "MediaTestSupport.h"
+
+#include <fstream>
 #include "SilentServer.h"
 
 #include "Misc/Paths.h"
@@ -123,6 +125,25 @@ INSTANTIATE_TEST_SUITE_P(TestMedia, FMediaPlayerOpenTest,
         FPlayerOpenCase{"damaged-light.mp4", 3.0, true}),
     [](const ::testing::TestParamInfo<FPlayerOpenCase>& Info) { return NameOf(Info.param.File); });
 
+/** A short 16-bit mono WAV file whose header declares SampleRate, in the temporary folder. */
+FString WriteWavDeclaring(uint32 SampleRate)
+{
+	const std::string Path = "/tmp/coursereel-rate-" + std::to_string(SampleRate) + ".wav";
+	const uint32 DataBytes = 2000;
+	auto U32 = [](uint32 Value)
+	{
+		return std::string{(char)Value, (char)(Value >> 8), (char)(Value >> 16), (char)(Value >> 24)};
+	};
+	auto U16 = [](uint32 Value)
+	{
+		return std::string{(char)Value, (char)(Value >> 8)};
+	};
+	const std::string Header = "RIFF" + U32(36 + DataBytes) + "WAVEfmt " + U32(16) + U16(1) + U16(1) + U32(SampleRate) +
+	                           U32(SampleRate * 2) + U16(2) + U16(16) + "data" + U32(DataBytes);
+	std::ofstream(Path, std::ios::binary) << Header << std::string(DataBytes, '\x10');
+	return FString::FromUtf8(Path);
+}
+
 struct FPlayerRefusedCase
 {
 	const char* Name;
@@ -174,8 +195,19 @@ INSTANTIATE_TEST_SUITE_P(BadFiles, FMediaPlayerRefusedTest,
         FPlayerRefusedCase{"Truncated", [] { return MediaPath("truncated.mp4"); }, true, TEXT("moov atom not found")},
         FPlayerRefusedCase{"NotMedia", [] { return MediaPath("notmedia.mp4"); }, true, TEXT("Invalid data found")},
         FPlayerRefusedCase{"Missing", [] { return MediaPath("no-such-lesson.mp4"); }, false, TEXT("no such file")},
-        FPlayerRefusedCase{"Folder", [] { return FString::FromUtf8(TestMediaDir()); }, false, TEXT("no such file")}),
+        FPlayerRefusedCase{"Folder", [] { return FString::FromUtf8(TestMediaDir()); }, false, TEXT("no such file")},
+        // Sample rates far above any real audio: refused at open, before a resampler is set up for them.
+        FPlayerRefusedCase{"SampleRate200MHz", [] { return WriteWavDeclaring(200000000); }, true,
+            TEXT("its audio has a sample rate of 200000000 Hz, above the limit of 768000 Hz")},
+        FPlayerRefusedCase{"SampleRate2MHz", [] { return WriteWavDeclaring(2000000); }, true,
+            TEXT("2000000 Hz, above the limit of 768000 Hz")}),
     [](const ::testing::TestParamInfo<FPlayerRefusedCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(FMediaPlayerTest, OpensAudioAtTheHighestSampleRateItAccepts)
+{
+	FLogCapture Log;
+	EXPECT_TRUE(Player->OpenFile(WriteWavDeclaring(768000))) << Log.Text();
+}
 
 TEST_F(FMediaPlayerTest, FailedOpenClosesTheMediaThatWasOpen)
 {

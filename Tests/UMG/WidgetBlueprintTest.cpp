@@ -211,6 +211,26 @@ namespace
 		*Out << Case.Label;
 	}
 
+	/** A blueprint whose tree is Levels buttons deep, each holding the next, with an image at the bottom. */
+	std::string NestedLayout(int32 Levels)
+	{
+		std::string Text = R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": )";
+		for (int32 Level = 1; Level < Levels; ++Level)
+		{
+			Text += R"({"Type": "Button", "Name": "B)" + std::to_string(Level) + R"(", "Children": [)";
+		}
+		Text += R"({"Type": "Image", "Name": "Bottom"})";
+		for (int32 Level = 1; Level < Levels; ++Level)
+		{
+			Text += "]}";
+		}
+		return Text + "}";
+	}
+
+	const std::string GTooDeepLayout = NestedLayout(101);
+	const std::string GFarTooDeepLayout = NestedLayout(10000);
+
 	const FBadBlueprintCase GBadBlueprints[] = {
 	    {"JsonSyntax", R"({"Class": "WidgetBlueprint", "ParentClass": )", TEXT("malformed")},
 	    {"NotAnObject", R"(["WidgetBlueprint"])", TEXT("Class")},
@@ -317,6 +337,31 @@ namespace
 	    {"SelfContaining", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
 			"WidgetTree": {"Type": "/Game/UI/WBP_Bad", "Name": "Me"}})",
 	        TEXT("WBP_Bad")},
+	    // Values a widget's type holds but its look cannot: refused, never drawn wrong.
+	    {"NegativeFontSize", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "TextBlock", "Name": "T", "Properties": {"FontSize": -5}}})",
+	        TEXT("widget \"T\": property \"FontSize\": -5 is out of range (1.0 to 1000.0)")},
+	    {"FontSizeBeyondInt32", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "TextBlock", "Name": "T", "Properties": {"FontSize": 4294967308}}})",
+	        TEXT("4294967308 is out of range for int32")},
+	    {"NegativeStepSize", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Slider", "Name": "S", "Properties": {"StepSize": -0.5}}})",
+	        TEXT("property \"StepSize\": -0.5 is out of range")},
+	    {"SliderMinimumAboveMaximum",
+	        R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Slider", "Name": "S", "Properties": {"MinValue": 5, "MaxValue": 1}}})",
+	        TEXT("widget \"S\": MinValue 5.0 is above MaxValue 1.0")},
+	    {"SliderMinimumAboveDefaultMaximum",
+	        R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Slider", "Name": "S", "Properties": {"MinValue": 2}}})",
+	        TEXT("MinValue 2.0 is above MaxValue 1.0")},
+	    {"HugeNumberInALayout", R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestEventWidget",
+			"WidgetTree": {"Type": "Slider", "Name": "S", "Properties": {"Value": 1e400}}})",
+	        TEXT("a number beyond the range of a double: '1e400'")},
+	    // Nesting is checked before going deeper: a clear error where the stack would otherwise run out.
+	    {"NestedDeeperThanTheLimit", GTooDeepLayout.c_str(), TEXT("widgets nested deeper than 100 levels")},
+	    {"NestedTenThousandLevels", GFarTooDeepLayout.c_str(),
+	        TEXT("malformed asset: arrays and objects nested deeper than 1000 levels")},
 	};
 
 	class WidgetBlueprintBadFile : public WidgetBlueprint, public ::testing::WithParamInterface<FBadBlueprintCase>
@@ -345,3 +390,26 @@ TEST_P(WidgetBlueprintBadFile, IsALoggedErrorNamingFileAndFaultAndMakesNoClass)
 
 INSTANTIATE_TEST_SUITE_P(Table, WidgetBlueprintBadFile, ::testing::ValuesIn(GBadBlueprints),
     [](const ::testing::TestParamInfo<FBadBlueprintCase>& Info) { return std::string(Info.param.Label); });
+
+TEST_F(WidgetBlueprint, ALayoutAsDeepAsTheLimitLoadsAndBuildsEveryLevel)
+{
+	Project->WriteContent(TEXT("UI/WBP_Deep.uasset"), NestedLayout(100));
+	UClass* Class = LoadClass(TEXT("/Game/UI/WBP_Deep.WBP_Deep_C"));
+	ASSERT_NE(Class, nullptr);
+	UUserWidget* Widget = CreateWidget<UUserWidget>(World, Class);
+	ASSERT_NE(Widget, nullptr);
+	EXPECT_NE(Widget->WidgetTree->FindWidget(FName(TEXT("Bottom"))), nullptr);
+}
+
+TEST_F(WidgetBlueprint, AParentCycleIsOneErrorNamingTheCycle)
+{
+	Project->WriteContent(TEXT("UI/WBP_A.uasset"), R"({"Class": "WidgetBlueprint", "ParentClass": "/Game/UI/WBP_B"})");
+	Project->WriteContent(TEXT("UI/WBP_B.uasset"), R"({"Class": "WidgetBlueprint", "ParentClass": "/Game/UI/WBP_A"})");
+	FLogCapture Log;
+	EXPECT_EQ(LoadClass(TEXT("/Game/UI/WBP_A.WBP_A_C")), nullptr);
+	EXPECT_TRUE(Log.HasLineWithAll({TEXT("WBP_B.uasset"),
+	    TEXT("ParentClass: \"/Game/UI/WBP_A\" is being loaded: the classes make a cycle (/Game/UI/WBP_A -> "
+	         "/Game/UI/WBP_B -> /Game/UI/WBP_A)")}))
+	    << *Log.Joined();
+	EXPECT_FALSE(Log.HasLineWithAll({TEXT("holds no object")})) << *Log.Joined();
+}

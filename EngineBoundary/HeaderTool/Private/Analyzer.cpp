@@ -240,6 +240,12 @@ namespace HeaderTool
 			    "malformed manifest: invalid JSON at column " + std::to_string(Column));
 			return false;
 		}
+		catch (const nlohmann::json::exception& Fault)
+		{
+			// A number beyond a double's range: the library raises it without a place.
+			Diagnostics.Error(Path, 1, std::string("malformed manifest: ") + Fault.what());
+			return false;
+		}
 
 		const int ErrorsBefore = Diagnostics.GetNumErrors();
 		auto Fail = [&](const std::string& Message)

@@ -57,6 +57,12 @@ namespace HeaderTool
 	namespace
 	{
 		const char* const Gen = "UECodeGen_Private::";
+
+		/** A typed construct function where the tables store an object one: an adapter, never a cast pointer. */
+		std::string AsObjectConstruct(const std::string& ObjectType, const std::string& ConstructName)
+		{
+			return std::string("&") + Gen + "TConstructAsObject<" + ObjectType + ", &" + ConstructName + ">";
+		}
 		const char* const PropertyObjectFlags = "RF_Public | RF_Transient | RF_MarkAsNative";
 
 		bool AnyPropertyHasMeta(const std::vector<FPropertyDecl>& Properties)
@@ -242,9 +248,9 @@ namespace HeaderTool
 			    const std::string& ParmsName, const std::vector<FParamDecl>& Params, const FResolvedType* ReturnType,
 			    std::vector<FPropertyRow>& OutRows);
 			void WriteFunctionConstruct(std::ostringstream& Out, const std::string& ConstructName,
-			    const std::string& OuterConstruct, const std::string& FunctionName, const std::string& ParmsName,
-			    const std::vector<FParamDecl>& Params, const FResolvedType* ReturnType, uint32_t Flags,
-			    const FMetaData& Meta);
+			    const std::string& OuterType, const std::string& OuterConstruct, const std::string& FunctionName,
+			    const std::string& ParmsName, const std::vector<FParamDecl>& Params, const FResolvedType* ReturnType,
+			    uint32_t Flags, const FMetaData& Meta);
 
 			std::string WriteDelegate(const FDelegateDecl& Delegate);
 			std::string WriteEnum(const FEnumDecl& Enum);
@@ -543,9 +549,9 @@ namespace HeaderTool
 		}
 
 		void FModuleWriter::WriteFunctionConstruct(std::ostringstream& Out, const std::string& ConstructName,
-		    const std::string& OuterConstruct, const std::string& FunctionName, const std::string& ParmsName,
-		    const std::vector<FParamDecl>& Params, const FResolvedType* ReturnType, uint32_t Flags,
-		    const FMetaData& Meta)
+		    const std::string& OuterType, const std::string& OuterConstruct, const std::string& FunctionName,
+		    const std::string& ParmsName, const std::vector<FParamDecl>& Params, const FResolvedType* ReturnType,
+		    uint32_t Flags, const FMetaData& Meta)
 		{
 			const std::string StaticsName = ConstructName + "_Statics";
 			const bool bHasParms = !Params.empty() || ReturnType;
@@ -562,8 +568,8 @@ namespace HeaderTool
 			Out << "#if WITH_EDITORONLY_DATA\n";
 			WriteMetaArray(Out, StaticsName + "::Function_MetaDataParams", Meta);
 			Out << "#endif\n";
-			Out << "const " << Gen << "FFunctionParams " << StaticsName << "::FuncParams = {(UObject* (*)())"
-			    << OuterConstruct << ", nullptr, \"" << FunctionName << "\",\n";
+			Out << "const " << Gen << "FFunctionParams " << StaticsName << "::FuncParams = {"
+			    << AsObjectConstruct(OuterType, OuterConstruct) << ", nullptr, \"" << FunctionName << "\",\n";
 			if (bHasParms)
 			{
 				Out << "\tPropParams, UE_ARRAY_COUNT(PropParams), sizeof(" << ParmsName << "), ";
@@ -593,8 +599,8 @@ namespace HeaderTool
 			{
 				Out << ParmsStructText(ParmsName, Delegate.Params, nullptr);
 			}
-			WriteFunctionConstruct(Out, Construct, Outer, StripPrefix(Delegate.Name) + "__DelegateSignature", ParmsName,
-			    Delegate.Params, nullptr,
+			WriteFunctionConstruct(Out, Construct, Delegate.OuterClass.empty() ? "UPackage" : "UClass", Outer,
+			    StripPrefix(Delegate.Name) + "__DelegateSignature", ParmsName, Delegate.Params, nullptr,
 			    FunctionFlags::MulticastDelegate | FunctionFlags::Public | FunctionFlags::Delegate, Delegate.Meta);
 			return Out.str();
 		}
@@ -624,8 +630,9 @@ namespace HeaderTool
 				Out << "\t\t\t{\"" << EscapeCString(Pair.first) << "\", \"" << EscapeCString(Pair.second) << "\"},\n";
 			}
 			Out << "\t\t};\n#endif\n";
-			Out << "\t\tstatic const " << Gen << "FEnumParams EnumParams = {(UObject* (*)())"
-			    << GetPackageConstructName(Module.Package) << ", \"" << Enum.Name << "\", \"" << CppType << "\",\n";
+			Out << "\t\tstatic const " << Gen << "FEnumParams EnumParams = {"
+			    << AsObjectConstruct("UPackage", GetPackageConstructName(Module.Package)) << ", \"" << Enum.Name
+			    << "\", \"" << CppType << "\",\n";
 			if (Enum.Enumerators.empty())
 			{
 				Out << "\t\t\tnullptr, 0, ";
@@ -642,7 +649,7 @@ namespace HeaderTool
 			Out << "\t\t" << Gen << "ConstructUEnum(ReturnEnum, EnumParams);\n\t}\n\treturn ReturnEnum;\n}\n";
 			Out << "template<>\nUEnum* StaticEnum<" << CppType << ">()\n{\n\treturn " << Construct << "();\n}\n";
 			Out << "static FRegisterCompiledInStruct Z_CompiledInDefer_UEnum_" << Enum.Name << "(TEXT(\"" << Enum.Name
-			    << "\"), TEXT(\"" << Module.Package << "\"),\n\t(UObject* (*)())&" << Construct << ");\n";
+			    << "\"), TEXT(\"" << Module.Package << "\"),\n\t" << AsObjectConstruct("UEnum", Construct) << ");\n";
 			return Out.str();
 		}
 
@@ -668,9 +675,9 @@ namespace HeaderTool
 				Super = "&" + GetStructConstructName(Struct.ParentName);
 				Reference(GetStructConstructName(Struct.ParentName), "UScriptStruct*");
 			}
-			Out << "const " << Gen << "FStructParams " << StaticsName << "::StructParams = {(UObject* (*)())"
-			    << GetPackageConstructName(Module.Package) << ", " << Super << ",\n\t" << Gen << "TTypeOps<"
-			    << Struct.Name << ">::Get(), \"" << StripPrefix(Struct.Name) << "\",\n\t";
+			Out << "const " << Gen << "FStructParams " << StaticsName << "::StructParams = {"
+			    << AsObjectConstruct("UPackage", GetPackageConstructName(Module.Package)) << ", " << Super << ",\n\t"
+			    << Gen << "TTypeOps<" << Struct.Name << ">::Get(), \"" << StripPrefix(Struct.Name) << "\",\n\t";
 			if (Struct.Properties.empty())
 			{
 				Out << "nullptr, 0, ";
@@ -684,8 +691,8 @@ namespace HeaderTool
 			    << "\tif (!ReturnStruct)\n\t{\n\t\t" << Gen << "ConstructUScriptStruct(ReturnStruct, " << StaticsName
 			    << "::StructParams);\n\t}\n\treturn ReturnStruct;\n}\n";
 			Out << "static FRegisterCompiledInStruct Z_CompiledInDefer_UScriptStruct_" << Struct.Name << "(TEXT(\""
-			    << Struct.Name << "\"), TEXT(\"" << Module.Package << "\"),\n\t(UObject* (*)())&" << Construct
-			    << ");\n";
+			    << Struct.Name << "\"), TEXT(\"" << Module.Package << "\"),\n\t"
+			    << AsObjectConstruct("UScriptStruct", Construct) << ");\n";
 			return Out.str();
 		}
 
@@ -856,8 +863,8 @@ namespace HeaderTool
 				{
 					Out << ParmsStructText(ParmsName, Function->Params, Return);
 				}
-				WriteFunctionConstruct(Out, "Z_Construct_UFunction_" + Class.Name + "_" + Function->Name, Construct,
-				    Function->Name, ParmsName, Function->Params, Return, Function->Flags, Function->Meta);
+				WriteFunctionConstruct(Out, "Z_Construct_UFunction_" + Class.Name + "_" + Function->Name, "UClass",
+				    Construct, Function->Name, ParmsName, Function->Params, Return, Function->Flags, Function->Meta);
 			}
 			for (const FFunctionDecl* Function : Functions)
 			{
@@ -911,9 +918,9 @@ namespace HeaderTool
 
 			const FKnownClass* Parent = Registry.FindClass(Class.ParentName);
 			Reference(GetClassConstructName(Class.ParentName), "UClass*");
-			Out << "UObject* (*const " << StaticsName << "::DependentSingletons[])() = {\n\t(UObject* (*)())"
-			    << GetClassConstructName(Class.ParentName) << ",\n\t(UObject* (*)())"
-			    << GetPackageConstructName(Module.Package) << ",\n};\n";
+			Out << "UObject* (*const " << StaticsName << "::DependentSingletons[])() = {\n\t"
+			    << AsObjectConstruct("UClass", GetClassConstructName(Class.ParentName)) << ",\n\t"
+			    << AsObjectConstruct("UPackage", GetPackageConstructName(Module.Package)) << ",\n};\n";
 			(void)Parent;
 			if (!Functions.empty())
 			{

@@ -24,6 +24,8 @@ namespace
 {
 	// The longest tick one line may ask for: a typo such as 100:00:00 must not hang a test run.
 	const double GMaxTickSeconds = 3600.0;
+	/** Pointer coordinates a scenario may give: far beyond any screen, far inside what a float holds exactly. */
+	const double GMaxPointerCoordinate = 1000000.0;
 
 	const FScenarioArg& Arg(const FScenarioLine& Line, int32 Index)
 	{
@@ -198,6 +200,20 @@ namespace
 	bool RunMoveTo(FScenarioRunner& Runner, const FScenarioLine& Line)
 	{
 		MovePointer(Runner, FVector2D((float)Arg(Line, 0).Number, (float)Arg(Line, 1).Number));
+		return true;
+	}
+
+	bool CheckMoveTo(const FScenarioLine& Line, FString& OutError)
+	{
+		for (const FScenarioArg& Coordinate : Line.Args)
+		{
+			if (!(FMath::Abs(Coordinate.Number) <= GMaxPointerCoordinate))
+			{
+				OutError =
+				    FString::Printf(TEXT("move: %s is not a coordinate from -1000000 to 1000000"), *Coordinate.Source);
+				return false;
+			}
+		}
 		return true;
 	}
 
@@ -667,7 +683,8 @@ const TArray<FScenarioCommandDescriptor>& GetScenarioCommands()
 	        TEXT("Runs engine frames at the fixed frame time until TIME has passed; what happens in them is traced "
 	             "with its time."),
 	        &RunTick, &CheckTick, false},
-	    {TEXT("move X Y"), TEXT("Moves the pointer to viewport coordinates X, Y."), &RunMoveTo, nullptr, true},
+	    {TEXT("move X Y"), TEXT("Moves the pointer to viewport coordinates X, Y (each -1000000 to 1000000)."),
+	        &RunMoveTo, &CheckMoveTo, true},
 	    {TEXT("move REF"),
 	        TEXT("Moves the pointer onto the centre of REF, raising the enter, leave and move events a hand would."),
 	        &RunMoveOnto, nullptr, true},

@@ -465,6 +465,21 @@ TEST(SlateImage, FilesThatAreNotPicturesFailWithTheFileAndTheFault)
 	}
 	Dir.Write("damaged.png", Damaged);
 	Dir.Write("truncated.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JFIF", 10));
+	// Sizes declared in a small file are refused before anything is decoded or allocated for them.
+	auto WithDeclaredSize = [&GoodBytes](uint32 Width, uint32 Height)
+	{
+		std::string Bytes = GoodBytes;
+		for (int32 Index = 0; Index < 4; ++Index)
+		{
+			Bytes[16 + Index] = (char)(Width >> (24 - 8 * Index));
+			Bytes[20 + Index] = (char)(Height >> (24 - 8 * Index));
+		}
+		return Bytes;
+	};
+	Dir.Write("huge.png", WithDeclaredSize(16000, 16000));
+	Dir.Write("wide.png", WithDeclaredSize(20000, 1));
+	Dir.Write("negative.png", WithDeclaredSize(0x80000000u, 4));
+	Dir.Write("huge.jpg", std::string("\xff\xd8\xff\xe0\x00\x04\x00\x00\xff\xc0\x00\x11\x08\x3e\x80\x3e\x80\x03", 18));
 	mkdir((Dir.Path + "/folder.png").c_str(), 0755);
 	mkfifo((Dir.Path + "/fifo.png").c_str(), 0644);
 
@@ -482,6 +497,11 @@ TEST(SlateImage, FilesThatAreNotPicturesFailWithTheFileAndTheFault)
 	    {"truncated.png", "PNG"},
 	    {"damaged.png", "PNG"},
 	    {"truncated.jpg", "JPEG"},
+	    {"huge.png", "a PNG picture of 16000x16000: each side must be 1 to 16384 pixels, and the whole at most "
+	                 "67108864 pixels"},
+	    {"wide.png", "a PNG picture of 20000x1"},
+	    {"negative.png", "a PNG picture of 2147483648x4"},
+	    {"huge.jpg", "a JPEG picture of 16000x16000"},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -366,6 +366,33 @@ TEST_F(ViewportRenderer, TheProgressBarFillGrowsWithThePercentAndStopsAtItsEnds)
 	}
 }
 
+TEST_F(ViewportRenderer, WidgetsSizedNearTheFloatLimitPaintOnlyWhatShows)
+{
+	auto Place = [this](const TCHAR* Name, const FVector2D& Position, const FVector2D& Size)
+	{
+		UCanvasPanelSlot* CanvasSlot = Cast<UCanvasPanelSlot>(Find<UWidget>(Name)->Slot);
+		CanvasSlot->SetPosition(Position);
+		CanvasSlot->SetSize(Size);
+	};
+	// A marquee bar reaching far off both sides still shows its stripes, about half of each period lit.
+	Find<UProgressBar>(TEXT("Bar"))->bIsMarquee = true;
+	Place(TEXT("Bar"), FVector2D(-1.0e38f, 170.0f), FVector2D(3.0e38f, 10.0f));
+	// A combo box as large as a float goes fills the rest of the screen; its arrow is far off it.
+	Place(TEXT("Combo"), FVector2D(120.0f, 190.0f), FVector2D(3.0e38f, 3.0e38f));
+	Place(TEXT("Cover"), FVector2D(0.0f, 0.0f), FVector2D(0.0f, 0.0f));
+	// Text that starts left of the picture shows its end.
+	Place(TEXT("Label"), FVector2D(-20.0f, 10.0f), FVector2D(130.0f, 40.0f));
+	Render();
+	const int32 Lit =
+	    CountPixels(Image, FSlatePixelRect(0, 175, 320, 176), [](const FColor& Pixel) { return Pixel.R == 255; });
+	EXPECT_GT(Lit, 100);
+	EXPECT_LT(Lit, 220);
+	EXPECT_EQ(CountNotBlack(Image, FSlatePixelRect(120, 190, 320, 240)), 200 * 50);
+	EXPECT_GT(CountPixels(Image, FSlatePixelRect(0, 10, 40, 50),
+	              [](const FColor& Pixel) { return Pixel.R > 128 && Pixel.G > 128 && Pixel.B < 64; }),
+	    0);
+}
+
 TEST_F(ViewportRenderer, AScrollBoxStacksItsChildrenAndClipsThemToItsArea)
 {
 	const FSlatePixelRect Box(220, 100, 300, 160);

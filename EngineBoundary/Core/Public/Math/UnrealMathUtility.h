@@ -37,12 +37,19 @@ struct FMath
 	static bool IsNearlyEqual(float A, float B, float Tolerance = 1.e-8f) { return Abs(A - B) <= Tolerance; }
 	static bool IsNearlyEqual(double A, double B, double Tolerance = 1.e-8) { return Abs(A - B) <= Tolerance; }
 	static bool IsNearlyZero(float A, float Tolerance = 1.e-8f) { return Abs(A) <= Tolerance; }
-	static int32 FloorToInt(float F) { return (int32)std::floor(F); }
-	static int32 CeilToInt(float F) { return (int32)std::ceil(F); }
+	static int32 FloorToInt(float F) { return IntegerOrIndefinite(std::floor(F)); }
+	static int32 CeilToInt(float F) { return IntegerOrIndefinite(std::ceil(F)); }
 	static int32 RoundToInt(float F) { return FloorToInt(F + 0.5f); }
-	static int32 TruncToInt(float F) { return (int32)F; }
+	static int32 TruncToInt(float F) { return IntegerOrIndefinite(std::trunc(F)); }
 	static float FloorToFloat(float F) { return std::floor(F); }
 	static float Fmod(float X, float Y) { return std::fmod(X, Y); }
 	static float Sqrt(float F) { return std::sqrt(F); }
 	static float Pow(float A, float B) { return std::pow(A, B); }
+
+private:
+	/** A whole float outside int32, or NaN, gives INT32_MIN, as the SSE conversion does, never undefined behaviour. */
+	static int32 IntegerOrIndefinite(float Whole)
+	{
+		return Whole >= -2147483648.0f && Whole < 2147483648.0f ? (int32)Whole : (int32)0x80000000u;
+	}
 };

@@ -141,6 +141,19 @@ namespace
 		return Found;
 	}
 
+	TArray<FString>& PackagesBeingLoaded()
+	{
+		static TArray<FString> Packages;
+		return Packages;
+	}
+
+	/** Keeps a package on the list of those being loaded while it lives. */
+	struct FLoadingScope
+	{
+		explicit FLoadingScope(const FString& PackageName) { PackagesBeingLoaded().Add(PackageName); }
+		~FLoadingScope() { PackagesBeingLoaded().RemoveAt(PackagesBeingLoaded().Num() - 1); }
+	};
+
 	UPackage* LoadContentPackage(const FString& PackageName)
 	{
 		if (UPackage* Existing = (UPackage*)StaticFindObjectFast(UPackage::StaticClass(), nullptr, FName(*PackageName)))
@@ -170,25 +183,17 @@ namespace
 		}
 		const std::string Utf8 = Text.ToUtf8();
 		nlohmann::json Document;
-		try
-		{
-			Document = nlohmann::json::parse(Utf8);
-		}
-		catch (const nlohmann::json::parse_error& Error)
+		size_t FaultByte = 0;
+		FString Fault;
+		if (!FContentLoader::ParseJson(Utf8, Document, FaultByte, Fault))
 		{
 			int32 Line = 0;
 			int32 Column = 0;
-			LineAndColumn(Utf8, Error.byte, Line, Column);
-			// "[json.exception.parse_error.101] parse error at line 1, column 45: syntax error ... last read: 'x'":
-			// the place is given in our own form, the fault is everything after the place.
-			const std::string Reason = Error.what();
-			const size_t Place = Reason.find("column ");
-			const size_t Colon = Reason.find(": ", Place == std::string::npos ? 0 : Place);
-			const std::string Fault = Colon == std::string::npos ? Reason : Reason.substr(Colon + 2);
-			UE_LOG(LogUObject, Error, TEXT("%s:%d:%d: malformed asset: %s"), *FilePath, Line, Column,
-			    *FString::FromUtf8(Fault));
+			LineAndColumn(Utf8, FaultByte, Line, Column);
+			UE_LOG(LogUObject, Error, TEXT("%s:%d:%d: malformed asset: %s"), *FilePath, Line, Column, *Fault);
 			return nullptr;
 		}
+		const FLoadingScope Loading(PackageName);
 		FContentLoadContext Context;
 		Context.FilePath = FilePath;
 		Context.PackageName = PackageName;
@@ -238,6 +243,127 @@ namespace
 		}
 		return nullptr;
 	}
+}
+
+namespace
+{
+	/** Reads a document only to learn where the parser stops: the JSON library's range errors carry no place. */
+	struct FJsonFaultFinder : nlohmann::json_sax<nlohmann::json>
+	{
+		size_t Byte = 0;
+
+		bool null() override { return true; }
+		bool boolean(bool) override { return true; }
+		bool number_integer(number_integer_t) override { return true; }
+		bool number_unsigned(number_unsigned_t) override { return true; }
+		bool number_float(number_float_t, const string_t&) override { return true; }
+		bool string(string_t&) override { return true; }
+		bool binary(binary_t&) override { return true; }
+		bool start_object(std::size_t) override { return true; }
+		bool key(string_t&) override { return true; }
+		bool end_object() override { return true; }
+		bool start_array(std::size_t) override { return true; }
+		bool end_array() override { return true; }
+		bool parse_error(std::size_t Position, const std::string&, const nlohmann::detail::exception&) override
+		{
+			Byte = Position;
+			return false;
+		}
+	};
+
+	/** Where nesting first goes deeper than the limit (an offset counted from 1), or 0 when it never does. */
+	size_t FindTooDeepNesting(const std::string& Text, int32 Limit)
+	{
+		int32 Depth = 0;
+		bool bInString = false;
+		for (size_t Index = 0; Index < Text.size(); ++Index)
+		{
+			const char Character = Text[Index];
+			if (bInString)
+			{
+				if (Character == '\\')
+				{
+					++Index;
+				}
+				else if (Character == '"')
+				{
+					bInString = false;
+				}
+			}
+			else if (Character == '"')
+			{
+				bInString = true;
+			}
+			else if (Character == '[' || Character == '{')
+			{
+				if (++Depth > Limit)
+				{
+					return Index + 1;
+				}
+			}
+			else if ((Character == ']' || Character == '}') && Depth > 0)
+			{
+				--Depth;
+			}
+		}
+		return 0;
+	}
+
+	/** "[json.exception.parse_error.101] parse error at line 1, column 45: syntax error ...": the part after the place.
+	 */
+	FString JsonFaultText(const std::string& What)
+	{
+		std::string Fault = What;
+		if (Fault.compare(0, 1, "[") == 0 && Fault.find("] ") != std::string::npos)
+		{
+			Fault = Fault.substr(Fault.find("] ") + 2);
+		}
+		const size_t Place = Fault.find("column ");
+		if (Place != std::string::npos && Fault.find(": ", Place) != std::string::npos)
+		{
+			Fault = Fault.substr(Fault.find(": ", Place) + 2);
+		}
+		return FString::FromUtf8(Fault);
+	}
+}
+
+const TArray<FString>& FContentLoader::GetPackagesBeingLoaded()
+{
+	return PackagesBeingLoaded();
+}
+
+bool FContentLoader::ParseJson(const std::string& Text, nlohmann::json& OutDocument, size_t& OutByte, FString& OutFault)
+{
+	// Checked before parsing: what is read later walks the document recursively.
+	if (const size_t TooDeep = FindTooDeepNesting(Text, MaxJsonDepth))
+	{
+		OutByte = TooDeep;
+		OutFault = FString::Printf(TEXT("arrays and objects nested deeper than %d levels"), MaxJsonDepth);
+		return false;
+	}
+	try
+	{
+		OutDocument = nlohmann::json::parse(Text);
+		return true;
+	}
+	catch (const nlohmann::json::parse_error& Error)
+	{
+		OutByte = Error.byte;
+		OutFault = JsonFaultText(Error.what());
+	}
+	catch (const nlohmann::json::exception& Error)
+	{
+		// A number beyond a double's range ("1e400") is the only other fault the parser raises.
+		FJsonFaultFinder Finder;
+		nlohmann::json::sax_parse(Text, &Finder);
+		OutByte = Finder.Byte;
+		OutFault = Error.id == 406
+		               ? FString::Printf(TEXT("a number beyond the range of a double: %s"),
+		                     *JsonFaultText(Error.what()).Replace(TEXT("number overflow parsing "), TEXT("")))
+		               : JsonFaultText(Error.what());
+	}
+	OutDocument = nlohmann::json();
+	return false;
 }
 
 void FContentLoadContext::Error(const FString& Message)
@@ -397,20 +523,39 @@ bool FContentLoader::ImportPropertyValue(const FProperty* Property, void* Value,
 		{
 			return false;
 		}
+		if (Enum->Enum && (Json.is_number_unsigned() && Json.get<uint64>() > (uint64)INT64_MAX ||
+		                      !Enum->Enum->IsValidEnumValue(Json.get<int64>())))
+		{
+			OutError = FString::Printf(
+			    TEXT("%s is not a value of %s"), *FString::FromUtf8(Json.dump()), *Enum->Enum->GetName());
+			return false;
+		}
 		Enum->SetValue(Value, Json.get<int64>());
 		return true;
 	}
-	if (CastField<FIntProperty>(Property) || CastField<FInt64Property>(Property) ||
-	    CastField<FInt8Property>(Property) || CastField<FInt16Property>(Property) ||
-	    CastField<FUInt16Property>(Property) || CastField<FUInt32Property>(Property) ||
+	const bool bSignedInteger = CastField<FIntProperty>(Property) || CastField<FInt64Property>(Property) ||
+	                            CastField<FInt8Property>(Property) || CastField<FInt16Property>(Property);
+	if (bSignedInteger || CastField<FUInt16Property>(Property) || CastField<FUInt32Property>(Property) ||
 	    CastField<FUInt64Property>(Property))
 	{
 		if (!Expect(Json.is_number_integer(), TEXT("an integer")))
 		{
 			return false;
 		}
-		const int64 Number = Json.get<int64>();
-		FMemory::Memcpy(Value, &Number, (SIZE_T)Property->ElementSize);
+		// Each type's own range: a number outside it is refused, never cut down to its low bytes.
+		const int32 Bits = Property->ElementSize * 8;
+		const __int128 Number = Json.is_number_unsigned() ? (__int128)Json.get<uint64>() : (__int128)Json.get<int64>();
+		const __int128 Max = bSignedInteger ? ((__int128)1 << (Bits - 1)) - 1 : ((__int128)1 << Bits) - 1;
+		const __int128 Min = bSignedInteger ? -((__int128)1 << (Bits - 1)) : 0;
+		if (Number < Min || Number > Max)
+		{
+			OutError = FString::Printf(TEXT("%s is out of range for %s (%s to %s)"), *FString::FromUtf8(Json.dump()),
+			    *Property->GetCPPType(), *FString::FromUtf8(std::to_string((int64)Min)),
+			    *FString::FromUtf8(bSignedInteger ? std::to_string((int64)Max) : std::to_string((uint64)Max)));
+			return false;
+		}
+		const uint64 Bytes = (uint64)Number;
+		FMemory::Memcpy(Value, &Bytes, (SIZE_T)Property->ElementSize);
 		return true;
 	}
 	if (CastField<FFloatProperty>(Property))
@@ -584,7 +729,8 @@ UObject* StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* Name, co
 		if (UPackage* Package = LoadContentPackage(PackageName))
 		{
 			Result = FindInPackage(Package, ObjectName);
-			if (!Result)
+			// A package still being loaded has not made its objects yet: whoever named it reports the cycle.
+			if (!Result && !PackagesBeingLoaded().Contains(PackageName))
 			{
 				UE_LOG(
 				    LogUObject, Warning, TEXT("%s holds no object named '%s'"), *Package->LoadedFromFile, *ObjectName);

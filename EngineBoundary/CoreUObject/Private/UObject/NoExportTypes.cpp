@@ -48,15 +48,50 @@ namespace
 		return Out;
 	}
 
-	/** "[-][d.]hh:mm:ss[.fraction]" or a number of seconds. */
+	/** Whole decimal digits of a time span field, or -1 when there are none or more than a time span can hold. */
+	int64 ParseTimespanField(const FString& Field)
+	{
+		if (Field.IsEmpty() || Field.Len() > 12)
+		{
+			return Field.IsEmpty() ? -1 : (Field.IsNumeric() ? INT64_MAX : -1);
+		}
+		int64 Result = 0;
+		for (int32 Index = 0; Index < Field.Len(); ++Index)
+		{
+			const TCHAR Character = Field[Index];
+			if (Character < '0' || Character > '9')
+			{
+				return -1;
+			}
+			Result = Result * 10 + (Character - '0');
+		}
+		return Result;
+	}
+
+	/**
+	 * "[-][d.]hh:mm:ss[.fraction]" or a number of seconds. The value must fit FTimespan's 64-bit tick count
+	 * (about 10.6 million days either way): anything larger is refused, never wrapped.
+	 */
 	bool ImportTimespan(const FString& Text, void* Value, FString& OutError)
 	{
+		const FString Form =
+		    FString::Printf(TEXT("'%s' is not a time span: write hh:mm:ss or a number of seconds"), *Text);
+		const FString Range =
+		    FString::Printf(TEXT("'%s' is out of range: a time span holds at most %d days either way"), *Text,
+		        (int32)(ETimespan::MaxTicks / ETimespan::TicksPerDay));
+		// 2^63 ticks: seconds whose tick count reaches it would not fit the 64-bit count once multiplied out.
+		constexpr double TickLimit = 9223372036854775808.0;
 		FString Body = Text.TrimStartAndEnd();
 		const bool bNegative = Body.RemoveFromStart(TEXT("-"));
 		Body.RemoveFromStart(TEXT("+"));
 		if (Body.IsNumeric())
 		{
 			const double Seconds = FCString::Atod(*Body);
+			if (!(Seconds * ETimespan::TicksPerSecond < TickLimit))
+			{
+				OutError = Range;
+				return false;
+			}
 			*(FTimespan*)Value = FTimespan::FromSeconds(bNegative ? -Seconds : Seconds);
 			return true;
 		}
@@ -64,30 +99,37 @@ namespace
 		Body.ParseIntoArray(Fields, TEXT(":"), false);
 		if (Fields.Num() != 3)
 		{
-			OutError = FString::Printf(TEXT("'%s' is not a time span: write hh:mm:ss or a number of seconds"), *Text);
+			OutError = Form;
 			return false;
 		}
-		int32 Days = 0;
 		FString HoursText = Fields[0];
-		FString DaysText;
-		if (HoursText.Split(TEXT("."), &DaysText, &HoursText))
+		FString DaysText = TEXT("0");
+		HoursText.Split(TEXT("."), &DaysText, &HoursText);
+		const int64 Days = ParseTimespanField(DaysText);
+		const int64 Hours = ParseTimespanField(HoursText);
+		const int64 Minutes = ParseTimespanField(Fields[1]);
+		if (Days < 0 || Hours < 0 || Minutes < 0 || !Fields[2].IsNumeric() || Fields[2].StartsWith(TEXT("-")) ||
+		    Fields[2].StartsWith(TEXT("+")))
 		{
-			Days = FCString::Atoi(*DaysText);
-		}
-		for (const FString& Field : Fields)
-		{
-			if (!Field.Replace(TEXT("."), TEXT("")).IsNumeric())
-			{
-				OutError =
-				    FString::Printf(TEXT("'%s' is not a time span: write hh:mm:ss or a number of seconds"), *Text);
-				return false;
-			}
+			OutError = Form;
+			return false;
 		}
 		const double Seconds = FCString::Atod(*Fields[2]);
-		const int64 Ticks = Days * ETimespan::TicksPerDay + FCString::Atoi(*HoursText) * ETimespan::TicksPerHour +
-		                    FCString::Atoi(*Fields[1]) * ETimespan::TicksPerMinute +
-		                    (int64)std::llround(Seconds * ETimespan::TicksPerSecond);
-		*(FTimespan*)Value = FTimespan(bNegative ? -Ticks : Ticks);
+		if (!(Seconds * ETimespan::TicksPerSecond < TickLimit))
+		{
+			OutError = Range;
+			return false;
+		}
+		// Summed in 128 bits, so that the check sees the true total.
+		const __int128 Ticks = (__int128)Days * ETimespan::TicksPerDay + (__int128)Hours * ETimespan::TicksPerHour +
+		                       (__int128)Minutes * ETimespan::TicksPerMinute +
+		                       std::llround(Seconds * ETimespan::TicksPerSecond);
+		if (Ticks > ETimespan::MaxTicks)
+		{
+			OutError = Range;
+			return false;
+		}
+		*(FTimespan*)Value = FTimespan(bNegative ? -(int64)Ticks : (int64)Ticks);
 		return true;
 	}
 

@@ -48,6 +48,21 @@ struct COREUOBJECT_API FContentLoader
 	/** Imports every member of a JSON object into the object's properties, by name. */
 	static bool ImportProperties(UObject* Object, const nlohmann::json& Properties, FContentLoadContext& Context);
 
+	/**
+	 * The packages being loaded right now, outermost first: a package that names one of them (a parent class,
+	 * a reference) closes a cycle, and cannot load until the outer load ends. Empty when none is.
+	 */
+	static const TArray<FString>& GetPackagesBeingLoaded();
+
+	/** The deepest nesting of JSON arrays and objects read: far above any asset, far below what the stack takes. */
+	static constexpr int32 MaxJsonDepth = 1000;
+	/**
+	 * Parses a JSON document without throwing. On a fault: false, OutByte where it is (counted from 1, as the JSON
+	 * library counts) and OutFault what it is: a syntax error, a number beyond a double's range, or nesting deeper
+	 * than MaxJsonDepth.
+	 */
+	static bool ParseJson(const std::string& Text, nlohmann::json& OutDocument, size_t& OutByte, FString& OutFault);
+
 	/** "/Game/Dir/Asset" to its file under the project's Content folder; empty when the path is not a /Game path. */
 	static FString PackageNameToFilename(const FString& PackageName);
 	/** Drops every loaded /Game package from the cache and the root set (tests, project switches). */

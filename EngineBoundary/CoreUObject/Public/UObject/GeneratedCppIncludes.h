@@ -96,6 +96,16 @@ namespace UECodeGen_Private
 		}
 	};
 
+	/**
+	 * Stands for a construct function of a more derived type where a table stores one that returns an object:
+	 * calling the typed function through a cast pointer would call it through a pointer of another type.
+	 */
+	template<typename TObjectType, TObjectType* (*ConstructFunc)()>
+	UObject* TConstructAsObject()
+	{
+		return ConstructFunc();
+	}
+
 	struct FMetaDataPairParam
 	{
 		const char* NameUTF8;

@@ -94,7 +94,11 @@ TReturnType* FObjectInitializer::CreateDefaultSubobject(UObject* Outer, FName Su
 	return NewObject<TReturnType>(Outer, SubobjectName, RF_DefaultSubObject);
 }
 
-#define ANY_PACKAGE ((UPackage*)-1)
+/**
+ * "Search every package" as an outer. A sentinel no object can have as its address, aligned as an object is: it is
+ * converted to UObject* when passed on, and a misaligned pointer may not be.
+ */
+#define ANY_PACKAGE ((UPackage*)~(UPTRINT)15)
 
 /** Finds an object by class, outer and name ("Name", "Outer.Name" or a full path when Outer is null). */
 COREUOBJECT_API UObject* StaticFindObject(UClass* Class, UObject* InOuter, const TCHAR* Name, bool ExactClass = false);

@@ -703,6 +703,13 @@ std::unique_ptr<FFFmpegMediaSource> FFFmpegMediaSource::Open(
 		OutError = Where + "it has no audio or video stream that can be decoded";
 		return nullptr;
 	}
+	if (AudioIndex >= 0 && Format->streams[AudioIndex]->codecpar->sample_rate > MaxAudioSampleRate)
+	{
+		OutError = Where + "its audio has a sample rate of " +
+		           std::to_string(Format->streams[AudioIndex]->codecpar->sample_rate) + " Hz, above the limit of " +
+		           std::to_string(MaxAudioSampleRate) + " Hz";
+		return nullptr;
+	}
 
 	std::unique_ptr<FFFmpegMediaSource> Source(new FFFmpegMediaSource());
 	Source->Options = Options;
@@ -907,9 +914,21 @@ void FFFmpegMediaSource::AppendAudioFrame()
 {
 	FFFmpegAudioState& State = *Audio;
 	const AVFrame* Frame = State.Frame;
-	if (Frame->nb_samples <= 0 || Frame->sample_rate <= 0 || Frame->ch_layout.nb_channels <= 0 ||
-	    !State.ConfigureResampler(Frame))
+	if (Frame->nb_samples <= 0 || Frame->sample_rate <= 0 || Frame->ch_layout.nb_channels <= 0)
 	{
+		return;
+	}
+	if (Frame->sample_rate > MaxAudioSampleRate)
+	{
+		LogMessage(AV_LOG_ERROR, "no audio from " + Info.Url + ": a frame of " + std::to_string(Frame->sample_rate) +
+		                             " Hz, above the limit of " + std::to_string(MaxAudioSampleRate) + " Hz");
+		State.bBroken = true;
+		return;
+	}
+	// A resampler that cannot be set up is not tried again for every frame.
+	if (!State.ConfigureResampler(Frame))
+	{
+		State.bBroken = true;
 		return;
 	}
 	int64_t StartIndex = 0;

@@ -60,6 +60,8 @@ public:
 	/** Longest span one ReadAudio call accepts (a minute of output is 23 MB). */
 	static constexpr int64_t MaxAudioSpanTicks = 60 * TicksPerSecond;
 	static constexpr int32_t MaxVideoSize = 16384;
+	/** Highest audio sample rate opened: studio audio goes to 768 kHz; a rate far above it is a damaged header. */
+	static constexpr int32_t MaxAudioSampleRate = 768000;
 
 	/**
 	 * Opens and probes PathOrUrl. A local path is absolute (or a "file:" URL) and must be a

@@ -301,13 +301,14 @@ void FSlateFontRenderer::DrawText(FSlateImage& Target, const FString& Text, cons
 	}
 	const int32 Left = FMath::RoundToInt(TopLeft.X);
 	int32 Baseline = FMath::RoundToInt(TopLeft.Y) + Metrics->Ascender;
-	int64 Pen = (int64)Left << 6;
+	// 26.6 fixed point by multiplication: the pen starts left of the picture (negative) as often as not.
+	int64 Pen = (int64)Left * 64;
 	for (int32 Index = 0; Index < Text.Len();)
 	{
 		const uint32 Character = ReadCodePoint(Text, Index);
 		if (Character == '\n')
 		{
-			Pen = (int64)Left << 6;
+			Pen = (int64)Left * 64;
 			Baseline += Metrics->LineHeight;
 			continue;
 		}

@@ -41,8 +41,83 @@ namespace
 		return FString::FromUtf8(Text, std::strlen(Text));
 	}
 
-	/** Pictures larger than this on a side are refused before anything is allocated for them. */
+	/**
+	 * Pictures larger than this on a side, or with more pixels in all (64 megapixels, 256 MB as RGBA), are refused
+	 * from the size their header declares, before anything is decoded or allocated for them.
+	 */
 	constexpr int32 MaxPictureSide = 16384;
+	constexpr int64 MaxPicturePixels = 64 * 1024 * 1024;
+
+	uint32 ReadBigEndian(const uint8* Bytes, int32 Count)
+	{
+		uint32 Value = 0;
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			Value = (Value << 8) | Bytes[Index];
+		}
+		return Value;
+	}
+
+	/**
+	 * The size a PNG's header chunk or a JPEG's first frame header declares; false when none is found (the decoder
+	 * then says what is wrong).
+	 */
+	bool ReadDeclaredSize(const uint8* Data, int32 Size, bool bPng, int64& OutWidth, int64& OutHeight)
+	{
+		if (bPng)
+		{
+			// Signature, then the IHDR chunk: length, "IHDR", width and height as 32-bit big-endian numbers.
+			if (Size < 24 || std::memcmp(Data + 12, "IHDR", 4) != 0)
+			{
+				return false;
+			}
+			OutWidth = ReadBigEndian(Data + 16, 4);
+			OutHeight = ReadBigEndian(Data + 20, 4);
+			return true;
+		}
+		// JPEG segments from the start-of-image marker on, up to a start-of-frame one (0xC0 to 0xCF but for the
+		// table and restart markers C4, C8 and CC): its height and width follow the precision byte.
+		int32 Offset = 2;
+		while (Offset + 4 <= Size && Data[Offset] == 0xff)
+		{
+			const uint8 Marker = Data[Offset + 1];
+			if (Marker == 0xff)
+			{
+				++Offset;
+				continue;
+			}
+			const int32 Length = (int32)ReadBigEndian(Data + Offset + 2, 2);
+			if (Marker >= 0xc0 && Marker <= 0xcf && Marker != 0xc4 && Marker != 0xc8 && Marker != 0xcc)
+			{
+				if (Offset + 9 > Size)
+				{
+					return false;
+				}
+				OutHeight = ReadBigEndian(Data + Offset + 5, 2);
+				OutWidth = ReadBigEndian(Data + Offset + 7, 2);
+				return true;
+			}
+			if (Marker == 0xd9 || Marker == 0xda || Length < 2)
+			{
+				return false;
+			}
+			Offset += 2 + Length;
+		}
+		return false;
+	}
+
+	bool IsPictureSizeAllowed(int64 Width, int64 Height)
+	{
+		return Width > 0 && Height > 0 && Width <= MaxPictureSide && Height <= MaxPictureSide &&
+		       Width * Height <= MaxPicturePixels;
+	}
+
+	FString PictureSizeFault(const FString& Name, const TCHAR* Kind, int64 Width, int64 Height)
+	{
+		return FString::Printf(TEXT("%s: a %s picture of %lldx%lld: each side must be 1 to %d pixels, and the whole "
+		                            "at most %lld pixels"),
+		    *Name, Kind, (long long)Width, (long long)Height, MaxPictureSide, (long long)MaxPicturePixels);
+	}
 
 	bool IsPng(const uint8* Data, int32 Size)
 	{
@@ -154,6 +229,14 @@ bool FSlateImage::LoadFromMemory(
 		return false;
 	}
 	const TCHAR* Kind = CodecId == AV_CODEC_ID_PNG ? TEXT("PNG") : TEXT("JPEG");
+	int64 DeclaredWidth = 0;
+	int64 DeclaredHeight = 0;
+	if (ReadDeclaredSize(Data, Size, CodecId == AV_CODEC_ID_PNG, DeclaredWidth, DeclaredHeight) &&
+	    !IsPictureSizeAllowed(DeclaredWidth, DeclaredHeight))
+	{
+		OutError = PictureSizeFault(Name, Kind, DeclaredWidth, DeclaredHeight);
+		return false;
+	}
 	const AVCodec* Codec = avcodec_find_decoder(CodecId);
 	if (!Codec)
 	{
@@ -169,6 +252,8 @@ bool FSlateImage::LoadFromMemory(
 		return false;
 	}
 	Context->thread_count = 1;
+	// The decoder's own bound too, for a size declared anywhere else in the file.
+	Context->max_pixels = MaxPicturePixels;
 	int Result = avcodec_open2(Context.get(), Codec, nullptr);
 	if (Result < 0)
 	{
@@ -194,10 +279,9 @@ bool FSlateImage::LoadFromMemory(
 		OutError = FString::Printf(TEXT("%s: damaged %s picture: %s"), *Name, Kind, *AvError(Result));
 		return false;
 	}
-	if (Frame->width <= 0 || Frame->height <= 0 || Frame->width > MaxPictureSide || Frame->height > MaxPictureSide)
+	if (!IsPictureSizeAllowed(Frame->width, Frame->height))
 	{
-		OutError = FString::Printf(TEXT("%s: a %s picture of %dx%d: each side must be 1 to %d pixels"), *Name, Kind,
-		    Frame->width, Frame->height, MaxPictureSide);
+		OutError = PictureSizeFault(Name, Kind, Frame->width, Frame->height);
 		return false;
 	}
 

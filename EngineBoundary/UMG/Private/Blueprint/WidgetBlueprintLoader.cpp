@@ -24,6 +24,8 @@
 #include "WidgetBlueprint.h"
 #include "WidgetBlueprintDesign.h"
 
+#include <cfloat>
+
 // [SECTION] The widget types a layout can name
 
 namespace
@@ -136,6 +138,19 @@ namespace
 			{
 				Class = Cast<UClass>(Loaded);
 			}
+			FString PackageName = Path;
+			FString ObjectPart;
+			Path.Split(TEXT("."), &PackageName, &ObjectPart);
+			const TArray<FString>& Loading = FContentLoader::GetPackagesBeingLoaded();
+			if (!Class && Loading.Contains(PackageName))
+			{
+				TArray<FString> Cycle(Loading);
+				Cycle.RemoveAt(0, Loading.IndexOfByKey(PackageName));
+				Cycle.Add(PackageName);
+				OutError = FString::Printf(TEXT("\"%s\" is being loaded: the classes make a cycle (%s)"), *Path,
+				    *FString::Join(Cycle, TEXT(" -> ")));
+				return nullptr;
+			}
 			if (!Class)
 			{
 				OutError = FString::Printf(TEXT("cannot load the widget blueprint \"%s\""), *Path);
@@ -211,6 +226,39 @@ namespace
 		}
 	}
 
+	/** Limits of a layout, far above any real one: a tree is parsed, built and painted by recursion. */
+	constexpr int32 MaxWidgetDepth = 100;
+	constexpr int32 MaxWidgetCount = 10000;
+
+	/**
+	 * Widget values a layout may not set beyond their type's range: each would otherwise be taken and misdrawn
+	 * (a negative font size, a negative step).
+	 */
+	struct FDesignValueLimit
+	{
+		UClass* (*StaticClassFunc)();
+		const char* Property;
+		double Min;
+		double Max;
+	};
+
+	const FDesignValueLimit GDesignValueLimits[] = {
+	    {&UTextBlock::StaticClass, "FontSize", 1.0, 1000.0},
+	    {&USlider::StaticClass, "StepSize", 0.0, FLT_MAX},
+	};
+
+	/** The number a layout gives a property, or the class default when it gives none (or not a number). */
+	double DesignNumber(const nlohmann::json& Values, UClass* Class, const char* Name)
+	{
+		const auto Found = Values.find(Name);
+		if (Found != Values.end() && Found->is_number())
+		{
+			return Found->get<double>();
+		}
+		const FFloatProperty* Property = CastField<FFloatProperty>(Class->FindPropertyByName(FName(Name)));
+		return Property ? Property->GetPropertyValue_InContainer(Class->GetDefaultObject()) : 0.0;
+	}
+
 	struct FLayoutParser
 	{
 		FContentLoadContext& Context;
@@ -264,12 +312,47 @@ namespace
 				}
 				WarnOfMissingReferences(Context, Where, MissingReferences);
 			}
+			for (const FDesignValueLimit& Limit : GDesignValueLimits)
+			{
+				const auto Found = Values.find(Limit.Property);
+				if (Found != Values.end() && Found->is_number() && Class->IsChildOf(Limit.StaticClassFunc()) &&
+				    !(Found->get<double>() >= Limit.Min && Found->get<double>() <= Limit.Max))
+				{
+					const FString Range = Limit.Max >= FLT_MAX ? TEXT("at least ") + FString::SanitizeFloat(Limit.Min)
+					                                           : FString::SanitizeFloat(Limit.Min) + TEXT(" to ") +
+					                                                 FString::SanitizeFloat(Limit.Max);
+					Error(Where, FString::Printf(TEXT("property \"%s\": %s is out of range (%s)"),
+					                 *Utf8(Limit.Property), *Utf8(Found->dump()), *Range));
+				}
+			}
+			if (Class->IsChildOf(USlider::StaticClass()) &&
+			    (Values.contains("MinValue") || Values.contains("MaxValue")))
+			{
+				const double Min = DesignNumber(Values, Class, "MinValue");
+				const double Max = DesignNumber(Values, Class, "MaxValue");
+				if (Min > Max)
+				{
+					Error(Where, FString::Printf(TEXT("MinValue %s is above MaxValue %s"), *FString::SanitizeFloat(Min),
+					                 *FString::SanitizeFloat(Max)));
+				}
+			}
 		}
 
 		/** Parses one widget; ParentSlotClass is the slot its parent gives it (null at the root). */
-		bool ParseNode(
-		    const nlohmann::json& Json, const FString& Where, UClass* ParentSlotClass, FWidgetDesignNode& OutNode)
+		bool ParseNode(const nlohmann::json& Json, const FString& Where, UClass* ParentSlotClass,
+		    FWidgetDesignNode& OutNode, int32 Depth = 1)
 		{
+			// Checked before going deeper, so that no tree costs more stack than the limit allows.
+			if (Depth > MaxWidgetDepth)
+			{
+				Error(Where, FString::Printf(TEXT("widgets nested deeper than %d levels"), MaxWidgetDepth));
+				return false;
+			}
+			if (Widgets.Num() >= MaxWidgetCount)
+			{
+				Error(Where, FString::Printf(TEXT("more than %d widgets in one layout"), MaxWidgetCount));
+				return false;
+			}
 			if (!Json.is_object())
 			{
 				Error(Where, FString::Printf(TEXT("a widget must be an object, not %s"), *JsonTypeName(Json)));
@@ -376,9 +459,14 @@ namespace
 					{
 						FWidgetDesignNode Child;
 						if (ParseNode(Children[Index], FString::Printf(TEXT("%s, child %d"), *Here, (int32)Index),
-						        SlotClass, Child))
+						        SlotClass, Child, Depth + 1))
 						{
 							OutNode.Children.Add(MoveTemp(Child));
+						}
+						else if (!bOk && (Depth + 1 > MaxWidgetDepth || Widgets.Num() >= MaxWidgetCount))
+						{
+							// Said once, where it happened: the levels above need not repeat it.
+							break;
 						}
 					}
 				}

@@ -16,6 +16,8 @@
 #include "Rendering/SlateFontRenderer.h"
 #include "Rendering/SlateImageFileCache.h"
 
+#include <cmath>
+
 namespace UMGRendering
 {
 	namespace
@@ -45,15 +47,25 @@ namespace UMGRendering
 			return FLinearColor(A.R * B.R, A.G * B.G, A.B * B.B, A.A * B.A);
 		}
 
+		/**
+		 * A length in pixels, held to the range of pixel rectangles (a quarter of int32 each way): a layout sized
+		 * near the float limit must neither overflow the conversion nor the sums painters make of it.
+		 */
+		int32 ClampedPixels(double Value)
+		{
+			constexpr double Limit = 1 << 29;
+			return Value != Value ? 0 : (int32)std::floor(FMath::Clamp(Value, -Limit, Limit) + 0.5);
+		}
+
 		/** Pixels for a length in local units of Geometry. */
 		int32 Pixels(const FGeometry& Geometry, float Local)
 		{
-			return FMath::Max(1, FMath::RoundToInt(Local * Geometry.GetAccumulatedLayoutTransformScale()));
+			return FMath::Max(1, ClampedPixels((double)Local * Geometry.GetAccumulatedLayoutTransformScale()));
 		}
 
 		int32 ScaledFontSize(const FGeometry& Geometry, int32 FontSize)
 		{
-			return FMath::RoundToInt((float)FontSize * Geometry.GetAccumulatedLayoutTransformScale());
+			return ClampedPixels((double)FontSize * Geometry.GetAccumulatedLayoutTransformScale());
 		}
 
 		/** A one-line label centred vertically, starting Inset pixels from the left (or centred when Inset < 0). */
@@ -73,10 +85,15 @@ namespace UMGRendering
 		    const FSlatePixelRect& Clip)
 		{
 			const int32 Rows = FMath::Max(1, HalfWidth);
-			for (int32 Row = 0; Row < Rows; ++Row)
+			const int32 FirstY = CenterY - Rows / 2;
+			// Only the rows inside the clip: a huge box must not cost a turn of the loop per row off screen.
+			const FSlatePixelRect Visible = Clip.Intersect(Out.GetBounds());
+			const int32 Begin = FMath::Max(0, Visible.Top - FirstY);
+			const int32 End = FMath::Min(Rows, Visible.Bottom - FirstY);
+			for (int32 Row = Begin; Row < End; ++Row)
 			{
 				const int32 Half = HalfWidth - Row;
-				const int32 Y = CenterY - Rows / 2 + Row;
+				const int32 Y = FirstY + Row;
 				Out.FillRect(FSlatePixelRect(CenterX - Half, Y, CenterX + Half, Y + 1), Color, Clip);
 			}
 		}
@@ -200,8 +217,7 @@ namespace UMGRendering
 				return;
 			}
 			// The thumb's centre is where a press would put the value, so picture and input agree.
-			const int32 ThumbCentre =
-			    Rect.Left + FMath::RoundToInt(Slider.GetNormalizedValue() * (float)Rect.GetWidth());
+			const int32 ThumbCentre = Rect.Left + ClampedPixels((double)Slider.GetNormalizedValue() * Rect.GetWidth());
 			const int32 TrackHalf = FMath::Max(1, Pixels(Context.Geometry, 2.0f));
 			const int32 Middle = Rect.Top + Rect.GetHeight() / 2;
 			const float Opacity = Context.Opacity * (Slider.bLocked ? 0.6f : 1.0f);
@@ -227,7 +243,15 @@ namespace UMGRendering
 			{
 				// Activity without a fraction: still stripes, so every frame of it looks the same.
 				const int32 Period = FMath::Max(4, Pixels(Context.Geometry, 16.0f));
-				for (int32 X = Rect.Left; X < Rect.Right; X += Period)
+				// Clipped first, then only the stripes that reach the visible part: a bar sized near the float
+				// limit would otherwise cost millions of stripes a frame, even off screen.
+				const FSlatePixelRect Visible = Rect.Intersect(Context.Clip).Intersect(Context.Out.GetBounds());
+				if (Visible.IsEmpty())
+				{
+					return;
+				}
+				const int32 FirstX = Rect.Left + (Visible.Left - Rect.Left) / Period * Period;
+				for (int32 X = FirstX; X < Visible.Right; X += Period)
 				{
 					Context.Out.FillRect(
 					    FSlatePixelRect(X, Rect.Top, FMath::Min(X + Period / 2, Rect.Right), Rect.Bottom), Fill,
@@ -236,14 +260,14 @@ namespace UMGRendering
 				return;
 			}
 			const float Fraction = FMath::Clamp(Bar.GetPercent(), 0.0f, 1.0f);
-			const int32 Right = Rect.Left + FMath::RoundToInt(Fraction * (float)Rect.GetWidth());
+			const int32 Right = Rect.Left + ClampedPixels((double)Fraction * Rect.GetWidth());
 			Context.Out.FillRect(FSlatePixelRect(Rect.Left, Rect.Top, Right, Rect.Bottom), Fill, Context.Clip);
 		}
 
 		int32 ComboFontSize(const FGeometry& Geometry)
 		{
 			// The text a row of its height holds: 24 units give the engine's usual 10 to 11 points.
-			return FMath::Max(6, FMath::RoundToInt(Geometry.GetLocalSize().Y * 0.45f));
+			return FMath::Max(6, ClampedPixels(Geometry.GetLocalSize().Y * 0.45));
 		}
 
 		void PaintComboBox(const UWidget& Widget, const FWidgetPaintContext& Context)
@@ -305,8 +329,10 @@ namespace UMGRendering
 			const FSlatePixelRect Bar(Rect.Right - BarWidth, Rect.Top, Rect.Right, Rect.Bottom);
 			Context.Out.FillRect(Bar, Faded(FLinearColor(0.3f, 0.3f, 0.33f, 0.6f), Context.Opacity), Context.Clip);
 			const float Height = (float)Rect.GetHeight();
-			const int32 ThumbTop = Rect.Top + FMath::RoundToInt(Height * ScrollBox.GetScrollOffset() / Content);
-			const int32 ThumbHeight = FMath::Max(BarWidth, FMath::RoundToInt(Height * Shown / Content));
+			const int32 ThumbTop =
+			    Rect.Top + ClampedPixels(FMath::Clamp(
+			                   (double)Height * ScrollBox.GetScrollOffset() / Content, 0.0, (double)Rect.GetHeight()));
+			const int32 ThumbHeight = FMath::Max(BarWidth, ClampedPixels((double)Height * Shown / Content));
 			Context.Out.FillRect(
 			    FSlatePixelRect(Bar.Left, ThumbTop, Bar.Right, FMath::Min(ThumbTop + ThumbHeight, Rect.Bottom)),
 			    Faded(FLinearColor(0.75f, 0.75f, 0.8f, 0.9f), Context.Opacity), Context.Clip);
@@ -478,6 +504,10 @@ namespace UMGRendering
 			const FGeometry Row = Combo.GetOptionRowGeometry(Index);
 			const FSlatePixelRect Rect =
 			    FSlatePixelRect::FromPositionAndSize(Row.GetAbsolutePosition(), Row.GetAbsoluteSize());
+			if (Rect.Intersect(Clip).IsEmpty())
+			{
+				continue;
+			}
 			const FLinearColor& Fill = Index == Combo.GetSelectedIndex() ? Accent
 			                           : Row.IsUnderLocation(Cursor)     ? ControlHovered
 			                                                             : ListFill;

@@ -2,6 +2,7 @@
 #include "Host/HostProject.h"
 
 #include "Misc/CString.h"
+#include "UObject/ContentLoader.h"
 #include "Misc/Paths.h"
 
 #include <algorithm>
@@ -116,17 +117,12 @@ bool ParseHostProject(
 {
 	const std::string Utf8 = Text.ToUtf8();
 	nlohmann::json Document;
-	try
+	size_t FaultByte = 0;
+	FString Fault;
+	if (!FContentLoader::ParseJson(Utf8, Document, FaultByte, Fault))
 	{
-		Document = nlohmann::json::parse(Utf8);
-	}
-	catch (const nlohmann::json::parse_error& Error)
-	{
-		std::string What = Error.what();
-		const size_t Colon = What.rfind(": ");
-		OutError = FString::Printf(TEXT("%s:%s: not valid JSON: %s"), *FileName,
-		    *LineAndColumn(Utf8, Error.byte ? Error.byte - 1 : 0),
-		    *FString::FromUtf8(Colon == std::string::npos ? What : What.substr(Colon + 2)));
+		OutError = FString::Printf(
+		    TEXT("%s:%s: not valid JSON: %s"), *FileName, *LineAndColumn(Utf8, FaultByte ? FaultByte - 1 : 0), *Fault);
 		return false;
 	}
 	if (!Document.is_object())
