@@ -62,7 +62,8 @@ int main(int argc, char** argv)
 	    "  JSON files (.uproject, content assets): arrays and objects nested at most 1000 deep, numbers within a\n"
 	    "  double; integers within their property's type; time spans within 10675199 days; widget trees at\n"
 	    "  most 100 widgets deep and 10000 widgets; FontSize 1 to 1000, StepSize 0 or more, MinValue <= MaxValue;\n"
-	    "  pictures at most 16384 pixels a side and 64 megapixels; audio at most 768000 Hz; game window\n"
+	    "  pictures at most 16384 pixels a side and 64 megapixels; audio at most 768000 Hz, video\n"
+	    "  frames at most 16384 pixels a side and 64 megapixels; game window\n"
 	    "  1 to 16384 pixels a side; move X Y within -1000000 to 1000000; tick at most 01:00:00 at a time.\n"
 	    "\nExit status: 0 every expectation held, 1 one failed, 2 a scenario or the project is wrong.");
 	App.require_subcommand(1);

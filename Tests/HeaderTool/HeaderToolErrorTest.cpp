@@ -165,6 +165,13 @@ namespace HeaderToolTest
 		        "<root>/Public/A.h:6: error: GENERATED_BODY outside a UCLASS or USTRUCT\n"},
 		    {"UnterminatedComment", {{"Public/A.h", "%HEAD%/** never closed\nUCLASS()\n"}},
 		        "<root>/Public/A.h:3: error: unterminated comment\n"},
+		    // Names and strings go on into generated code and the manifest, which are UTF-8.
+		    {"NotUtf8", {{"Public/A.h", "%HEAD%UENUM()\nenum class EA : uint8\n{\n\tOne\xe4\xe4,\n};\n"}},
+		        "<root>/Public/A.h:6: error: not valid UTF-8 (byte 0xE4 at column 5): headers are read as UTF-8\n"},
+		    {"EncodedSurrogateInAString",
+		        {{"Public/A.h", "%HEAD%UCLASS(meta = (ToolTip = \"\xed\xa0\x80\"))\nclass UA : public UObject\n{\n"
+		                        "\tGENERATED_BODY()\n};\n"}},
+		        "<root>/Public/A.h:3: error: not valid UTF-8 (byte 0xED at column 27): headers are read as UTF-8\n"},
 		    {"DuplicateTypeName",
 		        {{"Public/A.h", "%HEAD%UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n};\n"},
 		            {"Public/B.h", "#include \"B.generated.h\"\nUCLASS()\nclass UA : public UObject\n{\n"

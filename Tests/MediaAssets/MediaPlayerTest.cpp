@@ -144,6 +144,16 @@ FString WriteWavDeclaring(uint32 SampleRate)
 	return FString::FromUtf8(Path);
 }
 
+/** A one-frame YUV4MPEG2 video whose header declares Width x Height, in the temporary folder. */
+FString WriteVideoDeclaring(int32 Width, int32 Height)
+{
+	const std::string Path = "/tmp/coursereel-video-" + std::to_string(Width) + "x" + std::to_string(Height) + ".y4m";
+	std::ofstream(Path, std::ios::binary)
+	    << "YUV4MPEG2 W" << Width << " H" << Height << " F25:1 Ip A1:1 C420jpeg\nFRAME\n"
+	    << std::string(64, '\x10');
+	return FString::FromUtf8(Path);
+}
+
 struct FPlayerRefusedCase
 {
 	const char* Name;
@@ -200,7 +210,12 @@ INSTANTIATE_TEST_SUITE_P(BadFiles, FMediaPlayerRefusedTest,
         FPlayerRefusedCase{"SampleRate200MHz", [] { return WriteWavDeclaring(200000000); }, true,
             TEXT("its audio has a sample rate of 200000000 Hz, above the limit of 768000 Hz")},
         FPlayerRefusedCase{"SampleRate2MHz", [] { return WriteWavDeclaring(2000000); }, true,
-            TEXT("2000000 Hz, above the limit of 768000 Hz")}),
+            TEXT("2000000 Hz, above the limit of 768000 Hz")},
+        // Frames larger than any video: refused at open, before a picture is allocated for one.
+        FPlayerRefusedCase{"VideoWiderThanTheLimit", [] { return WriteVideoDeclaring(16385, 16); }, true,
+            TEXT("its video is 16385x16: each side at most 16384 pixels, and at most 67108864 pixels in all")},
+        FPlayerRefusedCase{"VideoOver64Megapixels", [] { return WriteVideoDeclaring(8192, 8193); }, true,
+            TEXT("its video is 8192x8193")}),
     [](const ::testing::TestParamInfo<FPlayerRefusedCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FMediaPlayerTest, OpensAudioAtTheHighestSampleRateItAccepts)

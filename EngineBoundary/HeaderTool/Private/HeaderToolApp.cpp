@@ -7,6 +7,7 @@
 #include "OutputFiles.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -29,6 +30,45 @@ namespace HeaderTool
 			std::vector<std::string> Manifests;
 			std::vector<std::string> Headers;
 		};
+
+		/**
+		 * Where Text stops being UTF-8 (an offset), or npos: a cut or overlong sequence, an encoded surrogate or a
+		 * code point past U+10FFFF. Generated code and the manifest carry the header's names and strings on.
+		 */
+		size_t FindInvalidUtf8(const std::string& Text)
+		{
+			for (size_t Index = 0; Index < Text.size();)
+			{
+				const unsigned char Lead = (unsigned char)Text[Index];
+				const size_t Length = Lead < 0x80           ? 1
+				                      : (Lead >> 5) == 0x6  ? 2
+				                      : (Lead >> 4) == 0xE  ? 3
+				                      : (Lead >> 3) == 0x1E ? 4
+				                                            : 0;
+				if (Length == 0 || Index + Length > Text.size())
+				{
+					return Index;
+				}
+				uint32_t CodePoint = Length == 1 ? Lead : Lead & (0xFF >> (Length + 1));
+				for (size_t Next = 1; Next < Length; ++Next)
+				{
+					const unsigned char Continuation = (unsigned char)Text[Index + Next];
+					if ((Continuation >> 6) != 0x2)
+					{
+						return Index;
+					}
+					CodePoint = (CodePoint << 6) | (Continuation & 0x3F);
+				}
+				const uint32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+				if (CodePoint < Smallest[Length] || CodePoint > 0x10FFFF ||
+				    (CodePoint >= 0xD800 && CodePoint <= 0xDFFF))
+				{
+					return Index;
+				}
+				Index += Length;
+			}
+			return std::string::npos;
+		}
 
 		const char* const Usage =
 		    "usage: HeaderTool --module NAME --package /Script/NAME --api NAME_API --module-root DIR --out GENDIR "
@@ -266,6 +306,19 @@ namespace HeaderTool
 			if (!ReadFile(Header->Path, Source))
 			{
 				Diagnostics.Error(Header->Path, 1, "cannot read the header");
+				continue;
+			}
+			if (const size_t Invalid = FindInvalidUtf8(Source); Invalid != std::string::npos)
+			{
+				const int Line = 1 + (int)std::count(Source.begin(), Source.begin() + (std::ptrdiff_t)Invalid, '\n');
+				const size_t LineStart = Source.rfind('\n', Invalid == 0 ? 0 : Invalid - 1);
+				const size_t Column =
+				    LineStart == std::string::npos || Invalid == 0 ? Invalid + 1 : Invalid - LineStart;
+				char Byte[8];
+				std::snprintf(Byte, sizeof(Byte), "0x%02X", (unsigned char)Source[Invalid]);
+				Diagnostics.Error(Header->Path, Line,
+				    "not valid UTF-8 (byte " + std::string(Byte) + " at column " + std::to_string(Column) +
+				        "): headers are read as UTF-8");
 				continue;
 			}
 			ParseHeader(Source, *Header, Diagnostics);

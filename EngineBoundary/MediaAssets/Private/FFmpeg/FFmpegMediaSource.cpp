@@ -10,6 +10,7 @@ extern "C"
 #include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
+#include <libavutil/mem.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
@@ -92,7 +93,14 @@ namespace
 	void InstallLogCallback()
 	{
 		static std::once_flag Once;
-		std::call_once(Once, [] { av_log_set_callback(&FFmpegLogCallback); });
+		std::call_once(Once,
+		    []
+		    {
+			    av_log_set_callback(&FFmpegLogCallback);
+			    // No single FFmpeg allocation past what the largest frame allowed needs (64 megapixels as RGBA is
+			    // 256 MB): a damaged header declaring gigabytes (a 4 GB WAV chunk) is an error, not a stall.
+			    av_max_alloc(512 * 1024 * 1024);
+		    });
 	}
 
 	/**
@@ -244,6 +252,8 @@ namespace
 			Context->pkt_timebase = Stream->time_base;
 			// One thread keeps decoding deterministic and its errors on the caller's thread.
 			Context->thread_count = 1;
+			// A frame larger than any video is refused by the decoder before its picture is allocated.
+			Context->max_pixels = FFFmpegMediaSource::MaxVideoPixels;
 			Result = avcodec_open2(Context, Codec, nullptr);
 		}
 		if (Result < 0)
@@ -702,6 +712,18 @@ std::unique_ptr<FFFmpegMediaSource> FFFmpegMediaSource::Open(
 	{
 		OutError = Where + "it has no audio or video stream that can be decoded";
 		return nullptr;
+	}
+	if (VideoIndex >= 0)
+	{
+		const AVCodecParameters* Video = Format->streams[VideoIndex]->codecpar;
+		if (Video->width > MaxVideoSize || Video->height > MaxVideoSize ||
+		    (int64_t)Video->width * Video->height > MaxVideoPixels)
+		{
+			OutError = Where + "its video is " + std::to_string(Video->width) + "x" + std::to_string(Video->height) +
+			           ": each side at most " + std::to_string(MaxVideoSize) + " pixels, and at most " +
+			           std::to_string(MaxVideoPixels) + " pixels in all";
+			return nullptr;
+		}
 	}
 	if (AudioIndex >= 0 && Format->streams[AudioIndex]->codecpar->sample_rate > MaxAudioSampleRate)
 	{

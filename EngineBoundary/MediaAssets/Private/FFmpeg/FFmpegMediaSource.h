@@ -60,6 +60,9 @@ public:
 	/** Longest span one ReadAudio call accepts (a minute of output is 23 MB). */
 	static constexpr int64_t MaxAudioSpanTicks = 60 * TicksPerSecond;
 	static constexpr int32_t MaxVideoSize = 16384;
+	/** Most pixels in a video frame (64 megapixels: 8K video has 33): a larger frame is refused before it is decoded.
+	 */
+	static constexpr int64_t MaxVideoPixels = 64 * 1024 * 1024;
 	/** Highest audio sample rate opened: studio audio goes to 768 kHz; a rate far above it is a damaged header. */
 	static constexpr int32_t MaxAudioSampleRate = 768000;
 

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs a fuzz target of Tests/Fuzz: Tools/fuzz.sh TARGET SECONDS [libFuzzer options...]
+#
+# TARGET is a kind of input (ContentAsset, WidgetBlueprint, ProjectFile, ScenarioText, ScenarioRun, MediaFile,
+# Picture, Utf8, HeaderTool), or "all" for every one of them side by side, as many at a time as the machine has
+# cores (FUZZ_PARALLEL overrides). Each runs its committed corpus first, then SECONDS of new inputs; new inputs that
+# reach new code go to build/fuzz-corpus/TARGET, and a finding to build/fuzz-findings/TARGET/, with a non-zero exit.
+# A finding is fixed, then its input joins Tests/Fuzz/Corpus/TARGET as a regression-NAME file, which every test
+# run replays. FUZZ_WORKERS=N runs N processes of one target (libFuzzer's -workers and -jobs).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+Targets=(ContentAsset WidgetBlueprint ProjectFile ScenarioText ScenarioRun MediaFile Picture Utf8 HeaderTool)
+if [ $# -lt 2 ]; then
+	sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+	exit 2
+fi
+Target=$1
+Seconds=$2
+shift 2
+
+if [ "$Target" != all ] && ! printf '%s\n' "${Targets[@]}" | grep -qx "$Target"; then
+	echo "unknown fuzz target \"$Target\"; the targets are: ${Targets[*]} (or all)" >&2
+	exit 2
+fi
+Build=build/asan-clang
+if [ -z "${FUZZ_BUILT:-}" ]; then
+	bash Tools/install-dependencies.sh
+	cmake --preset fuzz >/dev/null
+fi
+
+if [ "$Target" = all ]; then
+	cmake --build --preset fuzz -j"$(nproc)"
+	Parallel=${FUZZ_PARALLEL:-$(nproc)}
+	Failed=0
+	printf '%s\n' "${Targets[@]}" |
+		xargs -P "$Parallel" -I{} bash -c 'FUZZ_BUILT=1 bash "$0" {} "$1" > "$2/fuzz-{}.log" 2>&1 || { echo "fuzz {}: FINDING (see $2/fuzz-{}.log)"; exit 1; }; echo "fuzz {}: $(grep -o "Done [0-9]* runs in [0-9]* second(s)" "$2/fuzz-{}.log" | tail -1)"' \
+			"$0" "$Seconds" "$Build" || Failed=1
+	exit $Failed
+fi
+
+if [ -z "${FUZZ_BUILT:-}" ]; then
+	cmake --build --preset fuzz --target "Fuzz$Target" -j"$(nproc)"
+fi
+
+Corpus=Tests/Fuzz/Corpus/$Target
+Work=$Build/fuzz-corpus/$Target
+Findings=$Build/fuzz-findings/$Target
+mkdir -p "$Work" "$Findings"
+Options=(-max_total_time="$Seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1
+	-artifact_prefix="$Findings/")
+if [ -f "Tests/Fuzz/Dictionaries/$Target.dict" ]; then
+	Options+=(-dict="Tests/Fuzz/Dictionaries/$Target.dict")
+fi
+if [ -n "${FUZZ_WORKERS:-}" ]; then
+	Options+=(-workers="$FUZZ_WORKERS" -jobs="$FUZZ_WORKERS")
+fi
+# Loaded objects live until the garbage collector takes them, which a short run never reaches: no leak report.
+export ASAN_OPTIONS=detect_leaks=0:${ASAN_OPTIONS:-}
+export UBSAN_OPTIONS=print_stacktrace=1:${UBSAN_OPTIONS:-}
+# New inputs go to the first folder; the committed corpus is only read.
+exec "$Build/Binaries/Fuzz$Target" "${Options[@]}" "$@" "$Work" "$Corpus"
