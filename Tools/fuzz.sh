@@ -19,7 +19,14 @@ Target=$1
 Seconds=$2
 shift 2
 
-if [ "$Target" != all ] && ! printf '%s\n' "${Targets[@]}" | grep -qx "$Target"; then
+Known=0
+for Name in "${Targets[@]}" all; do
+	if [ "$Name" = "$Target" ]; then
+		Known=1
+	fi
+done
+# A loop, not grep -q in a pipe: under pipefail the writer's broken pipe would fail the check at random.
+if [ $Known -eq 0 ]; then
 	echo "unknown fuzz target \"$Target\"; the targets are: ${Targets[*]} (or all)" >&2
 	exit 2
 fi
