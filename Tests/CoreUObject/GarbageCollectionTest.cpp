@@ -94,3 +94,56 @@ TEST_F(FObjectTest, AnOuterMarkedForDestructionLivesAsLongAsWhatItHolds)
 	Inner->RemoveFromRoot();
 	CollectGarbage();
 }
+
+TEST_F(FObjectTest, DestroyingManyObjectsOfOneOuterKeepsTheSurvivorsFindable)
+{
+	UReflectionTestObject* Outer = MakeObject();
+	Outer->AddToRoot();
+	TArray<UReflectionTestObject*> Kept;
+	TArray<FName> GoneNames;
+	for (int32 Index = 0; Index < 300; ++Index)
+	{
+		UReflectionTestObject* Child = NewObject<UReflectionTestObject>(Outer);
+		if (Index % 7 == 0)
+		{
+			Child->AddToRoot();
+			Kept.Add(Child);
+		}
+		else
+		{
+			GoneNames.Add(Child->GetFName());
+		}
+	}
+	CollectGarbage();
+	for (UReflectionTestObject* Child : Kept)
+	{
+		EXPECT_EQ(Child, StaticFindObjectFast(nullptr, Outer, Child->GetFName()));
+		EXPECT_EQ(Child, StaticFindObject(nullptr, Outer, *Child->GetName()));
+	}
+	for (const FName& Name : GoneNames)
+	{
+		EXPECT_EQ(nullptr, StaticFindObjectFast(nullptr, Outer, Name)) << *Name.ToString();
+	}
+	// A new object takes a name none of the survivors has; then every object leaves the outer.
+	UReflectionTestObject* Late = NewObject<UReflectionTestObject>(Outer);
+	const FName FirstKeptName = Kept[0]->GetFName();
+	for (UReflectionTestObject* Child : Kept)
+	{
+		EXPECT_NE(Child->GetFName(), Late->GetFName());
+		Child->RemoveFromRoot();
+	}
+	Outer->RemoveFromRoot();
+	CollectGarbage();
+	EXPECT_EQ(nullptr, StaticFindObjectFast(nullptr, Outer, FirstKeptName));
+}
+
+TEST_F(FObjectTest, AnObjectIsFoundByItsWrittenNameOrByEntryAndNumber)
+{
+	UReflectionTestObject* Numbered = MakeObject(TEXT("Lesson_3"));
+	UReflectionTestObject* Padded = MakeObject(TEXT("Lesson_03"));
+	EXPECT_EQ(Numbered, StaticFindObject(nullptr, GetTransientPackage(), TEXT("Lesson_3")));
+	EXPECT_EQ(Numbered, StaticFindObjectFast(nullptr, GetTransientPackage(), FName(TEXT("Lesson"), 4)));
+	EXPECT_EQ(Padded, StaticFindObject(nullptr, GetTransientPackage(), TEXT("Lesson_03")));
+	EXPECT_EQ(nullptr, StaticFindObject(nullptr, GetTransientPackage(), TEXT("Lesson")));
+	EXPECT_EQ(FString(TEXT("Lesson_3")), Numbered->GetName());
+}

@@ -16,26 +16,95 @@ namespace
 	{
 		const UObject* Outer;
 		int32 Name;
-		bool operator==(const FNameHashKey& Other) const { return Outer == Other.Outer && Name == Other.Name; }
+		int32 Number;
+		bool operator==(const FNameHashKey& Other) const
+		{
+			return Outer == Other.Outer && Name == Other.Name && Number == Other.Number;
+		}
 	};
 	struct FNameHashKeyHasher
 	{
 		size_t operator()(const FNameHashKey& Key) const
 		{
-			return std::hash<const void*>()(Key.Outer) ^ (std::hash<int32>()(Key.Name) * 31);
+			return std::hash<const void*>()(Key.Outer) ^ (std::hash<int32>()(Key.Name) * 31) ^
+			       (std::hash<int32>()(Key.Number) * 1000003);
 		}
 	};
+	FNameHashKey MakeNameHashKey(const UObject* Outer, FName Name)
+	{
+		return FNameHashKey{Outer, Name.GetComparisonIndex(), Name.GetNumber()};
+	}
 	std::unordered_multimap<FNameHashKey, UObjectBase*, FNameHashKeyHasher>& NameHash()
 	{
 		static auto* Hash = new std::unordered_multimap<FNameHashKey, UObjectBase*, FNameHashKeyHasher>();
 		return *Hash;
 	}
-	std::unordered_multimap<const UObject*, UObjectBase*>& OuterHash()
-	{
-		static auto* Hash = new std::unordered_multimap<const UObject*, UObjectBase*>();
-		return *Hash;
-	}
 }
+
+/**
+ * Each outer's objects, newest first, as a list threaded through the objects themselves: an object
+ * leaves it in constant time, so destroying many objects of one outer stays linear.
+ */
+class FUObjectOuterIndex
+{
+public:
+	static void Add(UObjectBase* Object)
+	{
+		UObjectBase*& Head = Heads()[Object->GetOuter()];
+		Object->PrevInOuter = nullptr;
+		Object->NextInOuter = Head;
+		if (Head)
+		{
+			Head->PrevInOuter = Object;
+		}
+		Head = Object;
+	}
+
+	static void Remove(UObjectBase* Object)
+	{
+		if (Object->NextInOuter)
+		{
+			Object->NextInOuter->PrevInOuter = Object->PrevInOuter;
+		}
+		if (Object->PrevInOuter)
+		{
+			Object->PrevInOuter->NextInOuter = Object->NextInOuter;
+		}
+		else
+		{
+			auto Found = Heads().find(Object->GetOuter());
+			if (Found != Heads().end() && Found->second == Object)
+			{
+				if (Object->NextInOuter)
+				{
+					Found->second = Object->NextInOuter;
+				}
+				else
+				{
+					Heads().erase(Found);
+				}
+			}
+		}
+		Object->PrevInOuter = nullptr;
+		Object->NextInOuter = nullptr;
+	}
+
+	static void Get(const UObject* Outer, TArray<UObject*>& Results)
+	{
+		auto Found = Heads().find(Outer);
+		for (UObjectBase* It = Found != Heads().end() ? Found->second : nullptr; It; It = It->NextInOuter)
+		{
+			Results.Add((UObject*)It);
+		}
+	}
+
+private:
+	static std::unordered_map<const UObject*, UObjectBase*>& Heads()
+	{
+		static auto* Map = new std::unordered_map<const UObject*, UObjectBase*>();
+		return *Map;
+	}
+};
 
 void UObjectPrivate::SetPendingHeader(const FPendingObjectHeader& Header)
 {
@@ -71,13 +140,13 @@ bool UObjectBase::IsValidLowLevel() const
 
 void UObjectPrivate::AddToNameHash(UObjectBase* Object)
 {
-	NameHash().emplace(FNameHashKey{Object->GetOuter(), Object->GetFName().GetComparisonIndex()}, Object);
-	OuterHash().emplace(Object->GetOuter(), Object);
+	NameHash().emplace(MakeNameHashKey(Object->GetOuter(), Object->GetFName()), Object);
+	FUObjectOuterIndex::Add(Object);
 }
 
 void UObjectPrivate::RemoveFromNameHash(UObjectBase* Object)
 {
-	auto Range = NameHash().equal_range(FNameHashKey{Object->GetOuter(), Object->GetFName().GetComparisonIndex()});
+	auto Range = NameHash().equal_range(MakeNameHashKey(Object->GetOuter(), Object->GetFName()));
 	for (auto It = Range.first; It != Range.second; ++It)
 	{
 		if (It->second == Object)
@@ -86,20 +155,12 @@ void UObjectPrivate::RemoveFromNameHash(UObjectBase* Object)
 			break;
 		}
 	}
-	auto OuterRange = OuterHash().equal_range(Object->GetOuter());
-	for (auto It = OuterRange.first; It != OuterRange.second; ++It)
-	{
-		if (It->second == Object)
-		{
-			OuterHash().erase(It);
-			break;
-		}
-	}
+	FUObjectOuterIndex::Remove(Object);
 }
 
 UObject* UObjectPrivate::FindInNameHash(UObject* Outer, FName Name, const UClass* Class, bool bExactClass)
 {
-	auto Range = NameHash().equal_range(FNameHashKey{Outer, Name.GetComparisonIndex()});
+	auto Range = NameHash().equal_range(MakeNameHashKey(Outer, Name));
 	for (auto It = Range.first; It != Range.second; ++It)
 	{
 		UObject* Candidate = (UObject*)It->second;
@@ -117,11 +178,7 @@ UObject* UObjectPrivate::FindInNameHash(UObject* Outer, FName Name, const UClass
 
 void UObjectPrivate::GetObjectsWithOuter(const UObject* Outer, TArray<UObject*>& Results)
 {
-	auto Range = OuterHash().equal_range(Outer);
-	for (auto It = Range.first; It != Range.second; ++It)
-	{
-		Results.Add((UObject*)It->second);
-	}
+	FUObjectOuterIndex::Get(Outer, Results);
 }
 
 // [SECTION] UObject
@@ -342,12 +399,22 @@ FObjectInitializer& FObjectInitializer::Get()
 
 FName MakeUniqueObjectName(UObject* Outer, const UClass* Class, FName BaseName)
 {
-	FString Base = BaseName.IsNone() ? (Class ? Class->GetName() : FString(TEXT("Object"))) : BaseName.ToString();
-	static TMap<FString, int32>* Counters = new TMap<FString, int32>();
-	int32& Counter = Counters->FindOrAdd(Base);
+	// The unique names are numbers on one entry ("Class_N" is the entry "Class" with number N + 1),
+	// so making one interns no text. A base that already has a number keeps it in its text.
+	FName Base = BaseName;
+	if (Base.IsNone())
+	{
+		Base = Class ? Class->GetFName() : FName(TEXT("Object"));
+	}
+	else if (Base.GetNumber() != 0)
+	{
+		Base = FName(*Base.ToString(), 0);
+	}
+	static auto* Counters = new std::unordered_map<FName, int32>();
+	int32& Counter = (*Counters)[Base];
 	while (true)
 	{
-		const FName Candidate(*FString::Printf(TEXT("%s_%d"), *Base, Counter++));
+		const FName Candidate(Base, ++Counter);
 		if (!UObjectPrivate::FindInNameHash(Outer, Candidate, nullptr, false))
 		{
 			return Candidate;

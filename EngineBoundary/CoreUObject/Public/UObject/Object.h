@@ -38,11 +38,16 @@ public:
 	void SetNamePrivate(FName InName) { NamePrivate = InName; }
 
 private:
+	friend class FUObjectOuterIndex;
+
 	EObjectFlags ObjectFlags;
 	int32 InternalIndex;
 	UClass* ClassPrivate;
 	FName NamePrivate;
 	UObject* OuterPrivate;
+	/** Links among the objects of the same outer, so leaving the outer's list costs no search. */
+	UObjectBase* PrevInOuter;
+	UObjectBase* NextInOuter;
 };
 
 class COREUOBJECT_API UObject : public UObjectBase

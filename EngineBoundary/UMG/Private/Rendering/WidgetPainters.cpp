@@ -347,7 +347,7 @@ namespace UMGRendering
 			State.Add(Image.ColorAndOpacity);
 			UObject* Resource = Image.Brush.GetResourceObject();
 			State.Add((uint64)(UPTRINT)Resource);
-			State.Add((uint64)Image.Brush.GetResourceName().GetComparisonIndex());
+			State.Add((uint64)GetTypeHash(Image.Brush.GetResourceName()));
 			ISlateBrushSource* Source = dynamic_cast<ISlateBrushSource*>(Resource);
 			if (Source && !Source->IsBrushImageCurrent(Rect.GetWidth(), Rect.GetHeight()))
 			{
