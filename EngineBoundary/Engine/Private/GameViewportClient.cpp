@@ -1,4 +1,5 @@
 #include "Engine/GameViewportClient.h"
+#include "UObject/ObjectChangeNotes.h"
 
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
@@ -25,6 +26,7 @@ void UGameViewportClient::AddViewportWidgetContent(UObject* Widget, int32 ZOrder
 		--InsertAt;
 	}
 	ViewportWidgets.Insert(Widget, InsertAt);
+	FObjectChangeNotes::NoteStructureChanged();
 	ViewportZOrders.Insert(ZOrder, InsertAt);
 	ViewportAddSequence.Insert(NextAddSequence++, InsertAt);
 }
@@ -35,6 +37,7 @@ void UGameViewportClient::RemoveViewportWidgetContent(UObject* Widget)
 	if (Index != INDEX_NONE)
 	{
 		ViewportWidgets.RemoveAt(Index);
+		FObjectChangeNotes::NoteStructureChanged();
 		ViewportZOrders.RemoveAt(Index);
 		ViewportAddSequence.RemoveAt(Index);
 	}
@@ -43,6 +46,7 @@ void UGameViewportClient::RemoveViewportWidgetContent(UObject* Widget)
 void UGameViewportClient::RemoveAllViewportWidgets()
 {
 	ViewportWidgets.Empty();
+	FObjectChangeNotes::NoteStructureChanged();
 	ViewportZOrders.Empty();
 	ViewportAddSequence.Empty();
 }

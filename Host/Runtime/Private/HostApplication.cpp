@@ -295,6 +295,7 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 		{
 			FScenarioRunner Runner(Trace, Options.FramesPerSecond);
 			Runner.OutputDir = Options.OutputDir;
+			Runner.Observer.SetWatchEverything(Options.bWatchEverything);
 			bAllRan = Runner.Run(Script) && bAllRan;
 		}
 		ResetHostGame();

@@ -14,6 +14,7 @@
 #include "Scenario/ScenarioResolver.h"
 #include "Scenario/ScenarioValue.h"
 #include "ScenarioProbe.h"
+#include "UObject/ObjectChangeNotes.h"
 #include "UObject/Package.h"
 #include "UObject/ScriptDelegates.h"
 #include "UObject/UnrealType.h"
@@ -68,6 +69,14 @@ namespace
 		       Function->HasAnyFunctionFlags(EFunctionFlags(FUNC_Const | FUNC_BlueprintPure));
 	}
 
+	/** While the observer calls getters itself, what they touch is no change. */
+	struct FReadingGuard
+	{
+		explicit FReadingGuard(bool& bInReading) : bReading(bInReading) { bReading = true; }
+		~FReadingGuard() { bReading = false; }
+		bool& bReading;
+	};
+
 	const TArray<UWidgetAnimation*>* AnimationsOf(const UObject* Object)
 	{
 		const UWidgetBlueprintGeneratedClass* Class = Cast<UWidgetBlueprintGeneratedClass>(Object->GetClass());
@@ -79,6 +88,7 @@ FScenarioObserver::FScenarioObserver(FHostTrace& InTrace, const FScenarioResolve
     : Trace(InTrace), Resolver(InResolver)
 {
 	Current = this;
+	FObjectChangeNotes::SetChangedFunction(&FScenarioObserver::OnObjectChanged);
 }
 
 FScenarioObserver::~FScenarioObserver()
@@ -87,6 +97,16 @@ FScenarioObserver::~FScenarioObserver()
 	if (Current == this)
 	{
 		Current = nullptr;
+		FObjectChangeNotes::SetChangedFunction(nullptr);
+	}
+}
+
+void FScenarioObserver::OnObjectChanged(const UObject* Object)
+{
+	FScenarioObserver* Observer = Current;
+	if (Observer && !Observer->bReading)
+	{
+		Observer->Noted.insert(Object);
 	}
 }
 
@@ -94,8 +114,32 @@ FScenarioObserver::~FScenarioObserver()
 
 void FScenarioObserver::Refresh()
 {
-	Labels.clear();
+	const bool bHeldChanged = TakeNotes();
+	if (bWatchEverything || !bWalked || bHeldChanged || WalkedSerial != FObjectChangeNotes::GetStructureSerial())
+	{
+		Walk();
+		return;
+	}
+	// Events bound since the walk: only the code of what was noted (or of what is no widget) binds them.
+	for (const UObject* Object : Dirty)
+	{
+		AttachProbes(const_cast<UObject*>(Object));
+	}
+	for (const UObject* Object : Always)
+	{
+		AttachProbes(const_cast<UObject*>(Object));
+	}
+}
+
+void FScenarioObserver::Walk()
+{
+	WalkedSerial = FObjectChangeNotes::GetStructureSerial();
+	bWalked = true;
+	std::unordered_map<const UObject*, FSeen> Previous;
+	Previous.swap(Seen);
 	Order.Empty();
+	Always.Empty();
+	Animated.Empty();
 	for (const TPair<FString, UObject*>& Named : Resolver.GetLivingNames())
 	{
 		Visit(Named.Value, Named.Key);
@@ -108,74 +152,137 @@ void FScenarioObserver::Refresh()
 			Visit(Widgets[Index], FString::Printf(TEXT("viewport[%d]"), Index));
 		}
 	}
-	ReleaseProbes(false);
-	for (const FWeakObjectPtr& Seen : Order)
+
+	// What was seen before keeps the values read then, as long as it is the same object under the same label:
+	// values quote labels, so a label that changed makes every value worth reading again.
+	bool bRelabelled = false;
+	Dirty.Empty();
+	for (const UObject* Object : Order)
 	{
-		if (UObject* Object = Seen.Get())
+		FSeen& Now = Seen[Object];
+		const auto Before = Previous.find(Object);
+		if (Before == Previous.end() || Before->second.Weak != Now.Weak)
 		{
-			AttachProbes(Object);
+			continue;
 		}
+		bRelabelled = bRelabelled || Before->second.Label != Now.Label;
+		Now.Values = MoveTemp(Before->second.Values);
+		Now.bHasValues = Before->second.bHasValues;
+		Now.bDirty = Before->second.bDirty;
+		if (Now.bDirty)
+		{
+			Dirty.Add(Object);
+		}
+	}
+	if (bRelabelled)
+	{
+		for (const UObject* Object : Order)
+		{
+			MarkDirty(Object);
+		}
+	}
+	if (!bBaselineKept)
+	{
+		// The first walk after the baseline remembers what was on screen then.
+		bBaselineKept = true;
+		BaselineLabels.clear();
+		for (auto& Entry : Previous)
+		{
+			BaselineLabels.emplace(Entry.first, TPair<FWeakObjectPtr, FString>(Entry.second.Weak, Entry.second.Label));
+		}
+	}
+
+	ReleaseProbes(false);
+	for (const UObject* Object : Order)
+	{
+		AttachProbes(const_cast<UObject*>(Object));
 	}
 }
 
 void FScenarioObserver::Visit(UObject* Object, const FString& InLabel)
 {
-	if (!Object || Labels.count(Object))
+	if (!Object || Seen.count(Object))
 	{
 		return;
 	}
-	Labels[Object] = InLabel;
-	Order.Add(FWeakObjectPtr(Object));
-	if (UUserWidget* UserWidget = Cast<UUserWidget>(Object))
+	FSeen& Entry = Seen[Object];
+	Entry.Weak = FWeakObjectPtr(Object);
+	Entry.Label = InLabel;
+	Entry.Index = Order.Num();
+	Entry.bAlways = !Object->IsA(UWidget::StaticClass());
+	Order.Add(Object);
+	if (Entry.bAlways)
 	{
-		if (UserWidget->WidgetTree && UserWidget->WidgetTree->RootWidget)
+		Always.Add(Object);
+	}
+	UUserWidget* UserWidget = Cast<UUserWidget>(Object);
+	if (!UserWidget)
+	{
+		return;
+	}
+	const TArray<UWidgetAnimation*>* Animations = AnimationsOf(UserWidget);
+	if (Animations && Animations->Num() > 0)
+	{
+		Animated.Add(Object);
+	}
+	TArray<const UObject*> OwnWidgets;
+	if (UserWidget->WidgetTree && UserWidget->WidgetTree->RootWidget)
+	{
+		VisitWidget(UserWidget->WidgetTree->RootWidget, InLabel, FString(), INDEX_NONE, &OwnWidgets);
+	}
+	// What a user widget holds in its own properties: "Hud.Player.MediaPlayer".
+	TArray<const UObject*> Held;
+	for (FProperty* Property : Object->GetClass()->GetAllProperties())
+	{
+		const FObjectProperty* Reference = CastField<FObjectProperty>(Property);
+		if (!Reference || Property->HasAnyPropertyFlags(CPF_Transient))
 		{
-			VisitWidget(UserWidget->WidgetTree->RootWidget, InLabel, FString(), INDEX_NONE);
+			continue;
+		}
+		UObject* Value = Reference->GetObjectPropertyValue(Property->ContainerPtrToValuePtr<void>(Object));
+		if (IsFollowedReference(Value))
+		{
+			Held.Add(Value);
+			Visit(Value, InLabel + TEXT(".") + Property->GetName());
 		}
 	}
-	if (!Object->IsA(UWidget::StaticClass()) || Cast<UUserWidget>(Object))
-	{
-		// What a user widget holds in its own properties: "Hud.Player.MediaPlayer".
-		for (FProperty* Property : Object->GetClass()->GetAllProperties())
-		{
-			const FObjectProperty* Reference = CastField<FObjectProperty>(Property);
-			if (!Reference || Property->HasAnyPropertyFlags(CPF_Transient) || !Cast<UUserWidget>(Object))
-			{
-				continue;
-			}
-			UObject* Held = Reference->GetObjectPropertyValue(Property->ContainerPtrToValuePtr<void>(Object));
-			if (IsFollowedReference(Held))
-			{
-				Visit(Held, InLabel + TEXT(".") + Property->GetName());
-			}
-		}
-	}
+	Entry.OwnWidgets = MoveTemp(OwnWidgets);
+	Entry.Held = MoveTemp(Held);
 }
 
-void FScenarioObserver::VisitWidget(UObject* Widget, const FString& OwnerLabel, const FString& PanelLabel, int32 Index)
+void FScenarioObserver::VisitWidget(UObject* Widget, const FString& OwnerLabel, const FString& PanelLabel, int32 Index,
+    TArray<const UObject*>* OwnWidgets)
 {
 	const FString WidgetLabel = !PanelLabel.IsEmpty() && IsMadeUpName(Widget)
 	                                ? FString::Printf(TEXT("%s[%d]"), *PanelLabel, Index)
 	                                : OwnerLabel + TEXT(".") + Widget->GetName();
-	if (Labels.count(Widget))
+	if (Seen.count(Widget))
 	{
 		return;
 	}
 	Visit(Widget, WidgetLabel);
 	if (Cast<UUserWidget>(Widget))
 	{
+		// A user widget's code runs in its own right: what it writes is noted with it, not with its parent.
 		return;
 	}
+	OwnWidgets->Add(Widget);
 	if (UPanelWidget* Panel = Cast<UPanelWidget>(Widget))
 	{
 		for (int32 Child = 0; Child < Panel->GetChildrenCount(); ++Child)
 		{
 			if (UWidget* Content = Panel->GetChildAt(Child))
 			{
-				VisitWidget(Content, OwnerLabel, WidgetLabel, Child);
+				VisitWidget(Content, OwnerLabel, WidgetLabel, Child, OwnWidgets);
 			}
 		}
 	}
+}
+
+FScenarioObserver::FSeen* FScenarioObserver::FindSeen(const UObject* Object)
+{
+	const auto Found = Seen.find(Object);
+	return Found != Seen.end() && Found->second.Weak.Get() == Object ? &Found->second : nullptr;
 }
 
 FString FScenarioObserver::Label(const UObject* Object) const
@@ -184,12 +291,98 @@ FString FScenarioObserver::Label(const UObject* Object) const
 	{
 		return TEXT("null");
 	}
-	const auto Found = Labels.find(Object);
-	if (Found != Labels.end())
+	const auto Found = Seen.find(Object);
+	if (Found != Seen.end())
 	{
-		return Found->second;
+		return Found->second.Label;
 	}
 	return FString::Printf(TEXT("%s (%s)"), *Object->GetName(), *Object->GetClass()->GetName());
+}
+
+// [SECTION] Notes
+
+void FScenarioObserver::MarkDirty(const UObject* Object)
+{
+	FSeen* Entry = FindSeen(Object);
+	if (Entry && !Entry->bDirty)
+	{
+		Entry->bDirty = true;
+		Dirty.Add(Object);
+	}
+}
+
+bool FScenarioObserver::TakeNotes()
+{
+	bool bHeldChanged = false;
+	for (const UObject* Object : Noted)
+	{
+		FSeen* Entry = FindSeen(Object);
+		if (!Entry)
+		{
+			continue;
+		}
+		MarkDirty(Object);
+		if (!Cast<UUserWidget>(Object))
+		{
+			continue;
+		}
+		// Its code may have written its own widgets and what it holds directly, or made it hold something else.
+		for (const UObject* Own : Entry->OwnWidgets)
+		{
+			MarkDirty(Own);
+		}
+		for (const UObject* HeldObject : Entry->Held)
+		{
+			MarkDirty(HeldObject);
+		}
+		int32 HeldIndex = 0;
+		for (FProperty* Property : Object->GetClass()->GetAllProperties())
+		{
+			const FObjectProperty* Reference = CastField<FObjectProperty>(Property);
+			if (!Reference || Property->HasAnyPropertyFlags(CPF_Transient))
+			{
+				continue;
+			}
+			const UObject* Value = Reference->GetObjectPropertyValue(Property->ContainerPtrToValuePtr<void>(Object));
+			if (IsFollowedReference(Value))
+			{
+				bHeldChanged = bHeldChanged || !Entry->Held.IsValidIndex(HeldIndex) || Entry->Held[HeldIndex] != Value;
+				++HeldIndex;
+			}
+		}
+		bHeldChanged = bHeldChanged || HeldIndex != Entry->Held.Num();
+	}
+	Noted.clear();
+	return bHeldChanged;
+}
+
+TArray<const UObject*> FScenarioObserver::TakeDirty()
+{
+	if (bWatchEverything)
+	{
+		for (const UObject* Object : Order)
+		{
+			MarkDirty(Object);
+		}
+	}
+	for (const UObject* Object : Always)
+	{
+		MarkDirty(Object);
+	}
+	TArray<const UObject*> Result;
+	for (const UObject* Object : Dirty)
+	{
+		FSeen* Entry = FindSeen(Object);
+		if (Entry && Entry->bDirty)
+		{
+			Entry->bDirty = false;
+			Result.Add(Object);
+		}
+	}
+	Dirty.Empty();
+	Result.Sort(
+	    [this](const UObject* Left, const UObject* Right) { return Seen.at(Left).Index < Seen.at(Right).Index; });
+	return Result;
 }
 
 // [SECTION] Probes
@@ -305,10 +498,9 @@ void FScenarioObserver::OnProbeHeard(UScenarioProbe* Probe, const FString& Argum
 
 // [SECTION] Changes
 
-void FScenarioObserver::AddValues(const UObject* Object, FSnapshot& Out) const
+void FScenarioObserver::ReadValues(const UObject* Object, FValues& Out) const
 {
-	Out.Objects.insert(Object);
-	Out.ObjectLabels[Object] = Label(Object);
+	Out.clear();
 	for (FProperty* Property : Object->GetClass()->GetAllProperties())
 	{
 		if (!IsTracedProperty(Property))
@@ -325,13 +517,13 @@ void FScenarioObserver::AddValues(const UObject* Object, FSnapshot& Out) const
 		{
 			Text = FormatScenarioValue(Property, Data);
 		}
-		Out.Values[{Object, std::u16string(Property->GetName().GetView())}] = Text;
+		Out[Property->GetName().GetStdString()] = Text;
 	}
 	if (const UPanelWidget* Panel = Cast<UPanelWidget>(Object))
 	{
 		if (Panel->CanHaveMultipleChildren())
 		{
-			Out.Values[{Object, TEXT("children")}] = FString::FromInt(Panel->GetChildrenCount());
+			Out[L"children"] = FString::FromInt(Panel->GetChildrenCount());
 		}
 	}
 	if (!Object->IsA(UWidget::StaticClass()))
@@ -347,27 +539,44 @@ void FScenarioObserver::AddValues(const UObject* Object, FSnapshot& Out) const
 			FProperty* Return = Function->GetReturnProperty();
 			const void* Data = Return->ContainerPtrToValuePtr<void>(Params.GetData());
 			const FObjectProperty* Reference = CastField<FObjectProperty>(Return);
-			Out.Values[{Object, std::u16string((Function->GetName() + TEXT("()")).GetView())}] =
+			Out[(Function->GetName() + TEXT("()")).GetStdString()] =
 			    Reference ? Label(Reference->GetObjectPropertyValue(Data)) : FormatScenarioValue(Return, Data);
 		}
 	}
 }
 
-FScenarioObserver::FSnapshot FScenarioObserver::Snapshot() const
+void FScenarioObserver::ReadValuesOfUnread()
 {
-	FSnapshot Result;
-	for (const FWeakObjectPtr& Seen : Order)
+	for (const UObject* Object : Order)
 	{
-		if (const UObject* Object = Seen.Get())
+		FSeen& Entry = Seen.at(Object);
+		if (!Entry.bHasValues && Entry.Weak.Get() == Object)
 		{
-			AddValues(Object, Result);
+			ReadValues(Object, Entry.Values);
+			Entry.bHasValues = true;
 		}
 	}
-	return Result;
 }
 
-void FScenarioObserver::ReportChanges(const FSnapshot& Before, const FSnapshot& After)
+void FScenarioObserver::BeginChanges()
 {
+	Refresh();
+	const FReadingGuard ReadingGuard(bReading);
+	for (const UObject* Object : TakeDirty())
+	{
+		FSeen& Entry = Seen.at(Object);
+		ReadValues(Object, Entry.Values);
+		Entry.bHasValues = true;
+	}
+	ReadValuesOfUnread();
+	bBaselineKept = false;
+	BaselineLabels.clear();
+}
+
+void FScenarioObserver::ReportChanges()
+{
+	Refresh();
+	const FReadingGuard ReadingGuard(bReading);
 	FString NewParent;
 	FString NewLine;
 	int32 NewParts = 0;
@@ -381,60 +590,97 @@ void FScenarioObserver::ReportChanges(const FSnapshot& Before, const FSnapshot& 
 		NewLine.Empty();
 		NewParts = 0;
 	};
-	for (const FWeakObjectPtr& Seen : Order)
+	auto ReportValues = [this](const UObject* Object)
 	{
-		const UObject* Object = Seen.Get();
-		if (!Object)
+		FSeen& Entry = Seen.at(Object);
+		FValues After;
+		ReadValues(Object, After);
+		if (Entry.bHasValues)
 		{
-			continue;
-		}
-		if (!Before.Objects.count(Object))
-		{
-			// One line per new whole: a new widget's own widgets and objects are counted, not listed.
-			const FString NewLabel = Label(Object);
-			if (NewParent.IsEmpty() || !(NewLabel.StartsWith(NewParent + TEXT("."), ESearchCase::CaseSensitive) ||
-			                               NewLabel.StartsWith(NewParent + TEXT("["), ESearchCase::CaseSensitive)))
+			for (const auto& Value : After)
 			{
-				FlushNew();
-				NewParent = NewLabel;
-				NewLine = FString::Printf(TEXT("new: %s (%s"), *NewLabel, *Object->GetClass()->GetName());
+				const auto Old = Entry.Values.find(Value.first);
+				if (Old != Entry.Values.end() && Old->second != Value.second)
+				{
+					Trace.Detail(FString::Printf(TEXT("changed: %s.%s: %s -> %s"), *Entry.Label, *FString(Value.first),
+					    *Old->second, *Value.second));
+				}
 			}
-			else
-			{
-				++NewParts;
-			}
-			continue;
 		}
-		for (const auto& Value : After.Values)
+		Entry.Values = MoveTemp(After);
+		Entry.bHasValues = true;
+	};
+
+	const TArray<const UObject*> Changed = TakeDirty();
+	if (bBaselineKept)
+	{
+		// A walk came after the baseline: objects may have come on screen or gone off it.
+		const std::unordered_set<const UObject*> ToRead(Changed.begin(), Changed.end());
+		for (const UObject* Object : Order)
 		{
-			if (Value.first.first != Object)
+			FSeen& Entry = Seen.at(Object);
+			if (Entry.Weak.Get() != Object)
 			{
 				continue;
 			}
-			const auto Old = Before.Values.find(Value.first);
-			if (Old != Before.Values.end() && Old->second != Value.second)
+			const auto Baseline = BaselineLabels.find(Object);
+			if (Baseline == BaselineLabels.end() || Baseline->second.Key != Entry.Weak)
 			{
-				Trace.Detail(FString::Printf(TEXT("changed: %s.%s: %s -> %s"), *Label(Object),
-				    *FString(Value.first.second), *Old->second, *Value.second));
+				// One line per new whole: a new widget's own widgets and objects are counted, not listed.
+				if (NewParent.IsEmpty() ||
+				    !(Entry.Label.StartsWith(NewParent + TEXT("."), ESearchCase::CaseSensitive) ||
+				        Entry.Label.StartsWith(NewParent + TEXT("["), ESearchCase::CaseSensitive)))
+				{
+					FlushNew();
+					NewParent = Entry.Label;
+					NewLine = FString::Printf(TEXT("new: %s (%s"), *Entry.Label, *Object->GetClass()->GetName());
+				}
+				else
+				{
+					++NewParts;
+				}
+				continue;
+			}
+			if (ToRead.count(Object))
+			{
+				ReportValues(Object);
 			}
 		}
-	}
-	FlushNew();
-	for (const UObject* Object : Before.Objects)
-	{
-		if (!After.Objects.count(Object))
+		FlushNew();
+		TArray<const UObject*> Gone;
+		for (const auto& Entry : BaselineLabels)
+		{
+			const FSeen* Now = FindSeen(Entry.first);
+			if (!Now || Now->Weak != Entry.second.Key)
+			{
+				Gone.Add(Entry.first);
+			}
+		}
+		// In the order of the objects themselves, as a set of them would list them.
+		Gone.Sort();
+		for (const UObject* Object : Gone)
 		{
 			// Off the screen: no longer reached from a name or the viewport (it may still exist).
-			Trace.Detail(FString::Printf(TEXT("off screen: %s"), *Before.ObjectLabels.at(Object)));
+			Trace.Detail(FString::Printf(TEXT("off screen: %s"), *BaselineLabels.at(Object).Value));
 		}
 	}
+	else
+	{
+		for (const UObject* Object : Changed)
+		{
+			ReportValues(Object);
+		}
+	}
+	ReadValuesOfUnread();
+	bBaselineKept = false;
+	BaselineLabels.clear();
 }
 
 void FScenarioObserver::ReportAnimations()
 {
-	for (const FWeakObjectPtr& Seen : Order)
+	for (const UObject* Object : Animated)
 	{
-		const UUserWidget* Widget = Cast<UUserWidget>(Seen.Get());
+		const UUserWidget* Widget = Cast<UUserWidget>(FindSeen(Object) ? Object : nullptr);
 		const TArray<UWidgetAnimation*>* Animations = Widget ? AnimationsOf(Widget) : nullptr;
 		if (!Animations)
 		{

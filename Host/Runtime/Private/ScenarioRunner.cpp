@@ -126,18 +126,23 @@ bool FScenarioRunner::Run(const FScenarioScript& Script)
 		}
 		const FScenarioCommandDescriptor& Command = Commands[Line.Command];
 		Trace.Command(Line);
-		Observer.Refresh();
-		FScenarioObserver::FSnapshot Before;
 		if (Command.bTracesChanges)
 		{
-			Before = Observer.Snapshot();
+			Observer.BeginChanges();
+		}
+		else
+		{
+			Observer.Refresh();
 		}
 		Error.Empty();
 		const bool bOk = Command.Run(*this, Line);
-		Observer.Refresh();
 		if (Command.bTracesChanges)
 		{
-			Observer.ReportChanges(Before, Observer.Snapshot());
+			Observer.ReportChanges();
+		}
+		else
+		{
+			Observer.Refresh();
 		}
 		Observer.ReportAnimations();
 		if (!bOk)

@@ -32,6 +32,8 @@ struct FHostRunOptions
 	FString OutputDir;
 	/** A .wav file that receives what the run's sound components are heard to play, mixed; empty: nowhere. */
 	FString SoundFile;
+	/** Reads every object on screen at every step instead of those that may have changed: the trace's check. */
+	bool bWatchEverything = false;
 };
 
 /** coursereel-host play: the project in a window, in real time, under the user's own hand. */

@@ -255,10 +255,9 @@ namespace
 			FSlateApplication& Slate = FSlateApplication::Get();
 			Runner.Trace.Detail(FString::Printf(TEXT("button %s"), bDown ? TEXT("down") : TEXT("up")));
 			Runner.TracePointer(Position);
-			Runner.Observer.Refresh();
 			if (bDown || !bPressed)
 			{
-				Baseline = Runner.Observer.Snapshot();
+				Runner.Observer.BeginChanges();
 			}
 			if (bDown)
 			{
@@ -268,16 +267,12 @@ namespace
 			{
 				Slate.ProcessMouseButtonUp(Position);
 			}
-			Runner.Observer.Refresh();
-			FScenarioObserver::FSnapshot After = Runner.Observer.Snapshot();
-			Runner.Observer.ReportChanges(Baseline, After);
-			Baseline = MoveTemp(After);
+			Runner.Observer.ReportChanges();
 			bPressed = bDown;
 		}
 
 		FScenarioRunner& Runner;
-		/** What the screen held after the last press or release. */
-		FScenarioObserver::FSnapshot Baseline;
+		/** A release reports what changed since the press, which left the observer's baseline there. */
 		bool bPressed = false;
 	};
 

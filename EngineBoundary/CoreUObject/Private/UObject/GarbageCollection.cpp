@@ -1,4 +1,5 @@
 // Mark and sweep from the root set through reflected object references.
+#include "UObject/ObjectChangeNotes.h"
 #include "UObject/ObjectPrivate.h"
 
 #include <mutex>
@@ -205,5 +206,9 @@ void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 		FMemory::Free(Object);
 	}
 	GIsGarbageCollecting = false;
+	if (!Unreachable.empty())
+	{
+		FObjectChangeNotes::NoteStructureChanged();
+	}
 	UE_LOG(LogUObject, Verbose, TEXT("Collected %d objects"), (int32)Unreachable.size());
 }

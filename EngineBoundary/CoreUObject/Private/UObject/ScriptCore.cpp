@@ -1,4 +1,5 @@
 // Calling reflected functions: the frame native entry points read from, and ProcessEvent.
+#include "UObject/ObjectChangeNotes.h"
 #include "UObject/ObjectPrivate.h"
 
 FFrame::FFrame(UObject* InObject, UFunction* InNode, void* InLocals)
@@ -69,6 +70,8 @@ void UObject::ProcessEvent(UFunction* Function, void* Parms)
 		// An event no one implemented: nothing runs, as for a blueprint event without a graph.
 		return;
 	}
+	// The function's code may write this object's state.
+	FObjectChangeNotes::NoteChanged(this);
 	FFrame Stack(this, Function, Parms);
 	void* ReturnValue = Function->ReturnValueOffset != 0xFFFF ? (uint8*)Parms + Function->ReturnValueOffset : nullptr;
 	Function->Invoke(this, Stack, ReturnValue);

@@ -1,6 +1,7 @@
 #include "Animation/UMGSequencePlayer.h"
 
 #include "Animation/WidgetAnimation.h"
+#include "UObject/ObjectChangeNotes.h"
 #include "UObject/UnrealType.h"
 
 void UUMGSequencePlayer::InitSequencePlayer(UWidgetAnimation& InAnimation, UUserWidget& InUserWidget)
@@ -166,6 +167,7 @@ void UUMGSequencePlayer::RestorePreAnimatedState()
 		if (Property)
 		{
 			Property->SetPropertyValue_InContainer(Target, Entry.Value.Value);
+			FObjectChangeNotes::NoteChanged(Target);
 		}
 	}
 	PreAnimatedValues.Empty();

@@ -2,6 +2,7 @@
 
 #include "Blueprint/UserWidget.h"
 #include "Blueprint/WidgetTree.h"
+#include "UObject/ObjectChangeNotes.h"
 #include "UObject/UnrealType.h"
 
 float FWidgetAnimationTrack::Evaluate(float Time) const
@@ -47,6 +48,7 @@ void UWidgetAnimation::Evaluate(UUserWidget* Widget, float Time) const
 		        CastField<FFloatProperty>(Target->GetClass()->FindPropertyByName(Track.PropertyName)))
 		{
 			Property->SetPropertyValue_InContainer(Target, Track.Evaluate(Time));
+			FObjectChangeNotes::NoteChanged(Target);
 		}
 	}
 }

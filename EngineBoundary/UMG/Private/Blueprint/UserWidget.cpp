@@ -1,4 +1,5 @@
 // User widgets: creation, construction and destruction, the viewport, animations and blueprint events.
+#include "UObject/ObjectChangeNotes.h"
 #include "Blueprint/UserWidget.h"
 
 #include "Animation/UMGSequencePlayer.h"
@@ -106,6 +107,8 @@ bool UUserWidget::Initialize()
 	{
 		WidgetTree = NewObject<UWidgetTree>(this, FName(TEXT("WidgetTree")), RF_Transient);
 	}
+	FObjectChangeNotes::NoteStructureChanged();
+	FObjectChangeNotes::NoteChanged(this);
 	NativeOnInitialized();
 	return true;
 }
@@ -172,6 +175,7 @@ void UUserWidget::ConditionalNativeConstruct()
 	// Nested widgets are built first, as the engine builds a tree's Slate widgets before the owner's.
 	ForEachNestedUserWidget([](UUserWidget* Nested) { Nested->ConditionalNativeConstruct(); });
 	bConstructed = true;
+	FObjectChangeNotes::NoteChanged(this);
 	NativePreConstruct();
 	NativeConstruct();
 }
@@ -183,6 +187,7 @@ void UUserWidget::ConditionalNativeDestruct()
 		return;
 	}
 	bConstructed = false;
+	FObjectChangeNotes::NoteChanged(this);
 	NativeDestruct();
 	ForEachNestedUserWidget([](UUserWidget* Nested) { Nested->ConditionalNativeDestruct(); });
 }
@@ -427,6 +432,7 @@ void UUserWidget::TickWidget(const FGeometry& MyGeometry, float InDeltaTime)
 {
 	if (bConstructed)
 	{
+		FObjectChangeNotes::NoteChanged(this);
 		NativeTick(MyGeometry, InDeltaTime);
 	}
 }

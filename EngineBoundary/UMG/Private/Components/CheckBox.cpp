@@ -1,12 +1,16 @@
 #include "Components/CheckBox.h"
 
+#include "UObject/ObjectChangeNotes.h"
+
 void UCheckBox::SetIsChecked(bool InIsChecked)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	CheckedState = InIsChecked ? ECheckBoxState::Checked : ECheckBoxState::Unchecked;
 }
 
 void UCheckBox::SetCheckedState(ECheckBoxState InCheckedState)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	CheckedState = InCheckedState;
 }
 

@@ -1,5 +1,7 @@
 #include "Components/ComboBoxString.h"
 
+#include "UObject/ObjectChangeNotes.h"
+
 void UComboBoxString::PostLoad()
 {
 	Super::PostLoad();
@@ -17,11 +19,13 @@ void UComboBoxString::PostLoad()
 
 void UComboBoxString::AddOption(const FString& Option)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	Options.Add(Option);
 }
 
 bool UComboBoxString::RemoveOption(const FString& Option)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	const int32 Index = FindOptionIndex(Option);
 	if (Index == INDEX_NONE)
 	{
@@ -59,12 +63,14 @@ FString UComboBoxString::GetOptionAtIndex(int32 Index) const
 
 void UComboBoxString::ClearOptions()
 {
+	FObjectChangeNotes::NoteChanged(this);
 	Options.Empty();
 	ClearSelection();
 }
 
 void UComboBoxString::ClearSelection()
 {
+	FObjectChangeNotes::NoteChanged(this);
 	SelectedIndex = INDEX_NONE;
 	SelectedOption.Empty();
 }
@@ -89,6 +95,7 @@ FString UComboBoxString::GetSelectedOption() const
 
 void UComboBoxString::HandleSelectionChanged(int32 NewIndex, ESelectInfo::Type SelectionType)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	if (NewIndex == SelectedIndex)
 	{
 		return;
@@ -123,6 +130,7 @@ int32 UComboBoxString::GetOptionRowAt(const FVector2D& ScreenPosition) const
 
 void UComboBoxString::SetIsOpen(bool bInOpen)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	bOpen = bInOpen;
 }
 

@@ -1,4 +1,5 @@
 #include "Components/PanelWidget.h"
+#include "UObject/ObjectChangeNotes.h"
 
 #include "Components/ContentWidget.h"
 #include "Components/PanelSlot.h"
@@ -34,6 +35,8 @@ UPanelSlot* UPanelWidget::AddChild(UWidget* Content)
 	PanelSlot->Parent = this;
 	Content->Slot = PanelSlot;
 	Slots.Add(PanelSlot);
+	FObjectChangeNotes::NoteChanged(this);
+	FObjectChangeNotes::NoteStructureChanged();
 	OnSlotAdded(PanelSlot);
 	UMGPrivate::ConstructIfShown(this, Content);
 	return PanelSlot;
@@ -77,6 +80,8 @@ bool UPanelWidget::RemoveChildAt(int32 Index)
 	}
 	UPanelSlot* PanelSlot = Slots[Index];
 	Slots.RemoveAt(Index);
+	FObjectChangeNotes::NoteChanged(this);
+	FObjectChangeNotes::NoteStructureChanged();
 	UWidget* Content = PanelSlot ? PanelSlot->Content : nullptr;
 	if (PanelSlot)
 	{

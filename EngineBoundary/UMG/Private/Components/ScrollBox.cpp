@@ -1,5 +1,7 @@
 #include "Components/ScrollBox.h"
 
+#include "UObject/ObjectChangeNotes.h"
+
 #include "Components/ScrollBoxSlot.h"
 
 UClass* UScrollBox::GetSlotClass() const
@@ -82,16 +84,19 @@ float UScrollBox::GetScrollOffsetOfEnd() const
 
 void UScrollBox::ScrollToStart()
 {
+	FObjectChangeNotes::NoteChanged(this);
 	ScrollOffset = 0.0f;
 }
 
 void UScrollBox::ScrollToEnd()
 {
+	FObjectChangeNotes::NoteChanged(this);
 	ScrollOffset = GetScrollOffsetOfEnd();
 }
 
 void UScrollBox::SetScrollOffset(float NewScrollOffset)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	ScrollOffset = FMath::Clamp(NewScrollOffset, 0.0f, GetScrollOffsetOfEnd());
 }
 

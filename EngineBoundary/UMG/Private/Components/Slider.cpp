@@ -1,7 +1,10 @@
 #include "Components/Slider.h"
 
+#include "UObject/ObjectChangeNotes.h"
+
 void USlider::SetValue(float InValue)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	// Stored as given, as the engine does; the drawn handle is clamped.
 	Value = InValue;
 }
@@ -17,11 +20,13 @@ float USlider::GetNormalizedValue() const
 
 void USlider::SetMinValue(float InValue)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	MinValue = InValue;
 }
 
 void USlider::SetMaxValue(float InValue)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	MaxValue = InValue;
 }
 

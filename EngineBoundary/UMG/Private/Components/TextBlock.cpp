@@ -1,5 +1,7 @@
 #include "Components/TextBlock.h"
 
+#include "UObject/ObjectChangeNotes.h"
+
 UTextBlock::UTextBlock(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
 	// Text shows through to what lies under it: it takes no pointer hits itself.
@@ -8,6 +10,7 @@ UTextBlock::UTextBlock(const FObjectInitializer& ObjectInitializer) : Super(Obje
 
 void UTextBlock::SetText(FText InText)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	Text = InText;
 }
 

@@ -1,10 +1,13 @@
 #include "Components/Widget.h"
 
+#include "UObject/ObjectChangeNotes.h"
+
 #include "Components/PanelSlot.h"
 #include "Components/PanelWidget.h"
 
 void UWidget::SetVisibility(ESlateVisibility InVisibility)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	Visibility = InVisibility;
 }
 
@@ -15,11 +18,13 @@ bool UWidget::IsVisible() const
 
 void UWidget::SetRenderOpacity(float InOpacity)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	RenderOpacity = InOpacity;
 }
 
 void UWidget::SetIsEnabled(bool bInIsEnabled)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	bIsEnabled = bInIsEnabled;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/ObjectChangeNotes.h"
 #include "Components/Widget.h"
 #include "Styling/SlateBrush.h"
 #include "Image.generated.h"
@@ -18,12 +19,28 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Appearance)
 	FLinearColor ColorAndOpacity = FLinearColor(1.0f, 1.0f, 1.0f, 1.0f);
 
-	void SetBrush(const FSlateBrush& InBrush) { Brush = InBrush; }
+	void SetBrush(const FSlateBrush& InBrush)
+	{
+		Brush = InBrush;
+		FObjectChangeNotes::NoteChanged(this);
+	}
 	/** The alpha of ColorAndOpacity. */
-	void SetOpacity(float InOpacity) { ColorAndOpacity.A = InOpacity; }
-	void SetColorAndOpacity(FLinearColor InColorAndOpacity) { ColorAndOpacity = InColorAndOpacity; }
+	void SetOpacity(float InOpacity)
+	{
+		ColorAndOpacity.A = InOpacity;
+		FObjectChangeNotes::NoteChanged(this);
+	}
+	void SetColorAndOpacity(FLinearColor InColorAndOpacity)
+	{
+		ColorAndOpacity = InColorAndOpacity;
+		FObjectChangeNotes::NoteChanged(this);
+	}
 	/** The brush's ImageSize: the size the image asks of its parent. */
-	void SetBrushSize(FVector2D DesiredSize) { Brush.ImageSize = DesiredSize; }
+	void SetBrushSize(FVector2D DesiredSize)
+	{
+		Brush.ImageSize = DesiredSize;
+		FObjectChangeNotes::NoteChanged(this);
+	}
 
 	FVector2D GetDesiredSize() const override { return Brush.ImageSize; }
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/ObjectChangeNotes.h"
 #include "Components/Widget.h"
 #include "ProgressBar.generated.h"
 
@@ -23,9 +24,21 @@ public:
 	bool bIsMarquee = false;
 
 	float GetPercent() const { return Percent; }
-	void SetPercent(float InPercent) { Percent = InPercent; }
-	void SetFillColorAndOpacity(FLinearColor InColor) { FillColorAndOpacity = InColor; }
-	void SetIsMarquee(bool InbIsMarquee) { bIsMarquee = InbIsMarquee; }
+	void SetPercent(float InPercent)
+	{
+		Percent = InPercent;
+		FObjectChangeNotes::NoteChanged(this);
+	}
+	void SetFillColorAndOpacity(FLinearColor InColor)
+	{
+		FillColorAndOpacity = InColor;
+		FObjectChangeNotes::NoteChanged(this);
+	}
+	void SetIsMarquee(bool InbIsMarquee)
+	{
+		bIsMarquee = InbIsMarquee;
+		FObjectChangeNotes::NoteChanged(this);
+	}
 
 	FVector2D GetDesiredSize() const override { return FVector2D(100.0f, 12.0f); }
 };

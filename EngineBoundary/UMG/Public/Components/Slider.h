@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/ObjectChangeNotes.h"
 #include "Components/Widget.h"
 #include "Slider.generated.h"
 
@@ -52,8 +53,16 @@ public:
 	float GetNormalizedValue() const;
 	void SetMinValue(float InValue);
 	void SetMaxValue(float InValue);
-	void SetStepSize(float InValue) { StepSize = InValue; }
-	void SetLocked(bool InLocked) { bLocked = InLocked; }
+	void SetStepSize(float InValue)
+	{
+		StepSize = InValue;
+		FObjectChangeNotes::NoteChanged(this);
+	}
+	void SetLocked(bool InLocked)
+	{
+		bLocked = InLocked;
+		FObjectChangeNotes::NoteChanged(this);
+	}
 	/** True while a user's drag holds the slider. */
 	bool IsDragging() const { return bDragging; }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/ObjectChangeNotes.h"
 #include "Components/Widget.h"
 #include "TextBlock.generated.h"
 
@@ -25,8 +26,16 @@ public:
 
 	virtual void SetText(FText InText);
 	FText GetText() const { return Text; }
-	void SetColorAndOpacity(FLinearColor InColorAndOpacity) { ColorAndOpacity = InColorAndOpacity; }
-	void SetOpacity(float InOpacity) { ColorAndOpacity.A = InOpacity; }
+	void SetColorAndOpacity(FLinearColor InColorAndOpacity)
+	{
+		ColorAndOpacity = InColorAndOpacity;
+		FObjectChangeNotes::NoteChanged(this);
+	}
+	void SetOpacity(float InOpacity)
+	{
+		ColorAndOpacity.A = InOpacity;
+		FObjectChangeNotes::NoteChanged(this);
+	}
 
 	FVector2D GetDesiredSize() const override;
 };

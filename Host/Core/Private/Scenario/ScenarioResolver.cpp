@@ -1,6 +1,7 @@
 // Follows scenario references.
 #include "Scenario/ScenarioResolver.h"
 
+#include "UObject/ObjectChangeNotes.h"
 #include "UObject/Class.h"
 #include "UObject/Object.h"
 #include "UObject/UnrealType.h"
@@ -84,6 +85,8 @@ void FScenarioResolver::SetName(const FString& Name, UObject* Object, bool bStro
 	FNamedObject& Named = Names[std::u16string(Name.GetView())];
 	Named.Weak = Object;
 	Named.Strong = bStrong ? Object : nullptr;
+	// A name is where a label starts: what the trace calls objects may change with it.
+	FObjectChangeNotes::NoteStructureChanged();
 }
 
 UObject* FScenarioResolver::FindName(const FString& Name) const
@@ -118,6 +121,7 @@ TArray<TPair<FString, UObject*>> FScenarioResolver::GetLivingNames() const
 void FScenarioResolver::ResetNames()
 {
 	Names.clear();
+	FObjectChangeNotes::NoteStructureChanged();
 }
 
 void FScenarioResolver::AddReferencedObjects(FReferenceCollector& Collector)
@@ -330,5 +334,12 @@ bool FScenarioResolver::SetProperty(const FScenarioRef& Ref, const FScenarioLite
 		return false;
 	}
 	OutAfter = FormatScenarioValue(Value);
+	// A watcher of changes learns of the write as of any other.
+	UObject* Owner = nullptr;
+	FString Ignored;
+	if (Walk(Ref, Ref.Steps.Num() - 1, Owner, Ignored) == EScenarioResolve::Found)
+	{
+		FObjectChangeNotes::NoteChanged(Owner);
+	}
 	return true;
 }

@@ -6,6 +6,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Layout/AnchoredLayout.h"
+#include "UObject/ObjectChangeNotes.h"
 
 namespace
 {
@@ -75,6 +76,13 @@ namespace
 	{
 		return Path.ContainsByPredicate(
 		    [Widget](const FWidgetPathEntry& Entry) { return Entry.Widget.Get(true) == Widget; });
+	}
+
+	/** The widget an event goes to: what it does with it may change its state (a box checks, a slider moves). */
+	UWidget* Touched(UWidget* Widget)
+	{
+		FObjectChangeNotes::NoteChanged(Widget);
+		return Widget;
 	}
 
 	/** Disabled widgets, and everything inside a disabled widget, ignore the pointer. */
@@ -163,7 +171,7 @@ void FSlateApplication::RouteHover(const TArray<FWidgetPathEntry>& NewPath, cons
 		if (Widget && !PathContains(NewPath, Widget))
 		{
 			Widget->bHoveredBySlate = false;
-			Widget->SlateOnMouseLeave(Event);
+			Touched(Widget)->SlateOnMouseLeave(Event);
 		}
 	}
 	for (const FWidgetPathEntry& Entry : NewPath)
@@ -172,7 +180,7 @@ void FSlateApplication::RouteHover(const TArray<FWidgetPathEntry>& NewPath, cons
 		if (Widget && !PathContains(OldPath, Widget))
 		{
 			Widget->bHoveredBySlate = true;
-			Widget->SlateOnMouseEnter(Entry.Geometry, Event);
+			Touched(Widget)->SlateOnMouseEnter(Entry.Geometry, Event);
 		}
 	}
 }
@@ -183,7 +191,7 @@ void FSlateApplication::ReleaseCapture()
 	Captor.Reset();
 	if (Previous)
 	{
-		Previous->SlateOnMouseCaptureLost();
+		Touched(Previous)->SlateOnMouseCaptureLost();
 	}
 }
 
@@ -202,7 +210,7 @@ void FSlateApplication::ProcessMouseMove(const FVector2D& ScreenPosition)
 			ReleaseCapture();
 			return;
 		}
-		Captured->SlateOnMouseMove(Geometry, Event);
+		Touched(Captured)->SlateOnMouseMove(Geometry, Event);
 		return;
 	}
 	if (Captor.IsStale())
@@ -216,7 +224,7 @@ void FSlateApplication::ProcessMouseMove(const FVector2D& ScreenPosition)
 	{
 		UWidget* Widget = Path[Index].Widget.Get();
 		if (Widget && IsEnabledInPath(Path, Index) &&
-		    Widget->SlateOnMouseMove(Path[Index].Geometry, Event).IsEventHandled())
+		    Touched(Widget)->SlateOnMouseMove(Path[Index].Geometry, Event).IsEventHandled())
 		{
 			break;
 		}
@@ -270,7 +278,7 @@ void FSlateApplication::ProcessMouseButtonDown(const FVector2D& ScreenPosition)
 		{
 			continue;
 		}
-		if (Widget->SlateOnMouseButtonDown(Path[Index].Geometry, Event).IsEventHandled())
+		if (Touched(Widget)->SlateOnMouseButtonDown(Path[Index].Geometry, Event).IsEventHandled())
 		{
 			if (IsValid(Widget) && Widget->SlateWantsCaptureAfterPress())
 			{
@@ -301,7 +309,7 @@ void FSlateApplication::ProcessMouseButtonUp(const FVector2D& ScreenPosition)
 		FGeometry Geometry;
 		if (FindWidgetGeometry(Captured, Geometry))
 		{
-			Captured->SlateOnMouseButtonUp(Geometry, Event);
+			Touched(Captured)->SlateOnMouseButtonUp(Geometry, Event);
 			UComboBoxString* Combo = Cast<UComboBoxString>(Captured);
 			if (IsValid(Combo) && Combo->IsOpen())
 			{
@@ -311,7 +319,7 @@ void FSlateApplication::ProcessMouseButtonUp(const FVector2D& ScreenPosition)
 		else
 		{
 			// It left the screen while held: no click, only the end of the capture.
-			Captured->SlateOnMouseCaptureLost();
+			Touched(Captured)->SlateOnMouseCaptureLost();
 		}
 	}
 	else
@@ -322,7 +330,7 @@ void FSlateApplication::ProcessMouseButtonUp(const FVector2D& ScreenPosition)
 		{
 			UWidget* Widget = Path[Index].Widget.Get();
 			if (Widget && IsEnabledInPath(Path, Index) &&
-			    Widget->SlateOnMouseButtonUp(Path[Index].Geometry, Event).IsEventHandled())
+			    Touched(Widget)->SlateOnMouseButtonUp(Path[Index].Geometry, Event).IsEventHandled())
 			{
 				break;
 			}
