@@ -65,7 +65,9 @@ int main(int argc, char** argv)
 	    "  pictures at most 16384 pixels a side and 64 megapixels; audio at most 768000 Hz, video\n"
 	    "  frames at most 16384 pixels a side and 64 megapixels; game window\n"
 	    "  1 to 16384 pixels a side; move X Y within -1000000 to 1000000; tick at most 01:00:00 at a time.\n"
-	    "\nExit status: 0 every expectation held, 1 one failed, 2 a scenario or the project is wrong.");
+	    "\nExit status: 0 every expectation held, 1 one failed, 2 a scenario or the project is wrong, "
+	    "128 + N ended by signal N (130 SIGINT, 143 SIGTERM: the line that ran is named, the window and "
+	    "the sound device are closed; a second signal ends it at once).");
 	App.require_subcommand(1);
 
 	std::string ProjectDir;

@@ -1,6 +1,7 @@
 // The host program's run.
 #include "HostApplication.h"
 
+#include "CoreGlobals.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
@@ -18,6 +19,7 @@
 #include "UObject/ContentLoader.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <csignal>
 #include <filesystem>
 #include <vector>
 
@@ -226,10 +228,70 @@ void StopHostEngine()
 	CollectGarbage();
 }
 
+// [SECTION] Signals
+
+namespace
+{
+	volatile std::sig_atomic_t GStopSignal = 0;
+	struct sigaction GPreviousInterrupt;
+	struct sigaction GPreviousTerminate;
+
+	void HandleStopSignal(int Signal)
+	{
+		if (GStopSignal != 0)
+		{
+			// Asked twice: the user does not want to wait for the orderly end.
+			std::signal(Signal, SIG_DFL);
+			std::raise(Signal);
+			return;
+		}
+		GStopSignal = Signal;
+		RequestEngineExit(Signal == SIGINT ? TEXT("SIGINT") : TEXT("SIGTERM"));
+	}
+}
+
+FHostStopSignals::FHostStopSignals()
+{
+	struct sigaction Action = {};
+	Action.sa_handler = &HandleStopSignal;
+	sigemptyset(&Action.sa_mask);
+	// Interrupted reads and waits carry on; the loops look at the flag.
+	Action.sa_flags = SA_RESTART;
+	sigaction(SIGINT, &Action, &GPreviousInterrupt);
+	sigaction(SIGTERM, &Action, &GPreviousTerminate);
+}
+
+FHostStopSignals::~FHostStopSignals()
+{
+	sigaction(SIGINT, &GPreviousInterrupt, nullptr);
+	sigaction(SIGTERM, &GPreviousTerminate, nullptr);
+}
+
+int32 FHostStopSignals::GetSignal()
+{
+	return (int32)GStopSignal;
+}
+
+FString FHostStopSignals::DescribeStop()
+{
+	switch (GStopSignal)
+	{
+		case SIGINT:
+			return TEXT("SIGINT");
+		case SIGTERM:
+			return TEXT("SIGTERM");
+		case 0:
+			return TEXT("a request to end");
+		default:
+			return FString::Printf(TEXT("signal %d"), (int32)GStopSignal);
+	}
+}
+
 // [SECTION] run
 
 EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 {
+	const FHostStopSignals StopSignals;
 	FHostTrace Trace(Out, Options.bQuiet);
 	FHostLogToTrace Log(Trace);
 	auto Finish = [&Trace](EHostExitCode::Type Code)
@@ -299,9 +361,22 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 			bAllRan = Runner.Run(Script) && bAllRan;
 		}
 		ResetHostGame();
+		if (IsEngineExitRequested())
+		{
+			break;
+		}
 	}
 	Sound.Stop();
 	StopHostEngine();
+	if (FHostStopSignals::GetSignal() != 0)
+	{
+		if (bAllRan)
+		{
+			// Every line had run: the runner had nothing to stop.
+			Trace.Error(FString(), FString::Printf(TEXT("stopped by %s"), *FHostStopSignals::DescribeStop()));
+		}
+		return Finish((EHostExitCode::Type)(EHostExitCode::StoppedBySignal + FHostStopSignals::GetSignal()));
+	}
 	if (!bAllRan || Trace.GetNumErrors() > 0)
 	{
 		return Finish(EHostExitCode::BadInput);

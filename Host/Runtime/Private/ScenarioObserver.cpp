@@ -188,7 +188,8 @@ void FScenarioObserver::Walk()
 		BaselineLabels.clear();
 		for (auto& Entry : Previous)
 		{
-			BaselineLabels.emplace(Entry.first, TPair<FWeakObjectPtr, FString>(Entry.second.Weak, Entry.second.Label));
+			BaselineLabels.emplace(
+			    Entry.first, FBaselineObject{Entry.second.Weak, MoveTemp(Entry.second.Label), Entry.second.Index});
 		}
 	}
 
@@ -624,7 +625,7 @@ void FScenarioObserver::ReportChanges()
 				continue;
 			}
 			const auto Baseline = BaselineLabels.find(Object);
-			if (Baseline == BaselineLabels.end() || Baseline->second.Key != Entry.Weak)
+			if (Baseline == BaselineLabels.end() || Baseline->second.Weak != Entry.Weak)
 			{
 				// One line per new whole: a new widget's own widgets and objects are counted, not listed.
 				if (NewParent.IsEmpty() ||
@@ -651,17 +652,18 @@ void FScenarioObserver::ReportChanges()
 		for (const auto& Entry : BaselineLabels)
 		{
 			const FSeen* Now = FindSeen(Entry.first);
-			if (!Now || Now->Weak != Entry.second.Key)
+			if (!Now || Now->Weak != Entry.second.Weak)
 			{
 				Gone.Add(Entry.first);
 			}
 		}
-		// In the order of the objects themselves, as a set of them would list them.
-		Gone.Sort();
+		// In the order they were walked in then.
+		Gone.Sort([this](const UObject* Left, const UObject* Right)
+		    { return BaselineLabels.at(Left).Index < BaselineLabels.at(Right).Index; });
 		for (const UObject* Object : Gone)
 		{
 			// Off the screen: no longer reached from a name or the viewport (it may still exist).
-			Trace.Detail(FString::Printf(TEXT("off screen: %s"), *BaselineLabels.at(Object).Value));
+			Trace.Detail(FString::Printf(TEXT("off screen: %s"), *BaselineLabels.at(Object).Label));
 		}
 	}
 	else

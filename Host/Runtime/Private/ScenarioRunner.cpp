@@ -5,10 +5,12 @@
 #include "Blueprint/WidgetTree.h"
 #include "Components/PanelWidget.h"
 #include "Components/Widget.h"
+#include "CoreGlobals.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
 #include "Framework/Application/SlateApplication.h"
+#include "HostApplication.h"
 #include "HostTrace.h"
 #include "ScenarioCommands.h"
 
@@ -119,6 +121,12 @@ bool FScenarioRunner::Run(const FScenarioScript& Script)
 	const TArray<FScenarioCommandDescriptor>& Commands = GetScenarioCommands();
 	for (const FScenarioLine& Line : Script.Lines)
 	{
+		if (IsEngineExitRequested())
+		{
+			Trace.Error(Line.Where(),
+			    FString::Printf(TEXT("stopped by %s before this line"), *FHostStopSignals::DescribeStop()));
+			return false;
+		}
 		if (!Commands.IsValidIndex(Line.Command))
 		{
 			Trace.Error(Line.Where(), TEXT("the line was parsed for another command table"));
@@ -145,6 +153,12 @@ bool FScenarioRunner::Run(const FScenarioScript& Script)
 			Observer.Refresh();
 		}
 		Observer.ReportAnimations();
+		if (IsEngineExitRequested())
+		{
+			Trace.Error(Line.Where(),
+			    FString::Printf(TEXT("stopped by %s while this line ran"), *FHostStopSignals::DescribeStop()));
+			return false;
+		}
 		if (!bOk)
 		{
 			Trace.Error(Line.Where(), Error);
@@ -161,7 +175,7 @@ void FScenarioRunner::TickFrames(int64 Frames)
 		return;
 	}
 	const float DeltaSeconds = (float)(1.0 / FramesPerSecond);
-	for (int64 Frame = 1; Frame <= Frames; ++Frame)
+	for (int64 Frame = 1; Frame <= Frames && !IsEngineExitRequested(); ++Frame)
 	{
 		// What a frame brings about is stamped with the time at the frame's end.
 		Trace.SetClock(FString::Printf(TEXT("+%.3fs"), (double)Frame / FramesPerSecond));

@@ -13,6 +13,8 @@ namespace EHostExitCode
 		Passed = 0,   // every expectation held
 		Failed = 1,   // an expectation failed; every scenario ran to its end
 		BadInput = 2, // a scenario could not be parsed or carried out, or the project could not be loaded
+		// Ended by a signal: 128 + its number, as a shell reports it (130 for SIGINT, 143 for SIGTERM).
+		StoppedBySignal = 128,
 	};
 }
 
@@ -68,6 +70,25 @@ class FHostTrace;
 struct FScenarioScript;
 
 // [SECTION] The pieces of a run, for the host's other commands (play)
+
+/**
+ * While it lives, SIGINT and SIGTERM ask the engine to end (RequestEngineExit): the scenario, the tick,
+ * the window's loop and long listings stop at their next check and the run ends in order, closing what
+ * it opened. A second signal ends the process at once.
+ */
+class COURSEREELHOST_API FHostStopSignals
+{
+public:
+	FHostStopSignals();
+	~FHostStopSignals();
+	FHostStopSignals(const FHostStopSignals&) = delete;
+	FHostStopSignals& operator=(const FHostStopSignals&) = delete;
+
+	/** The signal that asked the engine to end; 0 when none did. */
+	static int32 GetSignal();
+	/** "SIGTERM", or what asked the engine to end when no signal did. */
+	static FString DescribeStop();
+};
 
 /** Sends the engine's warnings and errors into a trace while it lives (and not to stderr). */
 class COURSEREELHOST_API FHostLogToTrace

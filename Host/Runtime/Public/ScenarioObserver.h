@@ -115,9 +115,15 @@ private:
 	uint64 WalkedSerial = 0;
 	bool bWalked = false;
 
-	/** The labels of what was on screen at the baseline, kept when a walk came after it. */
+	/** What was on screen at the baseline, kept when a walk came after it. */
+	struct FBaselineObject
+	{
+		FWeakObjectPtr Weak;
+		FString Label;
+		int32 Index = 0;
+	};
 	bool bBaselineKept = false;
-	std::unordered_map<const UObject*, TPair<FWeakObjectPtr, FString>> BaselineLabels;
+	std::unordered_map<const UObject*, FBaselineObject> BaselineLabels;
 
 	/** Objects the engine noted since the notes were last taken. */
 	std::unordered_set<const UObject*> Noted;

@@ -1,6 +1,7 @@
 // coursereel-host play: [SECTION] sound to the audio device, [SECTION] the window, [SECTION] the loop,
 // [SECTION] the entry point. The only code of the host that touches SDL2; coursereel-host loads it
 // to play, so that run never links a window.
+#include "CoreGlobals.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Framework/Application/SlateApplication.h"
@@ -309,7 +310,8 @@ namespace
 				bRunning = Input.Handle(Event);
 			}
 			const double TickTime = Now();
-			if (!bRunning || (Options.QuitAfterSeconds > 0.0 && TickTime - Start >= Options.QuitAfterSeconds))
+			if (!bRunning || IsEngineExitRequested() ||
+			    (Options.QuitAfterSeconds > 0.0 && TickTime - Start >= Options.QuitAfterSeconds))
 			{
 				break;
 			}
@@ -357,6 +359,8 @@ namespace
 	 */
 	bool InitVideo(FString& OutWhyNot)
 	{
+		// The host's own handlers hear SIGINT and SIGTERM, also before the window opens and while a frame runs.
+		SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 		if (SDL_Init(SDL_INIT_VIDEO) != 0)
 		{
 			OutWhyNot = FString::FromUtf8(SDL_GetError());
@@ -404,6 +408,7 @@ namespace
 extern "C" __attribute__((visibility("default"))) int32 CoursereelHostPlay(
     const FHostPlayOptions& Options, std::ostream& Out)
 {
+	const FHostStopSignals StopSignals;
 	FHostTrace Trace(Out, Options.bQuiet);
 	FHostLogToTrace Log(Trace);
 	auto Finish = [&Trace](EHostExitCode::Type Code)
@@ -483,6 +488,15 @@ extern "C" __attribute__((visibility("default"))) int32 CoursereelHostPlay(
 	ResetHostGame();
 	StopHostEngine();
 	SDL_Quit();
+	if (FHostStopSignals::GetSignal() != 0)
+	{
+		if (bRan)
+		{
+			// A stop during the set-up scenario was reported at its line.
+			Trace.Error(FString(), FString::Printf(TEXT("stopped by %s"), *FHostStopSignals::DescribeStop()));
+		}
+		return Finish((EHostExitCode::Type)(EHostExitCode::StoppedBySignal + FHostStopSignals::GetSignal()));
+	}
 	if (!bRan || Trace.GetNumErrors() > 0)
 	{
 		return Finish(EHostExitCode::BadInput);

@@ -223,6 +223,10 @@ void WalkDirectoryTree(const std::string& Start, const FDirectoryWalkOptions& Op
 			}
 			Stack.push_back(std::move(ThroughLinks[NextThroughLink++]));
 		}
+		if (Options.ShouldStop && Options.ShouldStop())
+		{
+			break;
+		}
 		FPendingFolder Folder = std::move(Stack.back());
 		Stack.pop_back();
 

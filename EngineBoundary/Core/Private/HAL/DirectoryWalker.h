@@ -19,6 +19,8 @@ struct FDirectoryWalkOptions
 	 *  (ENOENT for a missing start, a dangling link or a folder that vanished; EACCES for an unreadable folder).
 	 *  May be empty. */
 	std::function<void(const std::string& Path, int Errno)> OnError;
+	/** Asked before each folder is read; true ends the walk there, with what was listed so far. May be empty. */
+	std::function<bool()> ShouldStop;
 };
 
 /**

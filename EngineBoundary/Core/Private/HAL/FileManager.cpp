@@ -1,5 +1,6 @@
 #include "HAL/FileManager.h"
 
+#include "CoreGlobals.h"
 #include "HAL/DirectoryWalker.h"
 #include "Logging/LogMacros.h"
 
@@ -37,6 +38,11 @@ void IFileManager::FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* S
 	{
 		UE_LOG(LogFileManager, Warning, TEXT("Skipped '%s' while listing: %s"), *FString::FromUtf8(Path),
 		    *FString(std::strerror(Errno)));
+	};
+	// A big tree takes a while to list: a process on its way out does not wait for it.
+	Options.ShouldStop = []()
+	{
+		return IsEngineExitRequested();
 	};
 	std::vector<FString>& Out = FileNames.GetStdVector();
 	WalkDirectoryTree(FString(StartDirectory).ToUtf8(), Options,

@@ -1,6 +1,7 @@
 #include "TutoriaDemoHud.h"
 
 #include "Components/TextBlock.h"
+#include "CoreGlobals.h"
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 #include "Tutoria/UI_TutoriaList.h"
@@ -28,6 +29,11 @@ void UTutoriaDemoHud::NativeOnInitialized()
 	Names.Sort();
 	for (const FString& Name : Names)
 	{
+		// Thousands of lessons take a moment: a game on its way out does not wait for the rest.
+		if (IsEngineExitRequested())
+		{
+			break;
+		}
 		AddLesson(MediaDir / Name);
 	}
 }
