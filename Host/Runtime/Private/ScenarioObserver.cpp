@@ -157,12 +157,14 @@ void FScenarioObserver::Walk()
 	// values quote labels, so a label that changed makes every value worth reading again.
 	bool bRelabelled = false;
 	Dirty.Empty();
+	Unread.Empty();
 	for (const UObject* Object : Order)
 	{
 		FSeen& Now = Seen[Object];
 		const auto Before = Previous.find(Object);
-		if (Before == Previous.end() || Before->second.Weak != Now.Weak)
+		if (Before == Previous.end() || Before->second.Weak != Now.Weak || !Before->second.bHasValues)
 		{
+			Unread.Add(Object);
 			continue;
 		}
 		bRelabelled = bRelabelled || Before->second.Label != Now.Label;
@@ -548,15 +550,16 @@ void FScenarioObserver::ReadValues(const UObject* Object, FValues& Out) const
 
 void FScenarioObserver::ReadValuesOfUnread()
 {
-	for (const UObject* Object : Order)
+	for (const UObject* Object : Unread)
 	{
-		FSeen& Entry = Seen.at(Object);
-		if (!Entry.bHasValues && Entry.Weak.Get() == Object)
+		FSeen* Entry = FindSeen(Object);
+		if (Entry && !Entry->bHasValues)
 		{
-			ReadValues(Object, Entry.Values);
-			Entry.bHasValues = true;
+			ReadValues(Object, Entry->Values);
+			Entry->bHasValues = true;
 		}
 	}
+	Unread.Empty();
 }
 
 void FScenarioObserver::BeginChanges()

@@ -112,6 +112,8 @@ private:
 	/** Seen objects that are not widgets, and user widgets with animations. */
 	TArray<const UObject*> Always;
 	TArray<const UObject*> Animated;
+	/** Seen objects whose values were never read (new since the walk before). */
+	TArray<const UObject*> Unread;
 	uint64 WalkedSerial = 0;
 	bool bWalked = false;
 
