@@ -195,8 +195,13 @@ void FScenarioObserver::Walk()
 		}
 	}
 
+	// What was seen before has its probes; its events bound since then belong to what was noted.
 	ReleaseProbes(false);
-	for (const UObject* Object : Order)
+	for (const UObject* Object : bWatchEverything ? Order : Unread)
+	{
+		AttachProbes(const_cast<UObject*>(Object));
+	}
+	for (const UObject* Object : Dirty)
 	{
 		AttachProbes(const_cast<UObject*>(Object));
 	}
