@@ -1,7 +1,8 @@
 // One traced scenario command (a click on the player's pause button, traced with what it changed) on
 // the demo's HUD whose play list holds 10, 1,000 or 10,000 lessons. What the trace compares must
 // follow what the command touched, not how many objects are on screen: the cost at 10,000 lessons
-// is meant to stay within twice the cost at 10.
+// is meant to stay within twice the cost at 10. And the pointer moving over the play list itself,
+// where hit testing meets the thousands of rows.
 //
 //   TraceCommandBenchmark [benchmark flags]
 //
@@ -68,7 +69,11 @@ namespace
 		return bParsed;
 	}
 
-	void BM_TracedClick(benchmark::State& State)
+	/**
+	 * Runs Measured (scenario lines naming Hud and Lessons) once per iteration on the HUD with
+	 * State.range(0) lessons, after one run that finds everything new.
+	 */
+	void RunTracedLines(benchmark::State& State, const TCHAR* Measured)
 	{
 		const int32 NumLessons = (int32)State.range(0);
 		FBenchmarkCourse Course(NumLessons);
@@ -84,31 +89,37 @@ namespace
 			std::ostringstream Out;
 			FHostTrace Trace(Out, false);
 			FScenarioRunner Runner(Trace, 60.0);
-			// Parsed together, so that the click may name what the set-up made; run apart.
+			// Parsed together, so that the measured lines may name what the set-up made; run apart.
+			const FString SetUpText = TEXT("widget /Game/Tutoria/UI/WBP_TutoriaHud as Hud\n"
+			                               "let Lessons Hud.PlayList.ScrollMediaList\n"
+			                               "expect Lessons[2].Title.Text == \"03-PlayList\"\n"
+			                               "tick 0.5s\n");
 			FScenarioScript SetUp;
-			const bool bParsed = Parse(TEXT("widget /Game/Tutoria/UI/WBP_TutoriaHud as Hud\n"
-			                                "expect Hud.PlayList.ScrollMediaList[2].Title.Text == \"03-PlayList\"\n"
-			                                "tick 0.5s\n"
-			                                "click Hud.Player.PauseButton\n"),
-			    SetUp);
-			FScenarioScript Click = SetUp;
+			FScenarioScript Lines;
+			const bool bParsed = Parse(*(SetUpText + Measured), SetUp);
 			if (bParsed)
 			{
-				Click.Lines = {SetUp.Lines.Last()};
-				SetUp.Lines.Pop();
+				Lines = SetUp;
+				Lines.Lines.Empty();
+				while (SetUp.Lines.Num() > 4)
+				{
+					Lines.Lines.Insert(SetUp.Lines.Pop(), 0);
+				}
 			}
 			if (!bParsed || !Runner.Run(SetUp) || Trace.GetNumFailed() > 0)
 			{
 				State.SkipWithError(("the HUD did not come up:\n" + Out.str()).c_str());
 			}
+			else if (!Runner.Run(Lines))
+			{
+				State.SkipWithError(("the measured lines did not run:\n" + Out.str()).c_str());
+			}
 			else
 			{
-				// The first click walks what the set-up made; the ones measured find it walked.
-				Runner.Run(Click);
 				for (auto _ : State)
 				{
-					Runner.Run(Click);
-					// The trace's text is part of the cost; it is thrown away between clicks.
+					Runner.Run(Lines);
+					// The trace's text is part of the cost; it is thrown away between iterations.
 					Out.str(std::string());
 				}
 			}
@@ -117,8 +128,21 @@ namespace
 		StopHostEngine();
 		State.counters["lessons"] = NumLessons;
 	}
+
+	/** One click on the player's pause button, traced with what it changed. */
+	void BM_TracedClick(benchmark::State& State)
+	{
+		RunTracedLines(State, TEXT("click Hud.Player.PauseButton\n"));
+	}
+
+	/** The pointer onto one lesson of the opened play list and onto the next: two traced moves over the list. */
+	void BM_TracedMovesOverThePlayList(benchmark::State& State)
+	{
+		RunTracedLines(State, TEXT("move Lessons[2].PlayButton\nmove Lessons[3].PlayButton\n"));
+	}
 }
 
 BENCHMARK(BM_TracedClick)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TracedMovesOverThePlayList)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

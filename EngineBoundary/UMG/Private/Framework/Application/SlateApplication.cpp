@@ -6,13 +6,35 @@
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Layout/AnchoredLayout.h"
+#include "Rendering/WidgetPainters.h"
 #include "UObject/ObjectChangeNotes.h"
 
 namespace
 {
+	/** The viewport's pixels, where the frame's paint pass starts its clip. */
+	FSlatePixelRect ViewportClipOf(const UGameViewportClient& Viewport)
+	{
+		FVector2D ViewportSize;
+		Viewport.GetViewportSize(ViewportSize);
+		return FSlatePixelRect(
+		    0, 0, FMath::Max(0, FMath::RoundToInt(ViewportSize.X)), FMath::Max(0, FMath::RoundToInt(ViewportSize.Y)));
+	}
+
+	/**
+	 * Widget's children as the paint pass reaches them: Slate hit-tests what it painted, so a child culled
+	 * there (a scroll box's rows far out of view) cannot be hit or found, and thousands of rows cost only
+	 * those shown. Clip is the widget's own clip; OutChildClip the one its children get.
+	 */
+	void ArrangePaintedChildren(const UWidget& Widget, const FGeometry& Geometry, const FSlatePixelRect& Clip,
+	    FSlatePixelRect& OutChildClip, TArray<FArrangedUWidget>& OutChildren)
+	{
+		OutChildClip = UMGRendering::ClipForChildren(Widget, UMGRendering::PixelRectOf(Geometry), Clip);
+		UMGRendering::ArrangeUnculledChildren(Widget, Geometry, OutChildClip, OutChildren);
+	}
+
 	/** Finds the path to the topmost widget under Position that takes hits, below Widget. */
-	bool HitTest(
-	    UWidget* Widget, const FGeometry& Geometry, const FVector2D& Position, TArray<FWidgetPathEntry>& OutPath)
+	bool HitTest(UWidget* Widget, const FGeometry& Geometry, const FSlatePixelRect& Clip, const FVector2D& Position,
+	    TArray<FWidgetPathEntry>& OutPath)
 	{
 		if (!IsValid(Widget))
 		{
@@ -27,13 +49,14 @@ namespace
 		const bool bInside = Geometry.IsUnderLocation(Position);
 		if (bInside || !Widget->ClipsChildrenToBounds())
 		{
+			FSlatePixelRect ChildClip;
 			TArray<FArrangedUWidget> Children;
-			Widget->ArrangeChildren(Geometry, Children);
+			ArrangePaintedChildren(*Widget, Geometry, Clip, ChildClip, Children);
 			// The last painted child is on top.
 			for (int32 Index = Children.Num() - 1; Index >= 0; --Index)
 			{
 				TArray<FWidgetPathEntry> ChildPath;
-				if (HitTest(Children[Index].Widget, Children[Index].Geometry, Position, ChildPath))
+				if (HitTest(Children[Index].Widget, Children[Index].Geometry, ChildClip, Position, ChildPath))
 				{
 					OutPath.Add({Widget, Geometry});
 					OutPath.Append(ChildPath);
@@ -49,7 +72,8 @@ namespace
 		return false;
 	}
 
-	bool FindGeometry(UWidget* Widget, const FGeometry& Geometry, const UWidget* Wanted, FGeometry& OutGeometry)
+	bool FindGeometry(UWidget* Widget, const FGeometry& Geometry, const FSlatePixelRect& Clip, const UWidget* Wanted,
+	    FGeometry& OutGeometry)
 	{
 		if (!IsValid(Widget) || !Widget->IsVisible())
 		{
@@ -60,11 +84,12 @@ namespace
 			OutGeometry = Geometry;
 			return true;
 		}
+		FSlatePixelRect ChildClip;
 		TArray<FArrangedUWidget> Children;
-		Widget->ArrangeChildren(Geometry, Children);
+		ArrangePaintedChildren(*Widget, Geometry, Clip, ChildClip, Children);
 		for (const FArrangedUWidget& Child : Children)
 		{
-			if (FindGeometry(Child.Widget, Child.Geometry, Wanted, OutGeometry))
+			if (FindGeometry(Child.Widget, Child.Geometry, ChildClip, Wanted, OutGeometry))
 			{
 				return true;
 			}
@@ -123,7 +148,8 @@ TArray<FWidgetPathEntry> FSlateApplication::LocateWidgetsAt(const FVector2D& Scr
 	for (int32 Index = Shown.Num() - 1; Index >= 0; --Index)
 	{
 		UWidget* Widget = Cast<UWidget>(Shown[Index]);
-		if (Widget && HitTest(Widget, UMGPrivate::GetViewportWidgetGeometry(*Viewport, *Widget), ScreenPosition, Path))
+		if (Widget && HitTest(Widget, UMGPrivate::GetViewportWidgetGeometry(*Viewport, *Widget),
+		                  ViewportClipOf(*Viewport), ScreenPosition, Path))
 		{
 			break;
 		}
@@ -148,7 +174,7 @@ bool FSlateApplication::FindWidgetGeometry(const UWidget* Widget, FGeometry& Out
 	{
 		UWidget* ShownWidget = Cast<UWidget>(Shown);
 		if (ShownWidget && FindGeometry(ShownWidget, UMGPrivate::GetViewportWidgetGeometry(*Viewport, *ShownWidget),
-		                       Widget, OutGeometry))
+		                       ViewportClipOf(*Viewport), Widget, OutGeometry))
 		{
 			return true;
 		}
