@@ -80,7 +80,7 @@ namespace
 		FHostProjectDescriptor Project;
 		FString Error;
 		if (!LoadHostProject(FString::FromUtf8(Course.Dir.string()), Project, Error) ||
-		    !StartHostEngine(Project, TEXT(COURSEREEL_BINARIES_DIR), 60, Error))
+		    !StartHostEngine(Project, TEXT(COURSEREEL_BINARIES_DIR), 61.1, Error))
 		{
 			State.SkipWithError(Error.ToUtf8().c_str());
 			return;
