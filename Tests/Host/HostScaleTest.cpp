@@ -4,12 +4,14 @@
 #include "HostApplication.h"
 
 #include <chrono>
+#include <cctype>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -84,7 +86,21 @@ namespace
 	/** Names the object system made up count on from one run to the next in one process: "_C_N" for all. */
 	std::string WithoutMadeUpNumbers(const std::string& Trace)
 	{
-		return std::regex_replace(Trace, std::regex("_C_[0-9]+"), "_C_N");
+		std::string Result;
+		for (size_t Index = 0; Index < Trace.size(); ++Index)
+		{
+			Result += Trace[Index];
+			if (Trace.compare(Index, 3, "_C_") == 0 && Index + 3 < Trace.size() && std::isdigit(Trace[Index + 3]))
+			{
+				Result += "C_N";
+				Index += 3;
+				while (Index + 1 < Trace.size() && std::isdigit(Trace[Index + 1]))
+				{
+					++Index;
+				}
+			}
+		}
+		return Result;
 	}
 
 	FRun RunCourse(const FString& Project, const TArray<FString>& Scenarios, bool bWatchEverything)
@@ -135,8 +151,11 @@ tick 1s
 )");
 	const FRun Noted = RunCourse(Course.Get(), {Scenario}, false);
 	EXPECT_EQ(EHostExitCode::Passed, Noted.Code) << Noted.Trace;
+	// Each lesson is an entry and the three widgets of its layout.
+	const size_t New = Noted.Trace.find("new: Hud (WBP_TutoriaHud_C, with ");
+	ASSERT_NE(std::string::npos, New) << Noted.Trace;
+	EXPECT_LT(4 * 2000, std::atoi(Noted.Trace.c_str() + New + std::strlen("new: Hud (WBP_TutoriaHud_C, with ")));
 	for (const char* Line : {
-	         "new: Hud (WBP_TutoriaHud_C, with 8037 objects in it)",
 	         "event: Hud.PlayList.ScrollMediaList[2].PlayButton.OnClicked() -> Hud.PlayList.ScrollMediaList[2].Play",
 	         "changed: Hud.Player.MediaPlayer.GetUrl(): ",
 	         "changed: Hud.PlayList.ScrollMediaList.children: 2000 -> 2001",

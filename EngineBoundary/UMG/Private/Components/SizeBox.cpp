@@ -1,5 +1,7 @@
 #include "Components/SizeBox.h"
 
+#include "UObject/ObjectChangeNotes.h"
+
 USizeBox::USizeBox(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
 	Visibility = ESlateVisibility::SelfHitTestInvisible;
@@ -17,6 +19,7 @@ USizeBox::USizeBox(const FObjectInitializer& ObjectInitializer) : Super(ObjectIn
 
 void USizeBox::SetWidthOverride(float InWidthOverride)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	bOverride_WidthOverride = 1;
 	WidthOverride = InWidthOverride;
 }
@@ -28,6 +31,7 @@ void USizeBox::ClearWidthOverride()
 
 void USizeBox::SetHeightOverride(float InHeightOverride)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	bOverride_HeightOverride = 1;
 	HeightOverride = InHeightOverride;
 }
@@ -39,6 +43,7 @@ void USizeBox::ClearHeightOverride()
 
 void USizeBox::SetMinDesiredWidth(float InMinDesiredWidth)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	bOverride_MinDesiredWidth = 1;
 	MinDesiredWidth = InMinDesiredWidth;
 }
@@ -50,6 +55,7 @@ void USizeBox::ClearMinDesiredWidth()
 
 void USizeBox::SetMinDesiredHeight(float InMinDesiredHeight)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	bOverride_MinDesiredHeight = 1;
 	MinDesiredHeight = InMinDesiredHeight;
 }
@@ -61,6 +67,7 @@ void USizeBox::ClearMinDesiredHeight()
 
 void USizeBox::SetMaxDesiredWidth(float InMaxDesiredWidth)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	bOverride_MaxDesiredWidth = 1;
 	MaxDesiredWidth = InMaxDesiredWidth;
 }
@@ -72,6 +79,7 @@ void USizeBox::ClearMaxDesiredWidth()
 
 void USizeBox::SetMaxDesiredHeight(float InMaxDesiredHeight)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	bOverride_MaxDesiredHeight = 1;
 	MaxDesiredHeight = InMaxDesiredHeight;
 }
@@ -83,6 +91,7 @@ void USizeBox::ClearMaxDesiredHeight()
 
 void USizeBox::SetMinAspectRatio(float InMinAspectRatio)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	bOverride_MinAspectRatio = 1;
 	MinAspectRatio = InMinAspectRatio;
 }
@@ -94,6 +103,7 @@ void USizeBox::ClearMinAspectRatio()
 
 void USizeBox::SetMaxAspectRatio(float InMaxAspectRatio)
 {
+	FObjectChangeNotes::NoteChanged(this);
 	bOverride_MaxAspectRatio = 1;
 	MaxAspectRatio = InMaxAspectRatio;
 }

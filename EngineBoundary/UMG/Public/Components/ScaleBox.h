@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/ObjectChangeNotes.h"
 #include "Components/ContentWidget.h"
 #include "Types/SlateEnums.h"
 #include "ScaleBox.generated.h"
@@ -30,13 +31,29 @@ public:
 	bool IgnoreInheritedScale = false;
 
 	UFUNCTION(BlueprintCallable, Category = "Appearance")
-	void SetStretch(EStretch::Type InStretch) { Stretch = InStretch; }
+	void SetStretch(EStretch::Type InStretch)
+	{
+		Stretch = InStretch;
+		FObjectChangeNotes::NoteChanged(this);
+	}
 	UFUNCTION(BlueprintCallable, Category = "Appearance")
-	void SetStretchDirection(EStretchDirection::Type InStretchDirection) { StretchDirection = InStretchDirection; }
+	void SetStretchDirection(EStretchDirection::Type InStretchDirection)
+	{
+		StretchDirection = InStretchDirection;
+		FObjectChangeNotes::NoteChanged(this);
+	}
 	UFUNCTION(BlueprintCallable, Category = "Appearance")
-	void SetUserSpecifiedScale(float InUserSpecifiedScale) { UserSpecifiedScale = InUserSpecifiedScale; }
+	void SetUserSpecifiedScale(float InUserSpecifiedScale)
+	{
+		UserSpecifiedScale = InUserSpecifiedScale;
+		FObjectChangeNotes::NoteChanged(this);
+	}
 	UFUNCTION(BlueprintCallable, Category = "Appearance")
-	void SetIgnoreInheritedScale(bool bInIgnoreInheritedScale) { IgnoreInheritedScale = bInIgnoreInheritedScale; }
+	void SetIgnoreInheritedScale(bool bInIgnoreInheritedScale)
+	{
+		IgnoreInheritedScale = bInIgnoreInheritedScale;
+		FObjectChangeNotes::NoteChanged(this);
+	}
 
 	/** The content centred in the box at its desired size times the stretch's scale (Fill: the whole box). */
 	void ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedUWidget>& OutChildren) const override;
