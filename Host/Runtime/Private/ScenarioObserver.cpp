@@ -525,13 +525,13 @@ void FScenarioObserver::ReadValues(const UObject* Object, FValues& Out) const
 		{
 			Text = FormatScenarioValue(Property, Data);
 		}
-		Out[Property->GetName().GetStdString()] = Text;
+		Out[std::u16string(Property->GetName().GetView())] = Text;
 	}
 	if (const UPanelWidget* Panel = Cast<UPanelWidget>(Object))
 	{
 		if (Panel->CanHaveMultipleChildren())
 		{
-			Out[L"children"] = FString::FromInt(Panel->GetChildrenCount());
+			Out[TEXT("children")] = FString::FromInt(Panel->GetChildrenCount());
 		}
 	}
 	if (!Object->IsA(UWidget::StaticClass()))
@@ -547,7 +547,7 @@ void FScenarioObserver::ReadValues(const UObject* Object, FValues& Out) const
 			FProperty* Return = Function->GetReturnProperty();
 			const void* Data = Return->ContainerPtrToValuePtr<void>(Params.GetData());
 			const FObjectProperty* Reference = CastField<FObjectProperty>(Return);
-			Out[(Function->GetName() + TEXT("()")).GetStdString()] =
+			Out[std::u16string((Function->GetName() + TEXT("()")).GetView())] =
 			    Reference ? Label(Reference->GetObjectPropertyValue(Data)) : FormatScenarioValue(Return, Data);
 		}
 	}

@@ -66,7 +66,7 @@ public:
 	static FScenarioObserver* GetCurrent() { return Current; }
 
 private:
-	using FValues = std::map<std::wstring, FString>;
+	using FValues = std::map<std::u16string, FString>;
 
 	struct FSeen
 	{
