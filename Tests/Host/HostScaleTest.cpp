@@ -83,18 +83,17 @@ namespace
 		std::string Trace;
 	};
 
-	/** Names the object system made up count on from one run to the next in one process: "_C_N" for all. */
+	/** Names the object system made up count on from one run to the next in one process: "_N" for all. */
 	std::string WithoutMadeUpNumbers(const std::string& Trace)
 	{
 		std::string Result;
 		for (size_t Index = 0; Index < Trace.size(); ++Index)
 		{
 			Result += Trace[Index];
-			if (Trace.compare(Index, 3, "_C_") == 0 && Index + 3 < Trace.size() && std::isdigit(Trace[Index + 3]))
+			if (Trace[Index] == '_' && Index + 1 < Trace.size() && std::isdigit((unsigned char)Trace[Index + 1]))
 			{
-				Result += "C_N";
-				Index += 3;
-				while (Index + 1 < Trace.size() && std::isdigit(Trace[Index + 1]))
+				Result += 'N';
+				while (Index + 1 < Trace.size() && std::isdigit((unsigned char)Trace[Index + 1]))
 				{
 					++Index;
 				}
@@ -143,6 +142,7 @@ expect Hud.Player.MediaPlayer.GetUrl() == "file://{Project}/Media/03-PlayList.mp
 call Hud.AddLesson("Media/02-Controls.mp4")
 expect Lessons[2000].Title.Text == "02-Controls"
 leave
+tick 0.5s
 click Hud.Player.PauseButton
 expect Hud.Player.MediaPlayer.IsPlaying() == false
 hide Lessons[0]
