@@ -195,8 +195,7 @@ int main(int argc, char** argv)
 	for (const std::string& Name : Files)
 	{
 		const std::string Path = MediaDir + "/" + Name;
-		benchmark::RegisterBenchmark(("InProcess/" + Name).c_str(), OpenInProcess, Path)
-		    ->Unit(benchmark::kMillisecond);
+		benchmark::RegisterBenchmark(("InProcess/" + Name).c_str(), OpenInProcess, Path)->Unit(benchmark::kMillisecond);
 		benchmark::RegisterBenchmark(("FFmpeg/" + Name).c_str(), OpenWithBareCalls, Path)
 		    ->Unit(benchmark::kMillisecond);
 	}

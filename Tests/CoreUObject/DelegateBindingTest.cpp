@@ -28,7 +28,8 @@ TEST_F(FObjectTest, AddDynamicAddsADuplicateBindingAndWarnsOncePerCallSite)
 	Object->OnToggled.Broadcast(true);
 	EXPECT_EQ(3, Object->Calls.FindRef(TEXT("HandleBool"))) << "each binding runs";
 	EXPECT_EQ(1, CountLinesWith(Log, TEXT("ReflectionTestObject::HandleBool"))) << Log.All().ToUtf8();
-	EXPECT_TRUE(Log.Contains(TEXT("DelegateBindingTest.cpp:"))) << "the warning names the call site: " << Log.All().ToUtf8();
+	EXPECT_TRUE(Log.Contains(TEXT("DelegateBindingTest.cpp:")))
+	    << "the warning names the call site: " << Log.All().ToUtf8();
 
 	// Another place in the code that makes the same mistake warns once more.
 	Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
