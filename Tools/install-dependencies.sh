@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
-# Uses sudo when not run as root.
+# Installs the Debian packages the build and the tests need, only those that are missing, in one line of output
+# (the package manager's own goes to build/install-dependencies.log, shown when it fails). Uses sudo when not run as
+# root. COURSEREEL_NO_INSTALL=1 installs nothing and names what is missing.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 Packages=(
 	cmake g++ ninja-build pkg-config
@@ -23,10 +25,21 @@ if [ ${#Missing[@]} -eq 0 ]; then
 	exit 0
 fi
 
-echo "Installing: ${Missing[*]}"
+if [ "${COURSEREEL_NO_INSTALL:-0}" = 1 ]; then
+	echo "COURSEREEL_NO_INSTALL=1: not installing the missing ${Missing[*]}" >&2
+	exit 0
+fi
+
+mkdir -p build
+Log=build/install-dependencies.log
+echo "Installing ${Missing[*]} (apt-get; its output goes to $Log)"
 Sudo=()
 if [ "$(id -u)" -ne 0 ]; then
 	Sudo=(sudo)
 fi
-"${Sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${Sudo[@]}" apt-get install -y -qq --no-install-recommends "${Missing[@]}"
+if ! { "${Sudo[@]}" apt-get update -qq &&
+	DEBIAN_FRONTEND=noninteractive "${Sudo[@]}" apt-get install -y -qq --no-install-recommends "${Missing[@]}"; } >"$Log" 2>&1; then
+	echo "Installing ${Missing[*]} failed; the end of $Log:" >&2
+	tail -n 30 "$Log" >&2
+	exit 1
+fi

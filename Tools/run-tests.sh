@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash Tools/install-dependencies.sh
+bash Tools/check-format.sh
 
 Presets=("$@")
 if [ ${#Presets[@]} -eq 0 ]; then
