@@ -39,6 +39,9 @@ private:
 	bool bPending = false;
 };
 
+// The odd spellings (NestButton, FinshPlayMovie, InitMadia, ChangedVoiceValue) are bound by name: widget blueprints
+// name their controls after these properties and dynamic delegates find the handlers by function name, so they must
+// stay as they are. The /** */ note below is reflected metadata (the class's tooltip), not a comment on the code.
 /** Tutorial video player widget. The current version still has a known bug
  * Fix: hand the play list back to the embedded player when its viewport copy leaves the screen */
 UCLASS()
