@@ -6,7 +6,8 @@
 # cores (FUZZ_PARALLEL overrides). Each runs its committed corpus first, then SECONDS of new inputs; new inputs that
 # reach new code go to build/fuzz-corpus/TARGET, and a finding to build/fuzz-findings/TARGET/, with a non-zero exit.
 # A finding is fixed, then its input joins Tests/Fuzz/Corpus/TARGET as a regression-NAME file, which every test
-# run replays. FUZZ_WORKERS=N runs N processes of one target (libFuzzer's -workers and -jobs).
+# run replays. FUZZ_WORKERS=N runs N processes of one target (libFuzzer's -workers and -jobs), logs each in
+# build/asan-clang/fuzz-logs/TARGET and prints their runs summed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,20 +51,34 @@ if [ -z "${FUZZ_BUILT:-}" ]; then
 	cmake --build --preset fuzz --target "Fuzz$Target" -j"$(nproc)"
 fi
 
-Corpus=Tests/Fuzz/Corpus/$Target
-Work=$Build/fuzz-corpus/$Target
-Findings=$Build/fuzz-findings/$Target
+Root=$(pwd)
+Corpus=$Root/Tests/Fuzz/Corpus/$Target
+Work=$Root/$Build/fuzz-corpus/$Target
+Findings=$Root/$Build/fuzz-findings/$Target
 mkdir -p "$Work" "$Findings"
 Options=(-max_total_time="$Seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1
 	-artifact_prefix="$Findings/")
 if [ -f "Tests/Fuzz/Dictionaries/$Target.dict" ]; then
-	Options+=(-dict="Tests/Fuzz/Dictionaries/$Target.dict")
-fi
-if [ -n "${FUZZ_WORKERS:-}" ]; then
-	Options+=(-workers="$FUZZ_WORKERS" -jobs="$FUZZ_WORKERS")
+	Options+=(-dict="$Root/Tests/Fuzz/Dictionaries/$Target.dict")
 fi
 # Loaded objects live until the garbage collector takes them, which a short run never reaches: no leak report.
 export ASAN_OPTIONS=detect_leaks=0:${ASAN_OPTIONS:-}
 export UBSAN_OPTIONS=print_stacktrace=1:${UBSAN_OPTIONS:-}
 # New inputs go to the first folder; the committed corpus is only read.
-exec "$Build/Binaries/Fuzz$Target" "${Options[@]}" "$@" "$Work" "$Corpus"
+if [ -z "${FUZZ_WORKERS:-}" ]; then
+	exec "$Root/$Build/Binaries/Fuzz$Target" "${Options[@]}" "$@" "$Work" "$Corpus"
+fi
+
+# Each worker logs to fuzz-JOB.log in the folder it starts in: one folder per target, so targets run side by side.
+Logs=$Root/$Build/fuzz-logs/$Target
+rm -rf "$Logs"
+mkdir -p "$Logs"
+Status=0
+(cd "$Logs" && "$Root/$Build/Binaries/Fuzz$Target" "${Options[@]}" -workers="$FUZZ_WORKERS" -jobs="$FUZZ_WORKERS" \
+	"$@" "$Work" "$Corpus") || Status=$?
+Runs=$(cat "$Logs"/fuzz-*.log | sed -n 's/^Done \([0-9]*\) runs.*/\1/p' | awk '{ Sum += $1 } END { print Sum + 0 }')
+echo "fuzz $Target: $Runs runs in $FUZZ_WORKERS workers without a finding (logs in $Logs)"
+if [ $Status -ne 0 ]; then
+	echo "fuzz $Target: FINDING (see $Logs and $Findings)" >&2
+fi
+exit $Status
