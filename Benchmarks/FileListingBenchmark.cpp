@@ -3,6 +3,7 @@
 // 1,000,000 files, the peak memory of each side, each measured in a process of its own.
 #include "CoreMinimal.h"
 #include "HAL/FileManager.h"
+#include "TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -35,6 +37,9 @@ namespace
 
 	std::string TreeRoot;
 	std::string PeakTreeRoot;
+	/** The folders of the two trees, removed before the program ends. */
+	std::optional<FTempFolder> TreeFolder;
+	std::optional<FTempFolder> PeakTreeFolder;
 
 	// [SECTION] Tree
 
@@ -72,17 +77,18 @@ namespace
 	}
 
 	// Both trees have paths of the same length (Course00/Lesson00/segment_000.mp4 below the root).
-	bool MakeTree(std::string& OutRoot, int NumTopFolders)
+	bool MakeTree(std::optional<FTempFolder>& Folder, std::string& OutRoot, int NumTopFolders)
 	{
-		const char* TempDir = std::getenv("TMPDIR");
-		std::string Template = std::string(TempDir && *TempDir ? TempDir : "/tmp") + "/listing-bench-XXXXXX";
-		if (!mkdtemp(Template.data()))
+		try
 		{
-			std::fprintf(
-			    stderr, "cannot create a temporary folder from %s: %s\n", Template.c_str(), std::strerror(errno));
+			Folder.emplace("listing-bench");
+		}
+		catch (const std::exception& Error)
+		{
+			std::fprintf(stderr, "%s\n", Error.what());
 			return false;
 		}
-		OutRoot = Template;
+		OutRoot = Folder->String();
 		for (int Top = 0; Top < NumTopFolders; ++Top)
 		{
 			char TopName[32];
@@ -317,7 +323,7 @@ namespace
 
 	void PrintPeakMemory()
 	{
-		if (!MakeTree(PeakTreeRoot, PeakTopFolders))
+		if (!MakeTree(PeakTreeFolder, PeakTreeRoot, PeakTopFolders))
 		{
 			std::printf("peak memory: not measured (the tree of 1,000,000 files could not be made)\n");
 			return;
@@ -395,7 +401,7 @@ int main(int ArgC, char** ArgV)
 	{
 		return 1;
 	}
-	const bool bMade = MakeTree(TreeRoot, TopFolders);
+	const bool bMade = MakeTree(TreeFolder, TreeRoot, TopFolders);
 	int Result = 1;
 	if (bMade)
 	{
@@ -406,13 +412,7 @@ int main(int ArgC, char** ArgV)
 		Result = 0;
 	}
 	benchmark::Shutdown();
-	for (const std::string& Root : {TreeRoot, PeakTreeRoot})
-	{
-		if (!Root.empty())
-		{
-			std::error_code Ignored;
-			std::filesystem::remove_all(Root, Ignored);
-		}
-	}
+	TreeFolder.reset();
+	PeakTreeFolder.reset();
 	return Result;
 }

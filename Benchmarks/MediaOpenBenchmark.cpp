@@ -8,6 +8,7 @@
 // --require_goal makes a missed goal exit with status 1.
 
 #include "FFmpegMediaSource.h"
+#include "TestMedia.h"
 
 extern "C"
 {
@@ -32,20 +33,6 @@ extern "C"
 namespace
 {
 	constexpr double GoalRatio = 1.1;
-
-	std::string DefaultMediaDir()
-	{
-		const char* FromEnvironment = std::getenv("COURSEREEL_TEST_MEDIA");
-		if (FromEnvironment && *FromEnvironment)
-		{
-			return FromEnvironment;
-		}
-#ifdef COURSEREEL_TEST_MEDIA_DIR
-		return COURSEREEL_TEST_MEDIA_DIR;
-#else
-		return {};
-#endif
-	}
 
 	/** Regular files of Dir, sorted by name. */
 	std::vector<std::string> ListFiles(const std::string& Dir)
@@ -163,7 +150,7 @@ namespace
 int main(int argc, char** argv)
 {
 	benchmark::Initialize(&argc, argv);
-	std::string MediaDir = DefaultMediaDir();
+	std::string MediaDir = TestMediaDir();
 	bool bRequireGoal = false;
 	for (int Index = 1; Index < argc; ++Index)
 	{

@@ -11,6 +11,7 @@
 #include "MediaAudioSink.h"
 #include "MediaPlayer.h"
 #include "MediaSoundComponent.h"
+#include "TestMedia.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <benchmark/benchmark.h>
@@ -102,12 +103,7 @@ namespace
 int main(int argc, char** argv)
 {
 	benchmark::Initialize(&argc, argv);
-	const char* FromEnvironment = std::getenv("COURSEREEL_TEST_MEDIA");
-#ifdef COURSEREEL_TEST_MEDIA_DIR
-	MediaDir = FromEnvironment && *FromEnvironment ? FromEnvironment : COURSEREEL_TEST_MEDIA_DIR;
-#else
-	MediaDir = FromEnvironment ? FromEnvironment : "";
-#endif
+	MediaDir = TestMediaDir();
 	for (int Index = 1; Index < argc; ++Index)
 	{
 		if (std::strncmp(argv[Index], "--media=", 8) == 0)

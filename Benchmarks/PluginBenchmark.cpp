@@ -13,6 +13,8 @@
 #include "Engine/Engine.h"
 #include "MediaPlayer.h"
 #include "Misc/Paths.h"
+#include "TempFolder.h"
+#include "TestMedia.h"
 #include "UI_TutoriaSystem.h"
 #include "UObject/ContentLoader.h"
 #include "UObject/UObjectGlobals.h"
@@ -41,8 +43,6 @@ namespace
 	public:
 		explicit FBenchmarkProject(int32 MediaFiles)
 		{
-			Dir = std::filesystem::temp_directory_path() / ("coursereel-bench-" + std::to_string(getpid()));
-			std::filesystem::remove_all(Dir);
 			std::filesystem::create_directories(Dir / "Content" / "Tutoria" / "UI");
 			std::filesystem::create_directories(Dir / "Content" / "Tutoria" / "Media");
 			std::filesystem::create_directories(Dir / "Media");
@@ -54,8 +54,7 @@ namespace
 			std::ofstream(Dir / "Content" / "Tutoria" / "Media" / "MediaPlayer_BP.uasset")
 			    << R"({"Class": "MediaPlayer", "Properties": {"PlayOnOpen": true, "Loop": true}})";
 			// The first of the listing is real media, long enough never to end; the rest only need to be listed.
-			std::filesystem::copy_file(
-			    std::filesystem::path(COURSEREEL_TEST_MEDIA_DIR) / "long.mp4", Dir / "Media" / "0000-lesson.mp4");
+			std::filesystem::copy_file(std::filesystem::path(TestMedia("long.mp4")), Dir / "Media" / "0000-lesson.mp4");
 			for (int32 Index = 1; Index < MediaFiles; ++Index)
 			{
 				char Name[64];
@@ -75,8 +74,6 @@ namespace
 			UEngine::DestroyGlobalEngine();
 			FContentLoader::UnloadAllContent();
 			CollectGarbage();
-			std::error_code Ignored;
-			std::filesystem::remove_all(Dir, Ignored);
 		}
 
 		UUI_TutoriaSystem* ShowPlayer() const
@@ -94,7 +91,8 @@ namespace
 		UClass* PlayerClass = nullptr;
 
 	private:
-		std::filesystem::path Dir;
+		const FTempFolder Folder{"coursereel-bench"};
+		const std::filesystem::path Dir = Folder.Path();
 	};
 
 	void PlayerNativeTick(benchmark::State& State)

@@ -15,6 +15,7 @@
 #include "Scenario/ScenarioParser.h"
 #include "ScenarioCommands.h"
 #include "ScenarioRunner.h"
+#include "TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,8 +36,6 @@ namespace
 		explicit FBenchmarkCourse(int32 NumLessons)
 		{
 			const fs::path Demo = COURSEREEL_DEMO_DIR;
-			Dir = fs::temp_directory_path() / ("coursereel-trace-bench-" + std::to_string(getpid()));
-			fs::remove_all(Dir);
 			fs::create_directories(Dir / "Media");
 			for (const char* Part : {"TutoriaDemo.uproject", "Config", "Content"})
 			{
@@ -53,9 +52,8 @@ namespace
 				std::ofstream(Dir / "Media" / Name) << "listed, never opened";
 			}
 		}
-		~FBenchmarkCourse() { fs::remove_all(Dir); }
-
-		fs::path Dir;
+		const FTempFolder Folder{"coursereel-trace-bench"};
+		const fs::path Dir = Folder.Path();
 	};
 
 	bool Parse(const TCHAR* Text, FScenarioScript& OutScript)

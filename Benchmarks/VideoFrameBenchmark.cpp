@@ -13,6 +13,7 @@
 #include "MediaPlayer.h"
 #include "MediaTexture.h"
 #include "Rendering/SlateImage.h"
+#include "TestMedia.h"
 #include "UObject/UObjectGlobals.h"
 
 extern "C"
@@ -176,8 +177,7 @@ int main(int argc, char** argv)
 {
 	ProcessNewlyLoadedUObjects();
 	benchmark::Initialize(&argc, argv);
-	const char* FromEnvironment = std::getenv("COURSEREEL_TEST_MEDIA");
-	MediaDir = FromEnvironment && *FromEnvironment ? FromEnvironment : COURSEREEL_TEST_MEDIA_DIR;
+	MediaDir = TestMediaDir();
 	bool bRequireGoal = false;
 	for (int Index = 1; Index < argc; ++Index)
 	{

@@ -1,11 +1,13 @@
 // Loading /Game assets from the JSON .uasset format: good files, bad files, caching.
 #include "ReflectionTestEnvironment.h"
 #include "Misc/Paths.h"
+#include "TempFolder.h"
 #include "UObject/ContentLoader.h"
 
 #include <filesystem>
 #include <sys/stat.h>
 #include <fstream>
+#include <optional>
 
 namespace
 {
@@ -14,10 +16,8 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			Project =
-			    std::filesystem::temp_directory_path() /
-			    ("coursereel-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-			std::filesystem::remove_all(Project);
+			Folder.emplace("coursereel-content");
+			Project = Folder->Path();
 			std::filesystem::create_directories(Project / "Content");
 			FPaths::SetProjectDir(FString::FromUtf8(Project.string()));
 		}
@@ -25,7 +25,7 @@ namespace
 		{
 			FContentLoader::UnloadAllContent();
 			CollectGarbage();
-			std::filesystem::remove_all(Project);
+			Folder.reset();
 		}
 		void WriteAsset(const std::string& RelativePath, const std::string& Text)
 		{
@@ -33,6 +33,7 @@ namespace
 			std::filesystem::create_directories(Path.parent_path());
 			std::ofstream(Path) << Text;
 		}
+		std::optional<FTempFolder> Folder;
 		std::filesystem::path Project;
 	};
 }
@@ -153,9 +154,8 @@ TEST_F(FContentLoaderTest, AMalformedAssetIsAnErrorNamingTheFileAndTheFault)
 		FLogCapture Log;
 		EXPECT_EQ(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Bad")))
 		    << Case.Text;
-		EXPECT_TRUE(Log.Contains(TEXT("Bad.uasset"))) << Log.All().ToUtf8();
-		EXPECT_TRUE(Log.Contains(Case.Fault))
-		    << "wanted: " << FString(Case.Fault).ToUtf8() << "\ngot: " << Log.All().ToUtf8();
+		EXPECT_TRUE(Log.Has({TEXT("Bad.uasset")})) << Log.Text();
+		EXPECT_TRUE(Log.Has({Case.Fault})) << "wanted: " << FString(Case.Fault).ToUtf8() << "\ngot: " << Log.Text();
 		FContentLoader::UnloadAllContent();
 		CollectGarbage();
 	}
@@ -215,8 +215,7 @@ TEST_F(FContentLoaderTest, AReferenceToAnAssetThatDoesNotLoadIsLeftEmptyWithAWar
 	ASSERT_NE(nullptr, Thing);
 	EXPECT_EQ(nullptr, Thing->Child);
 	EXPECT_EQ(3, Thing->Count);
-	EXPECT_TRUE(Log.Contains(TEXT("Thing.uasset: property \"Child\": cannot load \"/Game/Missing\"")))
-	    << Log.All().ToUtf8();
+	EXPECT_TRUE(Log.Has({TEXT("Thing.uasset: property \"Child\": cannot load \"/Game/Missing\"")})) << Log.Text();
 }
 
 TEST_F(FContentLoaderTest, WithoutTheExactNameAFileOfAnotherLetterCaseIsFoundAsTheEditorOnLinuxDoes)
@@ -249,6 +248,6 @@ TEST_F(FContentLoaderTest, WithoutTheExactNameAFileOfAnotherLetterCaseIsFoundAsT
 
 	FLogCapture Log;
 	EXPECT_EQ(nullptr, LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Tutoria/Nowhere/MediaPlayer_BP")));
-	EXPECT_TRUE(Log.Contains(TEXT("Content/Tutoria/Nowhere/MediaPlayer_BP.uasset")))
-	    << "the path asked for: " << Log.All().ToUtf8();
+	EXPECT_TRUE(Log.Has({TEXT("Content/Tutoria/Nowhere/MediaPlayer_BP.uasset")}))
+	    << "the path asked for: " << Log.Text();
 }

@@ -8,9 +8,9 @@ namespace
 	int32 CountLinesWith(const FLogCapture& Log, const TCHAR* Text)
 	{
 		int32 Count = 0;
-		for (const FString& Line : Log.Lines)
+		for (const FLogLine& Line : Log.Lines)
 		{
-			Count += Line.Contains(Text) ? 1 : 0;
+			Count += Line.Message.Contains(Text) ? 1 : 0;
 		}
 		return Count;
 	}
@@ -27,15 +27,14 @@ TEST_F(FObjectTest, AddDynamicAddsADuplicateBindingAndWarnsOncePerCallSite)
 	EXPECT_EQ(3, Object->OnToggled.Num());
 	Object->OnToggled.Broadcast(true);
 	EXPECT_EQ(3, Object->Calls.FindRef(TEXT("HandleBool"))) << "each binding runs";
-	EXPECT_EQ(1, CountLinesWith(Log, TEXT("ReflectionTestObject::HandleBool"))) << Log.All().ToUtf8();
-	EXPECT_TRUE(Log.Contains(TEXT("DelegateBindingTest.cpp:")))
-	    << "the warning names the call site: " << Log.All().ToUtf8();
+	EXPECT_EQ(1, CountLinesWith(Log, TEXT("ReflectionTestObject::HandleBool"))) << Log.Text();
+	EXPECT_TRUE(Log.Has({TEXT("DelegateBindingTest.cpp:")})) << "the warning names the call site: " << Log.Text();
 
 	// Another place in the code that makes the same mistake warns once more.
 	Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
 	Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
 	EXPECT_EQ(5, Object->OnToggled.Num());
-	EXPECT_EQ(3, CountLinesWith(Log, TEXT("ReflectionTestObject::HandleBool"))) << Log.All().ToUtf8();
+	EXPECT_EQ(3, CountLinesWith(Log, TEXT("ReflectionTestObject::HandleBool"))) << Log.Text();
 }
 
 TEST_F(FObjectTest, AddUniqueDynamicIgnoresTheDuplicateSilently)
@@ -51,7 +50,7 @@ TEST_F(FObjectTest, AddUniqueDynamicIgnoresTheDuplicateSilently)
 	Object->OnToggled.Broadcast(true);
 	EXPECT_EQ(1, Object->Calls.FindRef(TEXT("HandleBool")));
 	EXPECT_EQ(1, Other->Calls.FindRef(TEXT("HandleBool")));
-	EXPECT_EQ(0, Log.Lines.Num()) << Log.All().ToUtf8();
+	EXPECT_EQ(0, Log.Lines.Num()) << Log.Text();
 
 	// After a duplicate made with AddDynamic, AddUniqueDynamic adds nothing more.
 	Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
@@ -91,7 +90,7 @@ TEST_F(FObjectTest, BindingAFunctionTheClassLacksFailsWhenBoundNamingClassAndFun
 	UReflectionTestObject* Object = MakeObject();
 	Object->OnToggled.__Internal_AddDynamic(Object, &UReflectionTestObject::HandleBool, FName(TEXT("NoSuchHandler")));
 	EXPECT_EQ(0, Object->OnToggled.Num());
-	EXPECT_TRUE(Log.Contains(TEXT("ReflectionTestObject::NoSuchHandler"))) << Log.All().ToUtf8();
+	EXPECT_TRUE(Log.Has({TEXT("ReflectionTestObject::NoSuchHandler")})) << Log.Text();
 }
 
 TEST_F(FObjectTest, BindingAFunctionWithOtherParametersFails)
@@ -103,8 +102,8 @@ TEST_F(FObjectTest, BindingAFunctionWithOtherParametersFails)
 	Object->OnToggled.__Internal_AddUniqueDynamic(
 	    Object, &UReflectionTestObject::HandleBool, FName(TEXT("HandleFloat")));
 	EXPECT_EQ(0, Object->OnToggled.Num());
-	EXPECT_EQ(2, CountLinesWith(Log, TEXT("HandleFloat"))) << "both ways of binding check it: " << Log.All().ToUtf8();
-	EXPECT_TRUE(Log.Contains(TEXT("HandleFloat"))) << Log.All().ToUtf8();
+	EXPECT_EQ(2, CountLinesWith(Log, TEXT("HandleFloat"))) << "both ways of binding check it: " << Log.Text();
+	EXPECT_TRUE(Log.Has({TEXT("HandleFloat")})) << Log.Text();
 }
 
 TEST_F(FObjectTest, ADynamicBindingToAnObjectMarkedForDestructionDoesNotRun)

@@ -2,28 +2,10 @@
 #pragma once
 
 #include "CoreUObject.h"
+#include "LogCapture.h"
 #include "ReflectionTestObjects.h"
 
 #include <gtest/gtest.h>
-
-class FLogCapture
-{
-public:
-	FLogCapture()
-	{
-		Id = FLogOutput::AddDevice([this](const FLogLine& Line) { Lines.Add(Line.Message); });
-	}
-	~FLogCapture() { FLogOutput::RemoveDevice(Id); }
-	bool Contains(const TCHAR* Text) const
-	{
-		return Lines.ContainsByPredicate([Text](const FString& Line) { return Line.Contains(Text); });
-	}
-	FString All() const { return FString::Join(Lines, TEXT("\n")); }
-	TArray<FString> Lines;
-
-private:
-	int32 Id = 0;
-};
 
 class FObjectTest : public ::testing::Test
 {

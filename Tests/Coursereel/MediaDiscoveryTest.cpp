@@ -10,8 +10,6 @@ namespace
 {
 	class MediaDiscovery : public FCoursereelTest
 	{
-	protected:
-		static FString FileUrl(const FString& Path) { return TEXT("file://") + Path; }
 	};
 
 	struct FDiscoveryCase

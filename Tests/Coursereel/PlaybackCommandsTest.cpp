@@ -15,11 +15,8 @@ namespace
 			First = AddMedia(TestMedia("av.mp4"), TEXT("av.mp4"));
 		}
 
-		void ShowThePlayer()
+		void FindControls() override
 		{
-			Player = ShowPlayer();
-			ASSERT_NE(Player, nullptr);
-			Media = MediaPlayerOf(Player);
 			ASSERT_NE(Media, nullptr);
 			PauseImage = Widget<UImage>(Player, TEXT("PauseImage"));
 			SuspendButton = Widget<UCheckBox>(Player, TEXT("SuspendButton"));
@@ -62,22 +59,7 @@ namespace
 			CallByName(Player, TEXT("PlayMediaByNet"), &Parms);
 		}
 
-		bool PlayByName(const FString& Path)
-		{
-			struct
-			{
-				FString InPath;
-				bool ReturnValue;
-			} Parms{Path, false};
-			CallByName(Player, TEXT("Play"), &Parms);
-			return Parms.ReturnValue;
-		}
-
-		static FString FileUrl(const FString& Path) { return TEXT("file://") + Path; }
-
 		FString First;
-		UUI_TutoriaSystem* Player = nullptr;
-		UMediaPlayer* Media = nullptr;
 		UImage* PauseImage = nullptr;
 		UCheckBox* SuspendButton = nullptr;
 	};

@@ -203,7 +203,7 @@ namespace
 		*Out << Case.Label;
 	}
 
-	const char* const Player = R"json({"Class": "MediaPlayer", "Properties": {"PlayOnOpen": true}})json";
+	const char* const PlayerAsset = R"json({"Class": "MediaPlayer", "Properties": {"PlayOnOpen": true}})json";
 	const char* const Playlist = R"json({"Class": "MediaPlaylist", "Properties": {"Items": []}})json";
 	const char* const NotJson = "this is no asset";
 
@@ -238,24 +238,25 @@ TEST_P(PlayerSearch, FindsTheAssetByWholeFileNameAndReportsWhatIsMissing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayerSearch,
-    ::testing::Values(FSearchCase{"WrongPathFileInTutoriaMedia",
-                          {{TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), Player}}, TEXT("/Game/Wrong/MediaPlayer_BP"),
-                          TEXT("MediaPlayer_BP"), TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), true, false},
-        FSearchCase{"MovedDeeper", {{TEXT("Lessons/Week 1/Assets/MediaPlayer_BP.uasset"), Player}},
+    ::testing::Values(
+        FSearchCase{"WrongPathFileInTutoriaMedia", {{TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), PlayerAsset}},
+            TEXT("/Game/Wrong/MediaPlayer_BP"), TEXT("MediaPlayer_BP"), TEXT("/Game/Tutoria/Media/MediaPlayer_BP"),
+            true, false},
+        FSearchCase{"MovedDeeper", {{TEXT("Lessons/Week 1/Assets/MediaPlayer_BP.uasset"), PlayerAsset}},
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"),
             TEXT("/Game/Lessons/Week 1/Assets/MediaPlayer_BP"), true, false},
-        FSearchCase{"NameMatchesIgnoringCaseAndKeepsTheFilesCase", {{TEXT("Other/mediaplayer_bp.uasset"), Player}},
+        FSearchCase{"NameMatchesIgnoringCaseAndKeepsTheFilesCase", {{TEXT("Other/mediaplayer_bp.uasset"), PlayerAsset}},
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"), TEXT("/Game/Other/mediaplayer_bp"),
             true, false},
         // The extension is matched and removed ignoring case; the package path then names a file
         // "MEDIAPLAYER_BP.uasset", which the editor on Linux finds as MEDIAPLAYER_BP.UASSET.
-        FSearchCase{"ExtensionIgnoresCase", {{TEXT("Other/MEDIAPLAYER_BP.UASSET"), Player}},
+        FSearchCase{"ExtensionIgnoresCase", {{TEXT("Other/MEDIAPLAYER_BP.UASSET"), PlayerAsset}},
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"), TEXT("/Game/Other/MEDIAPLAYER_BP"),
             true, false},
         FSearchCase{"OnlyWholeFileNames",
-            {{TEXT("A/MediaPlayer_BP.uasset.bak"), Player}, {TEXT("A/MediaPlayer_BP2.uasset"), Player},
-                {TEXT("A/MediaPlayer_BP.umap"), Player}, {TEXT("A/XMediaPlayer_BP.uasset"), Player},
-                {TEXT("A/MediaPlayer_BP"), Player}},
+            {{TEXT("A/MediaPlayer_BP.uasset.bak"), PlayerAsset}, {TEXT("A/MediaPlayer_BP2.uasset"), PlayerAsset},
+                {TEXT("A/MediaPlayer_BP.umap"), PlayerAsset}, {TEXT("A/XMediaPlayer_BP.uasset"), PlayerAsset},
+                {TEXT("A/MediaPlayer_BP"), PlayerAsset}},
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"),
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), false, true},
         FSearchCase{"NeitherPathNorName", {}, TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"),
@@ -267,16 +268,16 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayerSearch,
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"), TEXT("/Game/Elsewhere/MediaPlayer_BP"),
             false, false},
         FSearchCase{"EmptyNameMatchesOnlyAFileNamedDotUasset",
-            {{TEXT("Named/x.uasset"), Player}, {TEXT("Bare/.uasset"), Player}}, TEXT("/Game/Tutoria/Media/Missing"),
-            TEXT(""), TEXT("/Game/Bare/"), false, false},
-        FSearchCase{"EmptyPathSearchesToo", {{TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), Player}}, TEXT(""),
+            {{TEXT("Named/x.uasset"), PlayerAsset}, {TEXT("Bare/.uasset"), PlayerAsset}},
+            TEXT("/Game/Tutoria/Media/Missing"), TEXT(""), TEXT("/Game/Bare/"), false, false},
+        FSearchCase{"EmptyPathSearchesToo", {{TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), PlayerAsset}}, TEXT(""),
             TEXT("MediaPlayer_BP"), TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), true, false}));
 
 TEST_F(PlayerConstruction, TwoMatchingFilesTheFirstOfTheListingWins)
 {
 	RemoveContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"));
-	WriteContent(TEXT("Zeta/MediaPlayer_BP.uasset"), Player);
-	WriteContent(TEXT("Alpha/Deep/MediaPlayer_BP.uasset"), Player);
+	WriteContent(TEXT("Zeta/MediaPlayer_BP.uasset"), PlayerAsset);
+	WriteContent(TEXT("Alpha/Deep/MediaPlayer_BP.uasset"), PlayerAsset);
 	TArray<FString> Listing;
 	IFileManager::Get().FindFilesRecursive(
 	    Listing, *FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir()), TEXT("*.*"), true, false, true);
@@ -303,7 +304,7 @@ TEST_F(PlayerConstruction, ProjectInsideAFolderNamedContentStillFindsItsAsset)
 {
 	RelocateProject(TEXT("Courses/Content/Project"));
 	RemoveContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"));
-	WriteContent(TEXT("Tutoria/Lessons/MediaPlayer_BP.uasset"), Player);
+	WriteContent(TEXT("Tutoria/Lessons/MediaPlayer_BP.uasset"), PlayerAsset);
 	UUI_TutoriaSystem* Shown = ShowPlayerWith(TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"));
 	ASSERT_NE(Shown, nullptr);
 	EXPECT_EQ(PathsOf(Shown), FString(TEXT("/Game/Tutoria/Lessons/MediaPlayer_BP")));
@@ -383,14 +384,14 @@ TEST_F(PlayerConstruction, WithoutTheEngineGlobalNothingIsShownAndConstructionCo
 TEST_F(PlayerConstruction, ARewrittenPathStaysForTheNextConstruction)
 {
 	RemoveContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"));
-	WriteContent(TEXT("Moved/MediaPlayer_BP.uasset"), Player);
+	WriteContent(TEXT("Moved/MediaPlayer_BP.uasset"), PlayerAsset);
 	UUI_TutoriaSystem* Shown = ShowPlayer();
 	ASSERT_NE(Shown, nullptr);
 	ASSERT_EQ(PathsOf(Shown), FString(TEXT("/Game/Moved/MediaPlayer_BP")));
 	UMediaPlayer* First = MediaPlayerOf(Shown);
 
 	// A second asset of the same name listed earlier is not looked for: the load by path succeeds.
-	WriteContent(TEXT("AAA/MediaPlayer_BP.uasset"), Player);
+	WriteContent(TEXT("AAA/MediaPlayer_BP.uasset"), PlayerAsset);
 	Shown->RemoveFromParent();
 	Shown->AddToViewport();
 	EXPECT_EQ(PathsOf(Shown), FString(TEXT("/Game/Moved/MediaPlayer_BP")));

@@ -15,11 +15,8 @@ namespace
 	class PlayerFrames : public FCoursereelTest
 	{
 	protected:
-		void ShowThePlayer()
+		void FindControls() override
 		{
-			Player = ShowPlayer();
-			ASSERT_NE(Player, nullptr);
-			Media = MediaPlayerOf(Player);
 			ASSERT_NE(Media, nullptr);
 			Slider = Widget<USlider>(Player, TEXT("MovieProgress"));
 			Cache = Widget<UProgressBar>(Player, TEXT("VideoCacheLoading"));
@@ -38,8 +35,6 @@ namespace
 
 		FString ClockText() const { return Clock->GetText().ToString(); }
 
-		UUI_TutoriaSystem* Player = nullptr;
-		UMediaPlayer* Media = nullptr;
 		USlider* Slider = nullptr;
 		UProgressBar* Cache = nullptr;
 		UTextBlock* Clock = nullptr;

@@ -17,23 +17,16 @@ namespace
 			Lesson = CopyIntoProject(LongMedia("ten-minutes.mp4"), TEXT("Lessons/ten.mp4"));
 		}
 
-		void ShowThePlayer(UClass* Class = nullptr)
-		{
-			Embedded = ShowPlayer(Class);
-			ASSERT_NE(Embedded, nullptr);
-			Media = MediaPlayerOf(Embedded);
-		}
-
 		/** The players on the viewport other than the embedded one, bottom first. */
 		TArray<UUI_TutoriaSystem*> Copies() const
 		{
 			TArray<UUI_TutoriaSystem*> Found;
 			for (UObject* Shown : Engine->GameViewport->GetViewportWidgets())
 			{
-				UUI_TutoriaSystem* Player = Cast<UUI_TutoriaSystem>(Shown);
-				if (Player && Player != Embedded)
+				UUI_TutoriaSystem* Copy = Cast<UUI_TutoriaSystem>(Shown);
+				if (Copy && Copy != Player)
 				{
-					Found.Add(Player);
+					Found.Add(Copy);
 				}
 			}
 			return Found;
@@ -47,55 +40,40 @@ namespace
 		/** Lets clicks through a copy to the instance below it. */
 		static void LookThrough(UUI_TutoriaSystem* Copy) { Copy->SetVisibility(ESlateVisibility::HitTestInvisible); }
 
-		bool PlayByName(UUI_TutoriaSystem* Player, const FString& Path)
-		{
-			struct
-			{
-				FString InPath;
-				bool ReturnValue;
-			} Parms{Path, false};
-			CallByName(Player, TEXT("Play"), &Parms);
-			return Parms.ReturnValue;
-		}
-
-		static FString FileUrl(const FString& Path) { return TEXT("file://") + Path; }
-
 		FString First;
 		FString Lesson;
-		UUI_TutoriaSystem* Embedded = nullptr;
-		UMediaPlayer* Media = nullptr;
 	};
 }
 
 TEST_F(ScreenMode, ToggleOnTheEmbeddedPlayerOpensAViewportCopyInViewportMode)
 {
 	ShowThePlayer();
-	ASSERT_EQ(ScreenButtonOf(Embedded)->GetCheckedState(), ECheckBoxState::Checked);
-	Click(ScreenButtonOf(Embedded));
+	ASSERT_EQ(ScreenButtonOf(Player)->GetCheckedState(), ECheckBoxState::Checked);
+	Click(ScreenButtonOf(Player));
 
 	const TArray<UUI_TutoriaSystem*> Made = Copies();
 	ASSERT_EQ(Made.Num(), 1);
 	UUI_TutoriaSystem* Copy = Made[0];
-	EXPECT_EQ(Copy->GetClass(), Embedded->GetClass());
+	EXPECT_EQ(Copy->GetClass(), Player->GetClass());
 	EXPECT_EQ(Engine->GameViewport->GetViewportWidgetZOrder(Copy), 99);
 	EXPECT_EQ(FPlayerAccess::TypeOf(Copy), ETutoriaType::Viewport);
 	EXPECT_EQ(ScreenButtonOf(Copy)->GetCheckedState(), ECheckBoxState::Unchecked);
 	EXPECT_EQ(MediaPlayerOf(Copy), Media) << "both drive the one media player";
 
-	EXPECT_EQ(FPlayerAccess::TypeOf(Embedded), ETutoriaType::Embedded);
-	EXPECT_EQ(ScreenButtonOf(Embedded)->GetCheckedState(), ECheckBoxState::Unchecked) << "what the click gave it";
-	EXPECT_TRUE(Embedded->IsInViewport()) << "the embedded player stays where it is";
+	EXPECT_EQ(FPlayerAccess::TypeOf(Player), ETutoriaType::Embedded);
+	EXPECT_EQ(ScreenButtonOf(Player)->GetCheckedState(), ECheckBoxState::Unchecked) << "what the click gave it";
+	EXPECT_TRUE(Player->IsInViewport()) << "the embedded player stays where it is";
 	EXPECT_EQ(SlotPlayRequest.GetUObject(), Copy) << "the copy was constructed last";
 }
 
 TEST_F(ScreenMode, TheCopyContinuesTheMediaThatWasShownWhereItWas)
 {
 	ShowThePlayer();
-	ASSERT_TRUE(PlayByName(Embedded, Lesson));
+	ASSERT_TRUE(PlayByName(Player, Lesson));
 	Tick(1, 0.0f);
 	Tick(6, 0.25f);
 	ASSERT_EQ(Media->GetTime().GetTicks(), Ticks(1.5));
-	Click(ScreenButtonOf(Embedded));
+	Click(ScreenButtonOf(Player));
 	ASSERT_EQ(Copies().Num(), 1);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson)) << "not the first file of the Media folder";
 	// The media opens on the next frame, and the copy's start time waits for it.
@@ -111,11 +89,11 @@ TEST_F(ScreenMode, TheCopyContinuesTheSameLessonAndStepsOnFromIt)
 {
 	const FString Second = AddMedia(LongMedia("ten-minutes.mp4"), TEXT("b-second.mp4"));
 	ShowThePlayer();
-	Click(Widget<UButton>(Embedded, TEXT("NestButton")));
+	Click(Widget<UButton>(Player, TEXT("NestButton")));
 	Tick(1, 0.0f);
 	Tick(8, 0.25f);
 	ASSERT_EQ(Media->GetUrl(), FileUrl(Second));
-	Click(ScreenButtonOf(Embedded));
+	Click(ScreenButtonOf(Player));
 	ASSERT_EQ(Copies().Num(), 1);
 	UUI_TutoriaSystem* Copy = Copies()[0];
 	Tick(1, 0.0f);
@@ -132,10 +110,10 @@ TEST_F(ScreenMode, WithAnEmptyMediaFolderTheCopyGetsTheURLAndTimeOfTheMediaShown
 {
 	RemoveProjectFolder(TEXT("Media"));
 	ShowThePlayer();
-	ASSERT_TRUE(PlayByName(Embedded, Lesson));
+	ASSERT_TRUE(PlayByName(Player, Lesson));
 	Tick(1, 0.0f);
 	ASSERT_TRUE(Media->Seek(FTimespan(0, 4, 10)));
-	Click(ScreenButtonOf(Embedded));
+	Click(ScreenButtonOf(Player));
 	ASSERT_EQ(Copies().Num(), 1);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson));
 	Tick(1, 0.0f);
@@ -147,7 +125,7 @@ TEST_F(ScreenMode, WithNothingOpenTheCopyKeepsWhatItsConstructionOpened)
 	ShowThePlayer();
 	Media->Close();
 	Tick(1, 0.0f);
-	Click(ScreenButtonOf(Embedded));
+	Click(ScreenButtonOf(Player));
 	ASSERT_EQ(Copies().Num(), 1);
 	Tick(1, 0.0f);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(First));
@@ -164,11 +142,11 @@ TEST_F(ScreenMode, AUrlIsOpenedOnTheCopyAsAUrlAtTheSameTime)
 	{
 		FString InURL;
 	} Parms{Url};
-	CallByName(Embedded, TEXT("PlayMediaByNet"), &Parms);
+	CallByName(Player, TEXT("PlayMediaByNet"), &Parms);
 	Tick(1, 0.0f);
 	Tick(6, 0.25f);
 	ASSERT_EQ(Media->GetTime().GetTicks(), Ticks(1.5));
-	Click(ScreenButtonOf(Embedded));
+	Click(ScreenButtonOf(Player));
 	ASSERT_EQ(Copies().Num(), 1);
 	Tick(1, 0.0f);
 	EXPECT_EQ(Media->GetUrl(), Url);
@@ -179,7 +157,7 @@ TEST_F(ScreenMode, AUrlIsOpenedOnTheCopyAsAUrlAtTheSameTime)
 TEST_F(ScreenMode, ToggleOnTheCopyTakesItOffTheViewportAndLeavesTheMediaPlaying)
 {
 	ShowThePlayer();
-	Click(ScreenButtonOf(Embedded));
+	Click(ScreenButtonOf(Player));
 	ASSERT_EQ(Copies().Num(), 1);
 	UUI_TutoriaSystem* Copy = Copies()[0];
 	Tick(2, 0.25f);
@@ -193,17 +171,17 @@ TEST_F(ScreenMode, ToggleOnTheCopyTakesItOffTheViewportAndLeavesTheMediaPlaying)
 	EXPECT_TRUE(Media->IsPlaying());
 	EXPECT_EQ(Media->GetTime(), Time);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(First));
-	EXPECT_EQ(FPlayerAccess::TypeOf(Embedded), ETutoriaType::Embedded);
+	EXPECT_EQ(FPlayerAccess::TypeOf(Player), ETutoriaType::Embedded);
 }
 
 TEST_F(ScreenMode, EveryToggleOnTheEmbeddedPlayerAddsACopyWhateverTheBoxSays)
 {
 	ShowThePlayer();
-	Click(ScreenButtonOf(Embedded)); // the box goes unchecked
+	Click(ScreenButtonOf(Player)); // the box goes unchecked
 	ASSERT_EQ(Copies().Num(), 1);
 	LookThrough(Copies()[0]);
-	Click(ScreenButtonOf(Embedded)); // and checked again
-	EXPECT_EQ(ScreenButtonOf(Embedded)->GetCheckedState(), ECheckBoxState::Checked);
+	Click(ScreenButtonOf(Player)); // and checked again
+	EXPECT_EQ(ScreenButtonOf(Player)->GetCheckedState(), ECheckBoxState::Checked);
 	const TArray<UUI_TutoriaSystem*> Made = Copies();
 	ASSERT_EQ(Made.Num(), 2);
 	EXPECT_NE(Made[0], Made[1]);
@@ -225,7 +203,7 @@ TEST_F(ScreenMode, ACopyOfABlueprintChildIsOfThatChild)
 	UClass* Child = LoadWidgetClass(TEXT("/Game/Tests/WBP_Wide"));
 	ASSERT_NE(Child, nullptr);
 	ShowThePlayer(Child);
-	Click(ScreenButtonOf(Embedded));
+	Click(ScreenButtonOf(Player));
 	ASSERT_EQ(Copies().Num(), 1);
 	EXPECT_EQ(Copies()[0]->GetClass(), Child);
 }
@@ -233,7 +211,7 @@ TEST_F(ScreenMode, ACopyOfABlueprintChildIsOfThatChild)
 TEST_F(ScreenMode, PlayRequestsGoToTheCopyWhileShownThenBackToThePlayerThatMadeIt)
 {
 	ShowThePlayer();
-	Click(ScreenButtonOf(Embedded));
+	Click(ScreenButtonOf(Player));
 	ASSERT_EQ(Copies().Num(), 1);
 	UUI_TutoriaSystem* Copy = Copies()[0];
 	UUI_TutoriaSlot* Entry = ShowEntry(Lesson, 200);
@@ -246,8 +224,8 @@ TEST_F(ScreenMode, PlayRequestsGoToTheCopyWhileShownThenBackToThePlayerThatMadeI
 
 	Click(ScreenButtonOf(Copy));
 	ASSERT_EQ(Copies().Num(), 0);
-	EXPECT_EQ(SlotPlayRequest.GetUObject(), Embedded) << "the copy hands the requests back as it leaves";
-	ASSERT_TRUE(PlayByName(Embedded, First));
+	EXPECT_EQ(SlotPlayRequest.GetUObject(), Player) << "the copy hands the requests back as it leaves";
+	ASSERT_TRUE(PlayByName(Player, First));
 	Click(PlayButton);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson));
 
@@ -256,7 +234,7 @@ TEST_F(ScreenMode, PlayRequestsGoToTheCopyWhileShownThenBackToThePlayerThatMadeI
 	Copy = nullptr;
 	CollectGarbage(RF_NoFlags);
 	ASSERT_FALSE(Gone.IsValid());
-	ASSERT_TRUE(PlayByName(Embedded, First));
+	ASSERT_TRUE(PlayByName(Player, First));
 	Click(PlayButton);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(Lesson));
 	Tick(1, 0.0f);
@@ -266,10 +244,10 @@ TEST_F(ScreenMode, PlayRequestsGoToTheCopyWhileShownThenBackToThePlayerThatMadeI
 TEST_F(ScreenMode, AnEarlierCopyLeavingDoesNotTakeTheRequestsFromALaterOne)
 {
 	ShowThePlayer();
-	Click(ScreenButtonOf(Embedded));
+	Click(ScreenButtonOf(Player));
 	UUI_TutoriaSystem* FirstCopy = Copies()[0];
 	LookThrough(FirstCopy);
-	Click(ScreenButtonOf(Embedded));
+	Click(ScreenButtonOf(Player));
 	ASSERT_EQ(Copies().Num(), 2);
 	UUI_TutoriaSystem* SecondCopy = Copies()[1];
 	ASSERT_EQ(SlotPlayRequest.GetUObject(), SecondCopy);
@@ -283,10 +261,10 @@ TEST_F(ScreenMode, AnEarlierCopyLeavingDoesNotTakeTheRequestsFromALaterOne)
 TEST_F(ScreenMode, AtTheEndBothInstancesHearItAndTheMediaIsClosedOnce)
 {
 	ShowThePlayer();
-	Click(ScreenButtonOf(Embedded));
+	Click(ScreenButtonOf(Player));
 	ASSERT_EQ(Copies().Num(), 1);
 	UUI_TutoriaSystem* Copy = Copies()[0];
-	EXPECT_TRUE(Media->OnEndReached.Contains(Embedded, TEXT("FinshPlayMovie")));
+	EXPECT_TRUE(Media->OnEndReached.Contains(Player, TEXT("FinshPlayMovie")));
 	EXPECT_TRUE(Media->OnEndReached.Contains(Copy, TEXT("FinshPlayMovie")));
 	Tick(20, 0.25f); // past the three seconds of the first file
 	EXPECT_TRUE(Media->IsClosed());
@@ -300,26 +278,26 @@ TEST_F(ScreenMode, AResolutionChoiceChangesNothing)
 	const FString Url = Media->GetUrl();
 	const FTimespan Time = Media->GetTime();
 	const float Rate = Media->GetRate();
-	Select(Widget<UComboBoxString>(Embedded, TEXT("ComboResolution")), TEXT("1080p"));
+	Select(Widget<UComboBoxString>(Player, TEXT("ComboResolution")), TEXT("1080p"));
 	EXPECT_EQ(Media->GetUrl(), Url);
 	EXPECT_EQ(Media->GetTime(), Time);
 	EXPECT_FLOAT_EQ(Media->GetRate(), Rate);
 	EXPECT_TRUE(Media->IsPlaying());
 	EXPECT_EQ(Copies().Num(), 0);
-	EXPECT_EQ(FPlayerAccess::TypeOf(Embedded), ETutoriaType::Embedded);
+	EXPECT_EQ(FPlayerAccess::TypeOf(Player), ETutoriaType::Embedded);
 }
 
 TEST_F(ScreenMode, AModeOtherThanTheTwoIsStoredAndTheToggleThenDoesNothing)
 {
 	ShowThePlayer();
-	ScreenButtonOf(Embedded)->SetCheckedState(ECheckBoxState::Unchecked);
-	Embedded->SetTutoriaType((ETutoriaType)7);
-	EXPECT_EQ((int32)FPlayerAccess::TypeOf(Embedded), 7);
-	EXPECT_EQ(ScreenButtonOf(Embedded)->GetCheckedState(), ECheckBoxState::Unchecked) << "left alone";
-	Click(ScreenButtonOf(Embedded));
+	ScreenButtonOf(Player)->SetCheckedState(ECheckBoxState::Unchecked);
+	Player->SetTutoriaType((ETutoriaType)7);
+	EXPECT_EQ((int32)FPlayerAccess::TypeOf(Player), 7);
+	EXPECT_EQ(ScreenButtonOf(Player)->GetCheckedState(), ECheckBoxState::Unchecked) << "left alone";
+	Click(ScreenButtonOf(Player));
 	EXPECT_EQ(Copies().Num(), 0);
-	EXPECT_TRUE(Embedded->IsInViewport());
-	EXPECT_EQ(ScreenButtonOf(Embedded)->GetCheckedState(), ECheckBoxState::Checked) << "only the click's own state";
+	EXPECT_TRUE(Player->IsInViewport());
+	EXPECT_EQ(ScreenButtonOf(Player)->GetCheckedState(), ECheckBoxState::Checked) << "only the click's own state";
 }
 
 TEST_F(ScreenMode, WithoutAMediaPlayerTheCopyIsStillMadeInViewportMode)
@@ -328,7 +306,7 @@ TEST_F(ScreenMode, WithoutAMediaPlayerTheCopyIsStillMadeInViewportMode)
 	ShowThePlayer();
 	ASSERT_EQ(Media, nullptr);
 	const int32 Messages = ScreenMessages().Num();
-	Click(ScreenButtonOf(Embedded));
+	Click(ScreenButtonOf(Player));
 	ASSERT_EQ(Copies().Num(), 1);
 	EXPECT_EQ(FPlayerAccess::TypeOf(Copies()[0]), ETutoriaType::Viewport);
 	EXPECT_EQ(MediaPlayerOf(Copies()[0]), nullptr);

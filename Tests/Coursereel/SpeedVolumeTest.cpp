@@ -8,12 +8,14 @@ namespace
 	class SpeedAndVolume : public FCoursereelTest
 	{
 	protected:
-		void ShowThePlayer()
+		void SetUp() override
 		{
+			FCoursereelTest::SetUp();
 			AddMedia(LongMedia("ten-minutes.mp4"), TEXT("ten.mp4"));
-			Player = ShowPlayer();
-			ASSERT_NE(Player, nullptr);
-			Media = MediaPlayerOf(Player);
+		}
+
+		void FindControls() override
+		{
 			Speed = Widget<UComboBoxString>(Player, TEXT("ComboPlaySpeed"));
 			Volume = Widget<USlider>(Player, TEXT("VolumeProgress"));
 			Number = Widget<UTextBlock>(Player, TEXT("VolumeValue"));
@@ -40,8 +42,6 @@ namespace
 			CallByName(Player, TEXT("ChangedVolumeValue"), &Parms);
 		}
 
-		UUI_TutoriaSystem* Player = nullptr;
-		UMediaPlayer* Media = nullptr;
 		UComboBoxString* Speed = nullptr;
 		USlider* Volume = nullptr;
 		UTextBlock* Number = nullptr;

@@ -151,8 +151,6 @@ namespace
 			return Player;
 		}
 
-		static FString FileUrl(const FString& Path) { return TEXT("file://") + Path; }
-
 		FString Lesson;
 	};
 }

@@ -5,7 +5,7 @@
 #include "Engine/World.h"
 #include "Tickable.h"
 #include "TestWidgets.h"
-#include "UMGTestSupport.h"
+#include "EngineFixture.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 // Project files: the .uproject's JSON, the project folder, and the libraries planned from them.
 #include "Host/HostModules.h"
 #include "Host/HostProject.h"
+#include "TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,27 +10,18 @@
 
 namespace
 {
-	/** A folder of its own under /tmp, removed afterwards. */
+	/** A temporary folder of its own, removed afterwards. */
 	class FTempDir
 	{
 	public:
-		FTempDir()
-		{
-			char Template[] = "/tmp/host-project-test-XXXXXX";
-			Path = mkdtemp(Template);
-		}
-		~FTempDir()
-		{
-			std::error_code Error;
-			std::filesystem::remove_all(Path, Error);
-		}
 		void Write(const std::string& Name, const std::string& Text) const
 		{
 			std::filesystem::create_directories(std::filesystem::path(Path + "/" + Name).parent_path());
 			std::ofstream(Path + "/" + Name) << Text;
 		}
 		FString Dir() const { return FString::FromUtf8(Path); }
-		std::string Path;
+		const FTempFolder Folder{"host-project-test"};
+		const std::string Path = Folder.String();
 	};
 
 	const char* const GoodProject = R"({

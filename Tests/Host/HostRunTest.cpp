@@ -4,6 +4,7 @@
 #include "Rendering/SlateImage.h"
 #include "Rendering/ViewportRenderer.h"
 #include "ScenarioCommands.h"
+#include "TempFolder.h"
 #include "WavWriter.h"
 
 #include <filesystem>
@@ -18,21 +19,14 @@ namespace
 	const FString DemoDir = TEXT(COURSEREEL_DEMO_DIR);
 	const FString ProjectsDir = TEXT(COURSEREEL_TEST_PROJECTS_DIR);
 
-	/** A scenario file of its own under /tmp, removed afterwards. */
+	/** A scenario file in a temporary folder of its own, removed afterwards. */
 	class FScenarioFile
 	{
 	public:
-		explicit FScenarioFile(const std::string& Text)
-		{
-			char Template[] = "/tmp/host-run-test-XXXXXX.scn";
-			const int Fd = mkstemps(Template, 4);
-			Path = Template;
-			std::ofstream(Path) << Text;
-			close(Fd);
-		}
-		~FScenarioFile() { std::remove(Path.c_str()); }
+		explicit FScenarioFile(const std::string& Text) { std::ofstream(Path) << Text; }
 		FString Get() const { return FString::FromUtf8(Path); }
-		std::string Path;
+		const FTempFolder Folder{"host-run-test"};
+		const std::string Path = (Folder / "scenario.scn").string();
 	};
 
 	struct FRun
@@ -230,9 +224,8 @@ TEST(HostRun, ExpectSoundHearsTheMixAndTheRunsSoundGoesToAWavFileAtItsOwnPace)
 	                                      "click Hud.Player.VolumeButton\ntick 1s\nexpect sound == 0\n"
 	                                      "click Hud.Player.VolumeButton\ntick 1s\nexpect sound > 0.3\n"
 	                                      "click Hud.Player.PauseButton\ntick 1s\nexpect sound == 0\n");
-	char Folder[] = "/tmp/host-sound-XXXXXX";
-	ASSERT_NE(nullptr, mkdtemp(Folder));
-	const std::string WavPath = std::string(Folder) + "/run.wav";
+	const FTempFolder Folder("host-sound");
+	const std::string WavPath = (Folder / "run.wav").string();
 	FHostRunOptions Options;
 	Options.ProjectDir = DemoDir;
 	Options.Scenarios = {File.Get()};
@@ -260,7 +253,6 @@ TEST(HostRun, ExpectSoundHearsTheMixAndTheRunsSoundGoesToAWavFileAtItsOwnPace)
 	EXPECT_LT(Rms(1.1, 1.9), 0.001f) << "muted";
 	EXPECT_NEAR(Rms(2.1, 2.9), 0.354f, 0.02f) << "playing again";
 	EXPECT_LT(Rms(3.1, 3.9), 0.001f) << "paused";
-	std::filesystem::remove_all(Folder);
 
 	// A file that cannot be written stops the run before anything plays.
 	Options.SoundFile = TEXT("/nonexistent-folder/run.wav");

@@ -2,6 +2,7 @@
 // what changed must stay the trace of everything, the commands must work, and a run under that load
 // must end in order on SIGINT and SIGTERM.
 #include "HostApplication.h"
+#include "TempFolder.h"
 
 #include <chrono>
 #include <cctype>
@@ -33,8 +34,6 @@ namespace
 	public:
 		explicit FBigCourse(int32 NumLessons)
 		{
-			char Template[] = "/tmp/host-scale-test-XXXXXX";
-			Dir = mkdtemp(Template);
 			for (const char* Part : {"TutoriaDemo.uproject", "Config", "Content", "Scenarios"})
 			{
 				fs::copy(DemoDir / Part, Dir / Part, fs::copy_options::recursive);
@@ -58,11 +57,6 @@ namespace
 				}
 			}
 		}
-		~FBigCourse()
-		{
-			std::error_code Ignored;
-			fs::remove_all(Dir, Ignored);
-		}
 
 		/** Writes a scenario into the project and returns its path. */
 		FString Scenario(const std::string& Name, const std::string& Text) const
@@ -74,7 +68,8 @@ namespace
 
 		FString Get() const { return FString::FromUtf8(Dir.string()); }
 
-		fs::path Dir;
+		const FTempFolder Folder{"host-scale-test"};
+		const fs::path Dir = Folder.Path();
 	};
 
 	struct FRun

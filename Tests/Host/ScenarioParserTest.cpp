@@ -1,6 +1,7 @@
 // Scenario lines matched against syntax strings: placeholders, optional groups, alternatives, names
 // and the messages of wrong lines.
 #include "Scenario/ScenarioParser.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -235,13 +236,16 @@ TEST(ScenarioParser, ReadsFilesAndNamesTheOnesItCannot)
 	ASSERT_EQ(1, Errors.Num());
 	EXPECT_TRUE(Errors[0].StartsWith(TEXT("x.scn: ")));
 	Errors.Empty();
-	EXPECT_FALSE(ParseScenarioFile(TEXT("/tmp"), TEXT("tmp"), Syntaxes(), Script, Errors));
+	const FTempFolder Folder("coursereel-scenarios");
+	EXPECT_FALSE(ParseScenarioFile(FString::FromUtf8(Folder.String()), TEXT("folder"), Syntaxes(), Script, Errors))
+	    << "a folder is no scenario file";
 	ASSERT_EQ(1, Errors.Num());
 }
 
 TEST(ScenarioParser, AByteOrderMarkIsNotPartOfTheFirstLine)
 {
-	const std::string Path = "/tmp/coursereel-bom-" + std::to_string(getpid()) + ".scn";
+	const FTempFolder Folder("coursereel-bom");
+	const std::string Path = (Folder / "bom.scn").string();
 	std::ofstream(Path, std::ios::binary) << "\xEF\xBB\xBFtick 1s\n";
 	FScenarioScript Script;
 	TArray<FString> Errors;
@@ -249,5 +253,4 @@ TEST(ScenarioParser, AByteOrderMarkIsNotPartOfTheFirstLine)
 	    << (Errors.Num() ? Errors[0].ToUtf8() : std::string());
 	ASSERT_EQ(1, Script.Lines.Num());
 	EXPECT_EQ(FString(TEXT("tick 1s")), Script.Lines[0].Text);
-	std::remove(Path.c_str());
 }

@@ -125,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(TestMedia, FMediaPlayerOpenTest,
         FPlayerOpenCase{"damaged-light.mp4", 3.0, true}),
     [](const ::testing::TestParamInfo<FPlayerOpenCase>& Info) { return NameOf(Info.param.File); });
 
-/** A short 16-bit mono WAV file whose header declares SampleRate, in the temporary folder. */
+/** A short 16-bit mono WAV file whose header declares SampleRate, in the test's scratch folder. */
 FString WriteWavDeclaring(uint32 SampleRate)
 {
-	const std::string Path = "/tmp/coursereel-rate-" + std::to_string(SampleRate) + ".wav";
+	const std::string Path = FMediaPlayerTest::Scratch() + "/rate-" + std::to_string(SampleRate) + ".wav";
 	const uint32 DataBytes = 2000;
 	auto U32 = [](uint32 Value)
 	{
@@ -144,10 +144,11 @@ FString WriteWavDeclaring(uint32 SampleRate)
 	return FString::FromUtf8(Path);
 }
 
-/** A one-frame YUV4MPEG2 video whose header declares Width x Height, in the temporary folder. */
+/** A one-frame YUV4MPEG2 video whose header declares Width x Height, in the test's scratch folder. */
 FString WriteVideoDeclaring(int32 Width, int32 Height)
 {
-	const std::string Path = "/tmp/coursereel-video-" + std::to_string(Width) + "x" + std::to_string(Height) + ".y4m";
+	const std::string Path =
+	    FMediaPlayerTest::Scratch() + "/video-" + std::to_string(Width) + "x" + std::to_string(Height) + ".y4m";
 	std::ofstream(Path, std::ios::binary)
 	    << "YUV4MPEG2 W" << Width << " H" << Height << " F25:1 Ip A1:1 C420jpeg\nFRAME\n"
 	    << std::string(64, '\x10');
@@ -286,12 +287,9 @@ TEST_F(FMediaPlayerTest, ReportsAFileUrlOfTheFullPathWhateverFormThePathCameIn)
 TEST_F(FMediaPlayerTest, OpensMediaWhosePathHasCharactersBeyondTheBasicPlane)
 {
 	// Made here: a folder and a file named with emoji (surrogate pairs in UTF-16), CJK and accents.
-	const std::filesystem::path Folder =
-	    std::filesystem::temp_directory_path() /
-	    std::filesystem::u8path("coursereel-\xF0\x9F\x8E\xAC-" + std::to_string(getpid()));
+	const FTempFolder Folder("coursereel-\xF0\x9F\x8E\xAC");
 	const std::filesystem::path Copy =
-	    Folder / std::filesystem::u8path("le\xC3\xA7on \xE6\x95\x99\xE7\xA8\x8B \xF0\x9F\x98\x80.mp4");
-	std::filesystem::create_directories(Folder);
+	    Folder.Path() / std::filesystem::u8path("le\xC3\xA7on \xE6\x95\x99\xE7\xA8\x8B \xF0\x9F\x98\x80.mp4");
 	std::filesystem::copy_file(std::filesystem::u8path(MediaPath("av.mp4").ToUtf8()), Copy);
 	const FString Path = FString::FromUtf8(Copy.u8string());
 	ASSERT_TRUE(Path.EndsWith(TEXT("/leçon 教程 😀.mp4"), ESearchCase::CaseSensitive)) << Path.ToUtf8();
@@ -303,8 +301,6 @@ TEST_F(FMediaPlayerTest, OpensMediaWhosePathHasCharactersBeyondTheBasicPlane)
 	EXPECT_NEAR(Player->GetDuration().GetTotalSeconds(), 3.0, 0.1);
 	EXPECT_EQ(Player->GetUrl().GetView(), (TEXT("file://") + Path).GetView());
 	Player->Close();
-	std::error_code Ignored;
-	std::filesystem::remove_all(Folder, Ignored);
 }
 
 TEST_F(FMediaPlayerTest, OpenFileTakesAFileUrlAsARelativePathThatNamesNoFile)
@@ -360,7 +356,7 @@ TEST_F(FMediaPlayerTest, CanPlayUrlsOfNetworkSchemesFFmpegHasAProtocolFor)
 	    {TEXT("http://lessons.example/intro.mp4"), true},
 	    {TEXT("HTTPS://lessons.example/intro.mp4"), true},
 	    {TEXT("rtsp://lessons.example/live"), true},
-	    {TEXT("file:///tmp/intro.mp4"), true},
+	    {TEXT("file:///srv/lessons/intro.mp4"), true},
 	    {TEXT("nosuch://lessons.example/intro.mp4"), false},
 	    {TEXT("pipe://0"), false},
 	    {TEXT("intro.mp4"), false},

@@ -43,9 +43,7 @@ protected:
 	void SetUp() override
 	{
 		FMediaPlayerTest::SetUp();
-		char Folder[] = "/tmp/coursereel-sound-XXXXXX";
-		ASSERT_TRUE(mkdtemp(Folder));
-		WavPath = FString(Folder) / TEXT("heard.wav");
+		WavPath = FString::FromUtf8(Scratch()) / TEXT("heard.wav");
 		// The component's outer stands for the player widget that owns it.
 		Owner = NewObject<UMediaEventRecorder>();
 		Owner->AddToRoot();
@@ -59,8 +57,6 @@ protected:
 		Sink.Close();
 		Component->UnregisterComponent();
 		Owner->RemoveFromRoot();
-		unlink(WavPath.ToUtf8().c_str());
-		rmdir(FPaths::GetPath(WavPath).ToUtf8().c_str());
 		FMediaPlayerTest::TearDown();
 	}
 

@@ -6,8 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <stdlib.h>
 
 namespace
 {
@@ -28,48 +26,6 @@ namespace
 	    ::testing::AddGlobalTestEnvironment(new FMediaTestEnvironment());
 }
 
-FLogCapture::FLogCapture()
-{
-	DeviceId = FLogOutput::AddDevice([this](const FLogLine& Line) { Lines.Add(Line); });
-}
-
-FLogCapture::~FLogCapture()
-{
-	FLogOutput::RemoveDevice(DeviceId);
-}
-
-bool FLogCapture::Has(const char* Category, ELogVerbosity::Type Verbosity, std::initializer_list<FString> Parts) const
-{
-	const FName CategoryName(Category);
-	for (const FLogLine& Line : Lines)
-	{
-		if (Line.Category != CategoryName || Line.Verbosity > Verbosity)
-		{
-			continue;
-		}
-		bool bAll = true;
-		for (const FString& Part : Parts)
-		{
-			bAll &= Line.Message.Contains(Part, ESearchCase::CaseSensitive);
-		}
-		if (bAll)
-		{
-			return true;
-		}
-	}
-	return false;
-}
-
-std::string FLogCapture::Text() const
-{
-	std::ostringstream Out;
-	for (const FLogLine& Line : Lines)
-	{
-		Out << "\n  " << Line.Category.ToString().ToUtf8() << ": " << Line.Message.ToUtf8();
-	}
-	return Out.str();
-}
-
 void TickEngine(float DeltaSeconds, int32 Frames)
 {
 	for (int32 Frame = 0; Frame < Frames; ++Frame)
@@ -83,9 +39,23 @@ FString MediaPath(const char* Name)
 	return FString::FromUtf8(TestMedia(Name));
 }
 
+namespace
+{
+	std::optional<FTempFolder> GScratch;
+}
+
+std::string FMediaPlayerTest::Scratch()
+{
+	if (!GScratch)
+	{
+		GScratch.emplace("coursereel-media");
+	}
+	return GScratch->String();
+}
+
 void FMediaPlayerTest::SetUp()
 {
-	ASSERT_TRUE(TestMediaIsThere());
+	ASSERT_EQ(TestMediaProblem(), "");
 	Player = NewObject<UMediaPlayer>();
 	Player->AddToRoot();
 	Recorder = NewObject<UMediaEventRecorder>();
@@ -105,6 +75,7 @@ void FMediaPlayerTest::TearDown()
 		Recorder->RemoveFromRoot();
 	}
 	CollectGarbage();
+	GScratch.reset();
 }
 
 void FMediaPlayerTest::OpenTestFile(const char* Name)
@@ -118,18 +89,16 @@ void FMediaPlayerTest::OpenTestFile(const char* Name)
 
 void FMediaProjectTest::SetUp()
 {
-	char Folder[] = "/tmp/coursereel-project-XXXXXX";
-	ASSERT_TRUE(mkdtemp(Folder));
-	ProjectDir = Folder;
-	FPaths::SetProjectDir(FString(Folder));
+	Folder.emplace("coursereel-project");
+	ProjectDir = Folder->String();
+	FPaths::SetProjectDir(FString::FromUtf8(ProjectDir));
 }
 
 void FMediaProjectTest::TearDown()
 {
 	FContentLoader::UnloadAllContent();
 	CollectGarbage();
-	std::error_code Ignored;
-	std::filesystem::remove_all(ProjectDir, Ignored);
+	Folder.reset();
 }
 
 void FMediaProjectTest::WriteContent(const std::string& RelativePath, const std::string& Text)

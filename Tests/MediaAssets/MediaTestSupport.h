@@ -4,34 +4,17 @@
 
 #include "CoreMinimal.h"
 #include "Engine/Engine.h"
+#include "LogCapture.h"
 #include "MediaEventRecorder.h"
 #include "MediaPlayer.h"
+#include "TempFolder.h"
 #include "TestMedia.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
-
-/** Collects every log line while it lives. */
-class FLogCapture
-{
-public:
-	FLogCapture();
-	~FLogCapture();
-	FLogCapture(const FLogCapture&) = delete;
-	FLogCapture& operator=(const FLogCapture&) = delete;
-
-	/** A line of Category at Verbosity or worse that contains every one of Parts. */
-	bool Has(const char* Category, ELogVerbosity::Type Verbosity, std::initializer_list<FString> Parts) const;
-	/** Every line, for failure messages. */
-	std::string Text() const;
-
-	TArray<FLogLine> Lines;
-
-private:
-	int32 DeviceId;
-};
 
 /** The engine's frame: tickables (the media players), the world, the viewport. */
 void TickEngine(float DeltaSeconds, int32 Frames = 1);
@@ -49,11 +32,16 @@ protected:
 	/** Opens a test file, ticks the engine once so that it is open, and fails the test when it is not. */
 	void OpenTestFile(const char* Name);
 
+public:
+	/** A folder of the running test's own for the files it makes; removed when the test ends. */
+	static std::string Scratch();
+
+protected:
 	UMediaPlayer* Player = nullptr;
 	UMediaEventRecorder* Recorder = nullptr;
 };
 
-/** A project folder of its own under /tmp, the project directory while the test runs; removed after. */
+/** A temporary project folder of its own, the project directory while the test runs; removed after. */
 class FMediaProjectTest : public ::testing::Test
 {
 protected:
@@ -63,6 +51,7 @@ protected:
 	/** Writes Content/<RelativePath> of the project, making its folders. */
 	void WriteContent(const std::string& RelativePath, const std::string& Text);
 
+	std::optional<FTempFolder> Folder;
 	std::string ProjectDir;
 };
 

@@ -8,7 +8,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "TestLayouts.h"
 #include "TestWidgets.h"
-#include "UMGTestSupport.h"
+#include "EngineFixture.h"
 
 namespace
 {

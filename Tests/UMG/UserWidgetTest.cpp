@@ -12,7 +12,7 @@
 #include "Engine/GameViewportClient.h"
 #include "TestLayouts.h"
 #include "TestWidgets.h"
-#include "UMGTestSupport.h"
+#include "EngineFixture.h"
 
 namespace
 {

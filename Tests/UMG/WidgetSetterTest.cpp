@@ -6,7 +6,7 @@
 #include "Components/Slider.h"
 #include "Components/TextBlock.h"
 #include "TestWidgets.h"
-#include "UMGTestSupport.h"
+#include "EngineFixture.h"
 
 namespace
 {

@@ -1,5 +1,6 @@
 // Walks small trees built in a temporary folder: order, paths, patterns, links and unreadable entries.
 #include "HAL/DirectoryWalker.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -48,10 +50,8 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			const char* TempDir = std::getenv("TMPDIR");
-			std::string Template = std::string(TempDir && *TempDir ? TempDir : "/tmp") + "/walker-test-XXXXXX";
-			ASSERT_NE(mkdtemp(Template.data()), nullptr) << std::strerror(errno);
-			Root = Template;
+			RootFolder.emplace("walker-test");
+			Root = RootFolder->String();
 			// Readable by others too: the unreadable-folder case may run as an unprivileged user.
 			chmod(Root.c_str(), 0755);
 		}
@@ -62,8 +62,7 @@ namespace
 			{
 				chmod(Locked.c_str(), 0755);
 			}
-			std::error_code Ignored;
-			std::filesystem::remove_all(Root, Ignored);
+			RootFolder.reset();
 		}
 
 		std::string At(const std::string& Relative) const { return Root + "/" + Relative; }
@@ -101,6 +100,7 @@ namespace
 			return Paths;
 		}
 
+		std::optional<FTempFolder> RootFolder;
 		std::string Root;
 		std::vector<std::string> LockedFolders;
 	};

@@ -1,6 +1,7 @@
 #include "CoreMinimal.h"
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace
 {
@@ -17,10 +19,8 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			Root = std::filesystem::temp_directory_path() /
-			       ("coursereel-fm-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-			           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-			std::filesystem::remove_all(Root);
+			Folder.emplace("coursereel-fm");
+			Root = Folder->Path();
 			for (const char* File : {"b.uasset", "a.txt", "Sub/Deep/c.uasset", "Sub/d", "Ünï/e.mp4"})
 			{
 				const std::filesystem::path Path = Root / std::filesystem::u8path(File);
@@ -29,8 +29,9 @@ namespace
 			}
 			std::filesystem::create_directory_symlink(Root, Root / "Sub" / "LoopBack");
 		}
-		void TearDown() override { std::filesystem::remove_all(Root); }
+		void TearDown() override { Folder.reset(); }
 		FString RootString() const { return FString::FromUtf8(Root.string()); }
+		std::optional<FTempFolder> Folder;
 		std::filesystem::path Root;
 	};
 }

@@ -7,11 +7,11 @@
 
 TEST(FPaths, ProjectFoldersAreRelativeToTheExecutableAndEndInSlash)
 {
-	FPaths::SetProjectDir(TEXT("/tmp/SomeProject"));
+	FPaths::SetProjectDir(TEXT("/srv/SomeProject"));
 	const FString ContentDir = FPaths::ProjectContentDir();
 	EXPECT_TRUE(FPaths::IsRelative(ContentDir)) << ContentDir.ToUtf8();
 	EXPECT_TRUE(ContentDir.EndsWith(TEXT("/Content/")));
-	EXPECT_EQ(std::u16string(TEXT("/tmp/SomeProject/Content/")),
+	EXPECT_EQ(std::u16string(TEXT("/srv/SomeProject/Content/")),
 	    std::u16string(*FPaths::ConvertRelativePathToFull(ContentDir)));
 }
 

@@ -7,16 +7,19 @@
 #include "Misc/Paths.h"
 #include "UObject/ContentLoader.h"
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace CoursereelTest
 {
 	FString TestMedia(const char* Name)
 	{
-		return FString(COURSEREEL_TEST_MEDIA_DIR) / FString(Name);
+		return FString::FromUtf8(::TestMedia(Name));
+	}
+
+	FString FileUrl(const FString& Path)
+	{
+		return TEXT("file://") + Path;
 	}
 
 	FString LongMedia(const char* Name)
@@ -70,14 +73,10 @@ namespace
 
 // [SECTION] Set-up
 
-void FCoursereelTest::SetUp()
+void FCoursereelTest::PrepareProject()
 {
-	ProcessNewlyLoadedUObjects();
-
-	static std::atomic<int> Counter{0};
-	const std::filesystem::path Dir = std::filesystem::temp_directory_path() /
-	                                  ("coursereel-test-" + std::to_string(getpid()) + "-" + std::to_string(Counter++));
-	std::filesystem::remove_all(Dir);
+	ProjectFolder = Project->GetDir();
+	const std::filesystem::path Dir = ToPath(ProjectFolder);
 	std::filesystem::create_directories(Dir / "Content" / "Tutoria" / "UI");
 	std::filesystem::create_directories(Dir / "Media");
 	for (const char* Name :
@@ -86,29 +85,18 @@ void FCoursereelTest::SetUp()
 		std::filesystem::copy_file(std::filesystem::path(COURSEREEL_CANONICAL_UI_DIR) / Name,
 		    Dir / "Content" / "Tutoria" / "UI" / Name, std::filesystem::copy_options::overwrite_existing);
 	}
-	Root = FString::FromUtf8(Dir.string()) + TEXT("/");
-	Project = Root;
-	FPaths::SetProjectDir(Project);
 	WriteContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), CoursereelTest::DefaultMediaPlayerAsset);
 
 	// Whatever an earlier test bound is gone with its player; start every test unbound.
 	SlotPlayRequest.Unbind();
-	Engine = UEngine::CreateGlobalEngine();
-	World = Engine->GetGameWorld();
-	FSlateApplication::Get().Reset();
 }
 
 void FCoursereelTest::TearDown()
 {
-	FSlateApplication::Get().Reset();
-	UEngine::DestroyGlobalEngine();
-	FContentLoader::UnloadAllContent();
-	CollectGarbage(RF_NoFlags);
+	FEngineTest::TearDown();
 	SlotPlayRequest.Unbind();
-	Engine = nullptr;
-	World = nullptr;
-	std::error_code Ignored;
-	std::filesystem::remove_all(ToPath(Root), Ignored);
+	Player = nullptr;
+	Media = nullptr;
 }
 
 // [SECTION] The project
@@ -120,14 +108,14 @@ FString FCoursereelTest::WriteContent(const FString& RelativePath, const std::st
 
 FString FCoursereelTest::WriteProjectFile(const FString& RelativePath, const std::string& Text)
 {
-	const std::filesystem::path Path = ToPath(Project) / RelativePath.ToUtf8();
+	const std::filesystem::path Path = ToPath(ProjectFolder) / RelativePath.ToUtf8();
 	WriteFile(Path, Text);
 	return FString::FromUtf8(Path.string());
 }
 
 void FCoursereelTest::RemoveContent(const FString& RelativePath)
 {
-	std::filesystem::remove(ToPath(Project) / "Content" / RelativePath.ToUtf8());
+	std::filesystem::remove(ToPath(ProjectFolder) / "Content" / RelativePath.ToUtf8());
 }
 
 FString FCoursereelTest::AddMedia(const FString& SourcePath, const FString& RelativePath)
@@ -137,7 +125,7 @@ FString FCoursereelTest::AddMedia(const FString& SourcePath, const FString& Rela
 
 FString FCoursereelTest::CopyIntoProject(const FString& SourcePath, const FString& RelativePath)
 {
-	const std::filesystem::path Path = ToPath(Project) / RelativePath.ToUtf8();
+	const std::filesystem::path Path = ToPath(ProjectFolder) / RelativePath.ToUtf8();
 	std::filesystem::create_directories(Path.parent_path());
 	std::filesystem::copy_file(ToPath(SourcePath), Path, std::filesystem::copy_options::overwrite_existing);
 	return FString::FromUtf8(Path.string());
@@ -145,25 +133,25 @@ FString FCoursereelTest::CopyIntoProject(const FString& SourcePath, const FStrin
 
 void FCoursereelTest::MakeProjectFolder(const FString& RelativePath)
 {
-	std::filesystem::create_directories(ToPath(Project) / RelativePath.ToUtf8());
+	std::filesystem::create_directories(ToPath(ProjectFolder) / RelativePath.ToUtf8());
 }
 
 void FCoursereelTest::RemoveProjectFolder(const FString& RelativePath)
 {
-	std::filesystem::remove_all(ToPath(Project) / RelativePath.ToUtf8());
+	std::filesystem::remove_all(ToPath(ProjectFolder) / RelativePath.ToUtf8());
 }
 
 void FCoursereelTest::RelocateProject(const FString& RelativeFolder)
 {
-	const std::filesystem::path From = ToPath(Project);
+	const std::filesystem::path From = ToPath(ProjectFolder);
 	const std::filesystem::path To = From / RelativeFolder.ToUtf8();
 	std::filesystem::create_directories(To);
 	for (const char* Folder : {"Content", "Media"})
 	{
 		std::filesystem::rename(From / Folder, To / Folder);
 	}
-	Project = FString::FromUtf8(To.string()) + TEXT("/");
-	FPaths::SetProjectDir(Project);
+	ProjectFolder = FString::FromUtf8(To.string()) + TEXT("/");
+	FPaths::SetProjectDir(ProjectFolder);
 }
 
 // [SECTION] Widgets
@@ -217,14 +205,30 @@ UMediaPlayer* FCoursereelTest::LoadDefaultMediaPlayer()
 	    StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaPlayer_BP")));
 }
 
+void FCoursereelTest::ShowThePlayer(UClass* Class)
+{
+	Player = ShowPlayer(Class);
+	ASSERT_NE(Player, nullptr);
+	Media = MediaPlayerOf(Player);
+	FindControls();
+}
+
+bool FCoursereelTest::PlayByName(UUI_TutoriaSystem* Target, const FString& Path)
+{
+	struct
+	{
+		FString InPath;
+		bool ReturnValue;
+	} Parms{Path, false};
+	CoursereelTest::CallByName(Target, TEXT("Play"), &Parms);
+	return Parms.ReturnValue;
+}
+
 // [SECTION] Frames and the screen
 
 void FCoursereelTest::Tick(int32 Frames, float DeltaSeconds)
 {
-	for (int32 Frame = 0; Frame < Frames; ++Frame)
-	{
-		GEngine->Tick(DeltaSeconds);
-	}
+	TickFrames(Frames, DeltaSeconds);
 }
 
 TArray<FScreenMessageString> FCoursereelTest::ScreenMessages() const

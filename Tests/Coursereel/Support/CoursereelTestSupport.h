@@ -15,6 +15,7 @@
 #include "Components/TextBlock.h"
 #include "Core/UI_TutoriaBase.h"
 #include "Engine/Engine.h"
+#include "EngineFixture.h"
 #include "MediaPlayer.h"
 #include "MediaSoundComponent.h"
 #include "Tutoria/UI_TutoriaList.h"
@@ -28,6 +29,8 @@ namespace CoursereelTest
 {
 	/** A file made by Tools/make-test-media.sh. */
 	FString TestMedia(const char* Name);
+	/** The URL a player reports for a file it opened by path. */
+	FString FileUrl(const FString& Path);
 	/** A file made by Tests/Coursereel/make-long-media.sh (ten-minutes.mp4, day.mp4). */
 	FString LongMedia(const char* Name);
 
@@ -106,16 +109,17 @@ namespace CoursereelTest
  * Content holds the three canonical widget blueprints under Tutoria/UI and a media player asset at
  * Tutoria/Media/MediaPlayer_BP, and whose Media folder starts empty. Everything is collected afterwards.
  */
-class FCoursereelTest : public ::testing::Test
+class FCoursereelTest : public FEngineTest
 {
 protected:
-	void SetUp() override;
+	/** Puts the canonical blueprints and the media player asset in the project before the engine starts. */
+	void PrepareProject() override;
 	void TearDown() override;
 
 	// [SECTION] The project
 
 	/** The project folder, ending in "/". */
-	const FString& ProjectDir() const { return Project; }
+	const FString& ProjectDir() const { return ProjectFolder; }
 	/** Writes Text to Content/RelativePath, making folders as needed; returns the file's full path. */
 	FString WriteContent(const FString& RelativePath, const std::string& Text);
 	/** Writes Text to RelativePath inside the project folder. */
@@ -147,6 +151,14 @@ protected:
 	UUI_TutoriaSlot* ShowEntry(const FString& Path, int32 ZOrder = 10);
 	/** The shared media player asset at the default path. */
 	UMediaPlayer* LoadDefaultMediaPlayer();
+	/** ShowPlayer into Player and its media player into Media (null without one), then FindControls; fails the
+	 * test when no player shows. */
+	void ShowThePlayer(UClass* Class = nullptr);
+	/** Where a suite looks up the widgets it works, once ShowThePlayer has shown the player. */
+	virtual void FindControls() {}
+	/** Calls Play on Target (or Player) by name, as the play list's entries do; returns what it returned. */
+	bool PlayByName(UUI_TutoriaSystem* Target, const FString& Path);
+	bool PlayByName(const FString& Path) { return PlayByName(Player, Path); }
 
 	// [SECTION] Frames and the screen
 
@@ -167,10 +179,10 @@ protected:
 	void Select(UComboBoxString* Combo, const FString& Option);
 	void MovePointer(const FVector2D& ScreenPosition);
 
-	UEngine* Engine = nullptr;
-	UWorld* World = nullptr;
+	/** What ShowThePlayer showed. */
+	UUI_TutoriaSystem* Player = nullptr;
+	UMediaPlayer* Media = nullptr;
 
 private:
-	FString Root;
-	FString Project;
+	FString ProjectFolder;
 };

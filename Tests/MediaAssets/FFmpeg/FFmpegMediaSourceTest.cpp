@@ -3,6 +3,7 @@
 
 #include "FFmpegMediaSource.h"
 #include "SilentServer.h"
+#include "TempFolder.h"
 #include "TestMedia.h"
 #include "WavWriter.h"
 
@@ -93,7 +94,7 @@ namespace
 	class FFFmpegMediaTest : public ::testing::Test
 	{
 	protected:
-		void SetUp() override { ASSERT_TRUE(TestMediaIsThere()); }
+		void SetUp() override { ASSERT_EQ(TestMediaProblem(), ""); }
 	};
 }
 
@@ -123,7 +124,7 @@ void PrintTo(const FProbeCase& Case, std::ostream* Out)
 class FFFmpegProbeTest : public ::testing::TestWithParam<FProbeCase>
 {
 protected:
-	void SetUp() override { ASSERT_TRUE(TestMediaIsThere()); }
+	void SetUp() override { ASSERT_EQ(TestMediaProblem(), ""); }
 };
 
 TEST_P(FFFmpegProbeTest, ReportsStreamsAndTimes)
@@ -189,7 +190,7 @@ void PrintTo(const FRefusedCase& Case, std::ostream* Out)
 class FFFmpegRefusedTest : public ::testing::TestWithParam<FRefusedCase>
 {
 protected:
-	void SetUp() override { ASSERT_TRUE(TestMediaIsThere()); }
+	void SetUp() override { ASSERT_EQ(TestMediaProblem(), ""); }
 };
 
 TEST_P(FFFmpegRefusedTest, FailsWithTheReasonAndWhere)
@@ -221,9 +222,8 @@ INSTANTIATE_TEST_SUITE_P(BadInput, FFFmpegRefusedTest,
 
 TEST_F(FFFmpegMediaTest, RefusesAFifoWithoutBlocking)
 {
-	char Folder[] = "/tmp/coursereel-fifo-XXXXXX";
-	ASSERT_TRUE(mkdtemp(Folder));
-	const std::string Path = std::string(Folder) + "/lesson.mp4";
+	const FTempFolder Folder("coursereel-fifo");
+	const std::string Path = (Folder / "lesson.mp4").string();
 	ASSERT_EQ(mkfifo(Path.c_str(), 0600), 0);
 
 	std::future<std::string> Pending = std::async(std::launch::async,
@@ -242,8 +242,6 @@ TEST_F(FFFmpegMediaTest, RefusesAFifoWithoutBlocking)
 	}
 	const std::string Error = Pending.get();
 	EXPECT_NE(Error.find("it is a FIFO"), std::string::npos) << Error;
-	unlink(Path.c_str());
-	rmdir(Folder);
 }
 
 TEST_F(FFFmpegMediaTest, GivesUpOnAServerThatNeverAnswers)
@@ -269,8 +267,8 @@ TEST(FFmpegMediaSource, KnowsWhichUrlsItHasAProtocolFor)
 	    {"http://example.invalid/lesson.mp4", true},
 	    {"HTTPS://example.invalid/lesson.mp4", true},
 	    {"rtsp://example.invalid/live", true},
-	    {"file:///tmp/lesson.mp4", true},
-	    {"/tmp/lesson.mp4", true},
+	    {"file:///srv/lessons/lesson.mp4", true},
+	    {"/srv/lessons/lesson.mp4", true},
 	    {"nosuch://example.invalid/lesson.mp4", false},
 	    {"pipe://0", false},
 	    {"fd://0", false},
@@ -304,7 +302,7 @@ TEST_F(FFFmpegMediaTest, HandsFFmpegMessagesToTheLogSink)
 class FFFmpegToneTest : public ::testing::TestWithParam<const char*>
 {
 protected:
-	void SetUp() override { ASSERT_TRUE(TestMediaIsThere()); }
+	void SetUp() override { ASSERT_EQ(TestMediaProblem(), ""); }
 };
 
 TEST_P(FFFmpegToneTest, ReadsTheToneLoudOnBothChannelsAtItsPitch)
@@ -425,7 +423,7 @@ void PrintTo(const FSilenceCase& Case, std::ostream* Out)
 class FFFmpegSilenceTest : public ::testing::TestWithParam<FSilenceCase>
 {
 protected:
-	void SetUp() override { ASSERT_TRUE(TestMediaIsThere()); }
+	void SetUp() override { ASSERT_EQ(TestMediaProblem(), ""); }
 };
 
 TEST_P(FFFmpegSilenceTest, FillsTheSpanWithZeros)
@@ -659,7 +657,7 @@ void PrintTo(const FDamagedCase& Case, std::ostream* Out)
 class FFFmpegDamagedTest : public ::testing::TestWithParam<FDamagedCase>
 {
 protected:
-	void SetUp() override { ASSERT_TRUE(TestMediaIsThere()); }
+	void SetUp() override { ASSERT_EQ(TestMediaProblem(), ""); }
 };
 
 TEST_P(FFFmpegDamagedTest, DecodesWhatSurvivesWithoutCrashing)

@@ -2,6 +2,7 @@
 // a larger size covers more; a font that does not load is refused and the old one kept.
 #include "Rendering/SlateFontRenderer.h"
 #include "Rendering/SlateImage.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -168,11 +169,11 @@ TEST_F(SlateFontRenderer, AFontThatDoesNotLoadIsRefusedAndTheOldOneKept)
 {
 	FSlateFontRenderer& Font = FSlateFontRenderer::Get();
 	const FVector2D Before = Font.MeasureText(TEXT("Volume"), 16);
-	const std::string NotAFont = "/tmp/coursereel-not-a-font.ttf";
+	const FTempFolder Folder("coursereel-font");
+	const std::string NotAFont = (Folder / "not-a-font.ttf").string();
 	std::ofstream(NotAFont) << "not a font";
-	EXPECT_FALSE(Font.SetFontFile(TEXT("/tmp/coursereel-no-such-font.ttf")));
+	EXPECT_FALSE(Font.SetFontFile(FString::FromUtf8((Folder / "no-such-font.ttf").string())));
 	EXPECT_FALSE(Font.SetFontFile(FString::FromUtf8(NotAFont)));
-	std::remove(NotAFont.c_str());
 	EXPECT_TRUE(Font.IsAvailable());
 	EXPECT_EQ(Font.MeasureText(TEXT("Volume"), 16), Before);
 }

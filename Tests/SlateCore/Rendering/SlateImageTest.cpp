@@ -3,7 +3,9 @@
 #include "Rendering/SlateImage.h"
 #include "Rendering/SlateImageFileCache.h"
 
+#include "LogCapture.h"
 #include "Logging/LogMacros.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,29 +25,17 @@ namespace
 {
 	const FColor Background(10, 20, 30, 255);
 
-	/** A folder under /tmp, removed with the object. */
+	/** A temporary folder of the test's own, removed with the object. */
 	class FTempDir
 	{
 	public:
-		FTempDir()
-		{
-			char Template[] = "/tmp/coursereel-slateimage-XXXXXX";
-			Path = mkdtemp(Template) ? Template : "";
-		}
-		~FTempDir()
-		{
-			if (!Path.empty())
-			{
-				std::error_code Ignored;
-				std::filesystem::remove_all(Path, Ignored);
-			}
-		}
-		FString File(const char* Name) const { return FString::FromUtf8(Path + "/" + Name); }
+		FString File(const char* Name) const { return FString::FromUtf8((Folder / Name).string()); }
 		void Write(const char* Name, const std::string& Bytes) const
 		{
-			std::ofstream(Path + "/" + Name, std::ios::binary) << Bytes;
+			std::ofstream(Folder / Name, std::ios::binary) << Bytes;
 		}
-		std::string Path;
+		FTempFolder Folder{"coursereel-slateimage"};
+		const std::string Path = Folder.String();
 	};
 
 	/** Every pixel that differs from Background, as a bounding rectangle (empty when none does). */
@@ -542,13 +532,13 @@ TEST(SlateImageFileCache, DecodesAFileOnceAndLogsABadOneOnce)
 	EXPECT_EQ(First->GetPixel(2, 1), FColor(9, 8, 7, 255));
 	EXPECT_EQ(Cache.Find(Dir.File("pic.png")), First);
 
-	TArray<FString> Logged;
-	const int32 Device = FLogOutput::AddDevice([&Logged](const FLogLine& Line) { Logged.Add(Line.Message); });
-	EXPECT_EQ(Cache.Find(Dir.File("bad.png")), nullptr);
-	EXPECT_EQ(Cache.Find(Dir.File("bad.png")), nullptr);
-	FLogOutput::RemoveDevice(Device);
-	ASSERT_EQ(Logged.Num(), 1);
-	EXPECT_TRUE(Logged[0].Contains(Dir.File("bad.png"))) << Logged[0].ToUtf8();
+	{
+		FLogCapture Log;
+		EXPECT_EQ(Cache.Find(Dir.File("bad.png")), nullptr);
+		EXPECT_EQ(Cache.Find(Dir.File("bad.png")), nullptr);
+		ASSERT_EQ(Log.Lines.Num(), 1) << Log.Text();
+		EXPECT_TRUE(Log.Lines[0].Message.Contains(Dir.File("bad.png"))) << Log.Text();
+	}
 
 	// A file fixed on disc is read again once the cache is emptied.
 	ASSERT_TRUE(FSlateImage(1, 1, FColor(1, 1, 1, 255)).SavePng(Dir.File("bad.png"), Error));

@@ -7,7 +7,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "Rendering/SlateImage.h"
 #include "Rendering/ViewportRenderer.h"
-#include "UMGTestSupport.h"
+#include "EngineFixture.h"
 
 namespace
 {

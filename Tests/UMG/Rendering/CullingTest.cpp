@@ -10,7 +10,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "Rendering/ViewportRenderer.h"
 #include "TestWidgets.h"
-#include "UMGTestSupport.h"
+#include "EngineFixture.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "Rendering/SlateFontRenderer.h"
 #include "Rendering/SlateImage.h"
 #include "Rendering/ViewportRenderer.h"
-#include "UMGTestSupport.h"
+#include "EngineFixture.h"
 
 #include <functional>
 

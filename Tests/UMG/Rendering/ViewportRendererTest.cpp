@@ -16,7 +16,7 @@
 #include "Rendering/SlateImage.h"
 #include "Rendering/SlateImageFileCache.h"
 #include "Rendering/ViewportRenderer.h"
-#include "UMGTestSupport.h"
+#include "EngineFixture.h"
 
 #include <functional>
 
@@ -484,11 +484,11 @@ TEST_F(ViewportRenderer, AnImageDrawsThePictureFileItsBrushNamesAndNothingForABa
 	Render();
 	EXPECT_EQ(Image.GetPixel(15, 20), Black) << "a picture that does not load draws nothing";
 	int32 Lines = 0;
-	for (const FString& Line : Log.Lines)
+	for (const FLogLine& Line : Log.Lines)
 	{
-		Lines += Line.Contains(TEXT("Content/UI/Missing.png")) ? 1 : 0;
+		Lines += Line.Message.Contains(TEXT("Content/UI/Missing.png")) ? 1 : 0;
 	}
-	EXPECT_EQ(Lines, 1) << "logged once, naming the file:\n" << Log.Joined().ToUtf8();
+	EXPECT_EQ(Lines, 1) << "logged once, naming the file:\n" << Log.Text();
 	FSlateImageFileCache::Get().Empty();
 }
 

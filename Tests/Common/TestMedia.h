@@ -1,7 +1,5 @@
-// Where the tests find the media that Tools/make-test-media.sh makes.
+// Where the tests and the benchmarks find the media that Tools/make-test-media.sh makes (the TestMedia target).
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
@@ -28,15 +26,14 @@ inline std::string TestMedia(const std::string& Name)
 	return TestMediaDir() + "/" + Name;
 }
 
-/** Fails the test, saying how to make the media, when it is not there. */
-inline ::testing::AssertionResult TestMediaIsThere()
+/** "" when the media is there; else where it is missing and how to make it. */
+inline std::string TestMediaProblem()
 {
 	struct stat Status;
-	const std::string Probe = TestMedia("av.mp4");
-	if (stat(Probe.c_str(), &Status) == 0)
+	if (stat(TestMedia("av.mp4").c_str(), &Status) == 0)
 	{
-		return ::testing::AssertionSuccess();
+		return {};
 	}
-	return ::testing::AssertionFailure() << "no test media at '" << TestMediaDir()
-	                                     << "': run Tools/make-test-media.sh DIR and set COURSEREEL_TEST_MEDIA=DIR";
+	return "no test media at '" + TestMediaDir() +
+	       "': run Tools/make-test-media.sh DIR and set COURSEREEL_TEST_MEDIA=DIR";
 }

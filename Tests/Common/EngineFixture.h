@@ -1,42 +1,32 @@
-// Shared fixtures of the Engine, SlateCore and UMG tests: a started game, a temporary project with
-// content files, and a capture of the log.
+// The engine started and stopped around a test: a game (GEngine with its world and viewport) in a temporary
+// project with content files. Every suite that runs the engine per test builds on FEngineTest.
 #pragma once
 
 #include "CoreMinimal.h"
 #include "CoreUObject.h"
 #include "Engine/Engine.h"
+#include "LogCapture.h"
+#include "TempFolder.h"
+#include "TestMedia.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
 /** Builds the classes every linked module registered; safe to call from every test. */
 void EnsureObjectSystemReady();
 
-/** Collects log lines while it lives. */
-class FLogCapture
-{
-public:
-	FLogCapture();
-	~FLogCapture();
-	/** True when one captured line holds every one of the given pieces. */
-	bool HasLineWithAll(std::initializer_list<FString> Pieces) const;
-	FString Joined() const;
-	TArray<FString> Lines;
-
-private:
-	int32 DeviceId;
-};
-
-/** A project folder under /tmp with a Content folder; it becomes FPaths::ProjectDir() while it lives. */
+/** A temporary project folder with a Content folder; it becomes FPaths::ProjectDir() while it lives. */
 class FTempProject
 {
 public:
 	FTempProject();
-	~FTempProject();
 	/** Writes Text to Content/<RelativePath> (folders made as needed) and returns the file's path. */
 	FString WriteContent(const FString& RelativePath, const std::string& Text);
+	/** The project folder, ending in "/". */
 	const FString& GetDir() const { return Dir; }
 
 private:
+	FTempFolder Folder;
 	FString Dir;
 };
 
@@ -46,6 +36,8 @@ class FEngineTest : public ::testing::Test
 protected:
 	void SetUp() override;
 	void TearDown() override;
+	/** Runs after the project is made and before the engine starts: what the engine must find in the project. */
+	virtual void PrepareProject() {}
 	/** Advances the engine by Frames frames of DeltaSeconds each. */
 	void TickFrames(int32 Frames, float DeltaSeconds = 1.0f / 60.0f);
 
