@@ -3,9 +3,7 @@
 #include "HeaderToolApp.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace HeaderToolTest
@@ -15,21 +13,6 @@ namespace HeaderToolTest
 	fs::path GetTestDir()
 	{
 		return fs::path(HEADERTOOL_TEST_DIR);
-	}
-
-	FScratchDir::FScratchDir()
-	{
-		static std::atomic<int> Counter{0};
-		std::random_device Device;
-		Root = fs::temp_directory_path() /
-		       ("headertool-test-" + std::to_string(Device()) + "-" + std::to_string(Counter++));
-		fs::create_directories(Root);
-	}
-
-	FScratchDir::~FScratchDir()
-	{
-		std::error_code Error;
-		fs::remove_all(Root, Error);
 	}
 
 	std::string ReadText(const fs::path& Path)

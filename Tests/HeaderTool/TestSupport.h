@@ -1,6 +1,8 @@
 // Helpers of the HeaderTool tests: scratch folders, files, running the tool in-process, line diffs.
 #pragma once
 
+#include "TempFolder.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,15 +14,10 @@ namespace HeaderToolTest
 	std::filesystem::path GetTestDir();
 
 	/** A fresh folder under the system's temporary folder, removed with the object. */
-	class FScratchDir
+	class FScratchDir : public FTempFolder
 	{
 	public:
-		FScratchDir();
-		~FScratchDir();
-		const std::filesystem::path& Path() const { return Root; }
-
-	private:
-		std::filesystem::path Root;
+		FScratchDir() : FTempFolder("headertool-test") {}
 	};
 
 	std::string ReadText(const std::filesystem::path& Path);
