@@ -476,7 +476,8 @@ TEST_F(FFFmpegMediaTest, WritesTheDecodedToneToAWavFileAtItsLevel)
 {
 	std::unique_ptr<FFFmpegMediaSource> Source = OpenMedia("av.mp4");
 	ASSERT_TRUE(Source);
-	const std::string Path = ::testing::TempDir() + "coursereel-tone.wav";
+	const FTempFolder Folder("coursereel-tone");
+	const std::string Path = (Folder / "tone.wav").string();
 	std::string Error;
 	{
 		FWavWriter Writer;

@@ -1,5 +1,6 @@
 // WAV writing and reading back.
 
+#include "TempFolder.h"
 #include "WavWriter.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,11 @@
 
 namespace
 {
+	// One folder of this run's own, so that runs side by side never write the same file; it goes when the run ends.
 	std::string TempPath(const std::string& Name)
 	{
-		return ::testing::TempDir() + "coursereel-" + Name;
+		static const FTempFolder Folder("coursereel-wav");
+		return (Folder / Name).string();
 	}
 
 	void WriteBytes(const std::string& Path, const std::vector<uint8_t>& Bytes)
