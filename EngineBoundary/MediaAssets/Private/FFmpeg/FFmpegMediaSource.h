@@ -125,6 +125,8 @@ private:
 	void SeekAudio(int64_t ToSampleIndex);
 
 	bool OpenVideo();
+	/** Decodes on until the frame after the one shown starts later than TimeTicks, or the video ends. */
+	void DecodeVideoUntil(int64_t TimeTicks);
 	bool DecodeNextVideoFrame();
 	void SeekVideo(int64_t TimeTicks);
 
