@@ -357,23 +357,12 @@ FString FormatScenarioValue(const FScenarioValue& Value)
 
 // [SECTION] Comparing
 
-bool CompareScenarioValue(const FScenarioValue& Actual, EScenarioOp Op, const FScenarioLiteral& Expected,
-    double FramesPerSecond, bool& bOutHolds, FString& OutError)
+namespace
 {
-	bOutHolds = false;
-	const FProperty* Property = Actual.Property;
-
-	// An object, reached as a whole or through an object property.
-	const UObject* Object = Actual.Object;
-	const bool bObject = !Property || CastField<FObjectProperty>(Property) || CastField<FWeakObjectProperty>(Property);
-	if (bObject)
+	/** An object, reached as a whole or through an object property, equals null, its name or its path. */
+	bool CompareObject(
+	    const UObject* Object, EScenarioOp Op, const FScenarioLiteral& Expected, bool& bOutHolds, FString& OutError)
 	{
-		if (Property)
-		{
-			Object = CastField<FObjectProperty>(Property)
-			             ? CastField<FObjectProperty>(Property)->GetObjectPropertyValue(Actual.Data)
-			             : CastField<FWeakObjectProperty>(Property)->GetObjectPropertyValue(Actual.Data);
-		}
 		if (!OnlyEquality(Op, TEXT("objects"), OutError))
 		{
 			return false;
@@ -385,7 +374,6 @@ bool CompareScenarioValue(const FScenarioValue& Actual, EScenarioOp Op, const FS
 		}
 		else if (Expected.Kind == EScenarioLiteralKind::String)
 		{
-			// An object equals its name or its path.
 			bEqual = Object && (Object->GetName().Equals(Expected.Text, ESearchCase::CaseSensitive) ||
 			                       Object->GetPathName().Equals(Expected.Text, ESearchCase::CaseSensitive));
 		}
@@ -399,7 +387,8 @@ bool CompareScenarioValue(const FScenarioValue& Actual, EScenarioOp Op, const FS
 		return true;
 	}
 
-	if (CastField<FBoolProperty>(Property))
+	bool CompareBool(const FScenarioValue& Actual, EScenarioOp Op, const FScenarioLiteral& Expected, bool& bOutHolds,
+	    FString& OutError)
 	{
 		if (Expected.Kind != EScenarioLiteralKind::Bool)
 		{
@@ -410,12 +399,14 @@ bool CompareScenarioValue(const FScenarioValue& Actual, EScenarioOp Op, const FS
 		{
 			return false;
 		}
-		const bool bValue = CastField<FBoolProperty>(Property)->GetPropertyValue(Actual.Data);
+		const bool bValue = CastField<FBoolProperty>(Actual.Property)->GetPropertyValue(Actual.Data);
 		bOutHolds = Order(bValue, Expected.bBool, Op);
 		return true;
 	}
 
-	if (UEnum* Enum = EnumOf(Property))
+	/** An enumerator by its name; a wrong one is listed against the enum's values. */
+	bool CompareEnumerator(const UEnum* Enum, const FScenarioValue& Actual, EScenarioOp Op,
+	    const FScenarioLiteral& Expected, bool& bOutHolds, FString& OutError)
 	{
 		if (!OnlyEquality(Op, TEXT("enumerators"), OutError))
 		{
@@ -441,12 +432,15 @@ bool CompareScenarioValue(const FScenarioValue& Actual, EScenarioOp Op, const FS
 			    FString::Printf(TEXT("%s is not a value of %s (%s)"), *Expected.Source, *Enum->GetName(), *Names);
 			return false;
 		}
-		bOutHolds = Order(EnumValueOf(Property, Actual.Data), Wanted, Op);
+		bOutHolds = Order(EnumValueOf(Actual.Property, Actual.Data), Wanted, Op);
 		return true;
 	}
 
-	if (IsIntegerProperty(Property) || IsFloatProperty(Property))
+	/** Integers and floats with a number; floats with a time too, as seconds. */
+	bool CompareNumber(const FScenarioValue& Actual, EScenarioOp Op, const FScenarioLiteral& Expected,
+	    double FramesPerSecond, bool& bOutHolds, FString& OutError)
 	{
+		const FProperty* Property = Actual.Property;
 		double Wanted = 0.0;
 		if (Expected.Kind == EScenarioLiteralKind::Number)
 		{
@@ -477,7 +471,9 @@ bool CompareScenarioValue(const FScenarioValue& Actual, EScenarioOp Op, const FS
 		return true;
 	}
 
-	if (IsTimespanProperty(Property))
+	/** Time spans in ticks; ~= within one frame. */
+	bool CompareTimespan(const FScenarioValue& Actual, EScenarioOp Op, const FScenarioLiteral& Expected,
+	    double FramesPerSecond, bool& bOutHolds, FString& OutError)
 	{
 		int64 Wanted = 0;
 		if (!LiteralToTicks(Expected, FramesPerSecond, Wanted, OutError))
@@ -495,7 +491,9 @@ bool CompareScenarioValue(const FScenarioValue& Actual, EScenarioOp Op, const FS
 		return true;
 	}
 
-	if (IsTextLikeProperty(Property))
+	/** Strings, names and texts as their exported text. */
+	bool CompareText(const FScenarioValue& Actual, EScenarioOp Op, const FScenarioLiteral& Expected, bool& bOutHolds,
+	    FString& OutError)
 	{
 		if (Expected.Kind != EScenarioLiteralKind::String)
 		{
@@ -507,32 +505,77 @@ bool CompareScenarioValue(const FScenarioValue& Actual, EScenarioOp Op, const FS
 			OutError = TEXT("~= compares numbers and times, not text");
 			return false;
 		}
-		const FString Value = Property->ExportText(Actual.Data);
+		const FString Value = Actual.Property->ExportText(Actual.Data);
 		bOutHolds = Order(Value.GetView(), Expected.Text.GetView(), Op);
 		return true;
 	}
 
-	// Structs and arrays: the literal as a value of the same type, compared whole.
-	if (!OnlyEquality(Op, *Property->GetCPPType(), OutError))
+	/** Structs and arrays: the literal as a value of the same type, compared whole. */
+	bool CompareWhole(const FScenarioValue& Actual, EScenarioOp Op, const FScenarioLiteral& Expected,
+	    double FramesPerSecond, bool& bOutHolds, FString& OutError)
 	{
-		return false;
+		const FProperty* Property = Actual.Property;
+		if (!OnlyEquality(Op, *Property->GetCPPType(), OutError))
+		{
+			return false;
+		}
+		TArray<uint8> Memory;
+		Memory.SetNumZeroed(FMath::Max<int32>(Property->GetSize(), 1));
+		Property->InitializeValue(Memory.GetData());
+		FString Error;
+		const bool bImported = ImportScenarioLiteral(Property, Memory.GetData(), Expected, FramesPerSecond, Error);
+		bool bEqual = false;
+		if (bImported)
+		{
+			bEqual = Property->Identical(Actual.Data, Memory.GetData());
+		}
+		Property->DestroyValue(Memory.GetData());
+		if (!bImported)
+		{
+			OutError = Error;
+			return false;
+		}
+		bOutHolds = Op == EScenarioOp::Equal ? bEqual : !bEqual;
+		return true;
 	}
-	TArray<uint8> Memory;
-	Memory.SetNumZeroed(FMath::Max<int32>(Property->GetSize(), 1));
-	Property->InitializeValue(Memory.GetData());
-	FString Error;
-	const bool bImported = ImportScenarioLiteral(Property, Memory.GetData(), Expected, FramesPerSecond, Error);
-	bool bEqual = false;
-	if (bImported)
+}
+
+bool CompareScenarioValue(const FScenarioValue& Actual, EScenarioOp Op, const FScenarioLiteral& Expected,
+    double FramesPerSecond, bool& bOutHolds, FString& OutError)
+{
+	bOutHolds = false;
+	const FProperty* Property = Actual.Property;
+	if (!Property)
 	{
-		bEqual = Property->Identical(Actual.Data, Memory.GetData());
+		return CompareObject(Actual.Object, Op, Expected, bOutHolds, OutError);
 	}
-	Property->DestroyValue(Memory.GetData());
-	if (!bImported)
+	if (const FObjectProperty* ObjectProperty = CastField<FObjectProperty>(Property))
 	{
-		OutError = Error;
-		return false;
+		return CompareObject(ObjectProperty->GetObjectPropertyValue(Actual.Data), Op, Expected, bOutHolds, OutError);
 	}
-	bOutHolds = Op == EScenarioOp::Equal ? bEqual : !bEqual;
-	return true;
+	if (const FWeakObjectProperty* WeakProperty = CastField<FWeakObjectProperty>(Property))
+	{
+		return CompareObject(WeakProperty->GetObjectPropertyValue(Actual.Data), Op, Expected, bOutHolds, OutError);
+	}
+	if (CastField<FBoolProperty>(Property))
+	{
+		return CompareBool(Actual, Op, Expected, bOutHolds, OutError);
+	}
+	if (const UEnum* Enum = EnumOf(Property))
+	{
+		return CompareEnumerator(Enum, Actual, Op, Expected, bOutHolds, OutError);
+	}
+	if (IsIntegerProperty(Property) || IsFloatProperty(Property))
+	{
+		return CompareNumber(Actual, Op, Expected, FramesPerSecond, bOutHolds, OutError);
+	}
+	if (IsTimespanProperty(Property))
+	{
+		return CompareTimespan(Actual, Op, Expected, FramesPerSecond, bOutHolds, OutError);
+	}
+	if (IsTextLikeProperty(Property))
+	{
+		return CompareText(Actual, Op, Expected, bOutHolds, OutError);
+	}
+	return CompareWhole(Actual, Op, Expected, FramesPerSecond, bOutHolds, OutError);
 }
