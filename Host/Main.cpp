@@ -50,14 +50,28 @@ namespace
 		// The library stays loaded to the end: SDL may leave handlers behind that point into it.
 		return PlayFunction(Options, std::cout);
 	}
-}
 
-int main(int argc, char** argv)
-{
-	CLI::App App("coursereel-host: loads the Coursereel plug-in and a project's game modules, runs the engine "
-	             "loop and plays scenarios as a user's hand, tracing what happens, or opens a window for yours.");
-	App.footer(
-	    "\n" + GetScenarioLanguageHelp().ToUtf8() +
+	/** What the command line gives, before it is checked and handed to run or play. */
+	struct FCommandLine
+	{
+		std::string ProjectDir;
+		std::vector<std::string> Scenarios;
+		std::string OutputDir;
+		double FramesPerSecond = 60.0;
+		double GarbageCollectionSeconds = FHostRunOptions().GarbageCollectionSeconds;
+		bool bQuiet = false;
+		std::string SoundFile;
+		std::string PlayScenario;
+		std::string Widget;
+		double QuitAfter = 0.0;
+	};
+
+	const char* const GGarbageCollectionHelp =
+	    "Collect garbage every SECONDS of game time, as a game does (default 61.1, the engine's "
+	    "gc.TimeBetweenPurgingPendingKillObjects); 0 never (gc in a scenario always collects at once)";
+
+	/** --help's closing part, after the scenario language: the limits on input and the exit status. */
+	const char* const GLimitsAndExitStatusHelp =
 	    "\nLimits (anything beyond them is refused with an error naming the file and the place):\n"
 	    "  JSON files (.uproject, content assets): arrays and objects nested at most 1000 deep, numbers within a\n"
 	    "  double; integers within their property's type; time spans within 10675199 days; widget trees at\n"
@@ -67,49 +81,104 @@ int main(int argc, char** argv)
 	    "  1 to 16384 pixels a side; move X Y within -1000000 to 1000000; tick at most 01:00:00 at a time.\n"
 	    "\nExit status: 0 every expectation held, 1 one failed, 2 a scenario or the project is wrong, "
 	    "128 + N ended by signal N (130 SIGINT, 143 SIGTERM: the line that ran is named, the window and "
-	    "the sound device are closed; a second signal ends it at once).");
+	    "the sound device are closed; a second signal ends it at once).";
+
+	void AddRunCommand(CLI::App& App, FCommandLine& Line)
+	{
+		CLI::App* Run = App.add_subcommand("run",
+		    "Runs PROJECT_DIR's scenarios (Scenarios/tour.scn when none is given) headless at a fixed frame time.");
+		Run->add_option("PROJECT_DIR", Line.ProjectDir, "The project folder, holding NAME.uproject")->required();
+		Run->add_option("SCENARIO", Line.Scenarios, "Scenario files, run one after the other");
+		Run->add_option("--fps", Line.FramesPerSecond, "Frame rate of the fixed frame time, 1 to 1000 (default 60)");
+		Run->add_flag("--quiet", Line.bQuiet, "Trace only failures, errors and the closing count");
+		Run->add_option("--out", Line.OutputDir,
+		       "The folder that snapshot writes a relative FILE.png into (default: the current folder)")
+		    ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+		Run->add_option("--sound", Line.SoundFile,
+		       "Write what the run's sound components are heard to play, mixed, to FILE.wav (48 kHz, 16-bit stereo); "
+		       "silent frames are silence, so the file keeps the run's time")
+		    ->type_name("FILE.wav");
+		Run->add_option("--gc-interval", Line.GarbageCollectionSeconds, GGarbageCollectionHelp)->type_name("SECONDS");
+	}
+
+	CLI::App* AddPlayCommand(CLI::App& App, FCommandLine& Line)
+	{
+		CLI::App* PlayCommand = App.add_subcommand("play",
+		    "Opens PROJECT_DIR in a window and runs the engine in real time under your mouse: SCENARIO (default "
+		    "Scenarios/start.scn) sets the screen up first; Escape or closing the window ends it. Sound goes to the "
+		    "audio device when there is one.");
+		PlayCommand->add_option("PROJECT_DIR", Line.ProjectDir, "The project folder, holding NAME.uproject")
+		    ->required();
+		PlayCommand->add_option("SCENARIO", Line.PlayScenario, "The set-up scenario, run before the window opens");
+		PlayCommand->add_option(
+		    "--widget", Line.Widget, "Show this widget blueprint (/Game/...) instead of a set-up scenario");
+		PlayCommand->add_option(
+		    "--fps", Line.FramesPerSecond, "Frames a second the window aims for, 1 to 1000 (default 60)");
+		PlayCommand->add_option("--quit-after", Line.QuitAfter, "End after this many seconds (default: never)");
+		PlayCommand->add_flag("--quiet", Line.bQuiet, "Trace only failures, errors and the closing count");
+		PlayCommand->add_option(
+		    "--out", Line.OutputDir, "The folder for the set-up scenario's snapshots (default: here)");
+		PlayCommand->add_option("--gc-interval", Line.GarbageCollectionSeconds, GGarbageCollectionHelp)
+		    ->type_name("SECONDS");
+		return PlayCommand;
+	}
+
+	int StartPlay(const FCommandLine& Line)
+	{
+		if (!(Line.QuitAfter >= 0.0))
+		{
+			std::cerr << "--quit-after: " << Line.QuitAfter << " is not a number of seconds from 0" << std::endl;
+			return EHostExitCode::BadInput;
+		}
+		if (!Line.Widget.empty() && !Line.PlayScenario.empty())
+		{
+			std::cerr << "play: give a SCENARIO or --widget, not both" << std::endl;
+			return EHostExitCode::BadInput;
+		}
+		FHostPlayOptions Options;
+		Options.ProjectDir = FString::FromUtf8(Line.ProjectDir);
+		Options.Scenario = FString::FromUtf8(Line.PlayScenario);
+		Options.Widget = FString::FromUtf8(Line.Widget);
+		Options.FramesPerSecond = Line.FramesPerSecond;
+		Options.QuitAfterSeconds = Line.QuitAfter;
+		Options.bQuiet = Line.bQuiet;
+		Options.OutputDir = FString::FromUtf8(Line.OutputDir);
+		Options.GarbageCollectionSeconds = Line.GarbageCollectionSeconds;
+		return Play(Options);
+	}
+
+	int StartRun(const FCommandLine& Line)
+	{
+		if (!Line.SoundFile.empty() &&
+		    !FString::FromUtf8(Line.SoundFile).EndsWith(TEXT(".wav"), ESearchCase::IgnoreCase))
+		{
+			std::cerr << "--sound: " << Line.SoundFile << " is no .wav file name" << std::endl;
+			return EHostExitCode::BadInput;
+		}
+		FHostRunOptions Options;
+		Options.ProjectDir = FString::FromUtf8(Line.ProjectDir);
+		Options.SoundFile = FString::FromUtf8(Line.SoundFile);
+		for (const std::string& Scenario : Line.Scenarios)
+		{
+			Options.Scenarios.Add(FString::FromUtf8(Scenario));
+		}
+		Options.FramesPerSecond = Line.FramesPerSecond;
+		Options.bQuiet = Line.bQuiet;
+		Options.OutputDir = FString::FromUtf8(Line.OutputDir);
+		Options.GarbageCollectionSeconds = Line.GarbageCollectionSeconds;
+		return RunHost(Options, std::cout);
+	}
+}
+
+int main(int argc, char** argv)
+{
+	CLI::App App("coursereel-host: loads the Coursereel plug-in and a project's game modules, runs the engine "
+	             "loop and plays scenarios as a user's hand, tracing what happens, or opens a window for yours.");
+	App.footer("\n" + GetScenarioLanguageHelp().ToUtf8() + GLimitsAndExitStatusHelp);
 	App.require_subcommand(1);
-
-	std::string ProjectDir;
-	std::vector<std::string> Scenarios;
-	std::string OutputDir;
-	double FramesPerSecond = 60.0;
-	double GarbageCollectionSeconds = FHostRunOptions().GarbageCollectionSeconds;
-	const std::string GarbageCollectionHelp =
-	    "Collect garbage every SECONDS of game time, as a game does (default 61.1, the engine's "
-	    "gc.TimeBetweenPurgingPendingKillObjects); 0 never (gc in a scenario always collects at once)";
-	bool bQuiet = false;
-	CLI::App* Run = App.add_subcommand(
-	    "run", "Runs PROJECT_DIR's scenarios (Scenarios/tour.scn when none is given) headless at a fixed frame time.");
-	Run->add_option("PROJECT_DIR", ProjectDir, "The project folder, holding NAME.uproject")->required();
-	Run->add_option("SCENARIO", Scenarios, "Scenario files, run one after the other");
-	Run->add_option("--fps", FramesPerSecond, "Frame rate of the fixed frame time, 1 to 1000 (default 60)");
-	Run->add_flag("--quiet", bQuiet, "Trace only failures, errors and the closing count");
-	Run->add_option(
-	       "--out", OutputDir, "The folder that snapshot writes a relative FILE.png into (default: the current folder)")
-	    ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-	std::string SoundFile;
-	Run->add_option("--sound", SoundFile,
-	       "Write what the run's sound components are heard to play, mixed, to FILE.wav (48 kHz, 16-bit stereo); "
-	       "silent frames are silence, so the file keeps the run's time")
-	    ->type_name("FILE.wav");
-	Run->add_option("--gc-interval", GarbageCollectionSeconds, GarbageCollectionHelp)->type_name("SECONDS");
-
-	std::string PlayScenario;
-	std::string Widget;
-	double QuitAfter = 0.0;
-	CLI::App* PlayCommand = App.add_subcommand("play",
-	    "Opens PROJECT_DIR in a window and runs the engine in real time under your mouse: SCENARIO (default "
-	    "Scenarios/start.scn) sets the screen up first; Escape or closing the window ends it. Sound goes to the "
-	    "audio device when there is one.");
-	PlayCommand->add_option("PROJECT_DIR", ProjectDir, "The project folder, holding NAME.uproject")->required();
-	PlayCommand->add_option("SCENARIO", PlayScenario, "The set-up scenario, run before the window opens");
-	PlayCommand->add_option("--widget", Widget, "Show this widget blueprint (/Game/...) instead of a set-up scenario");
-	PlayCommand->add_option("--fps", FramesPerSecond, "Frames a second the window aims for, 1 to 1000 (default 60)");
-	PlayCommand->add_option("--quit-after", QuitAfter, "End after this many seconds (default: never)");
-	PlayCommand->add_flag("--quiet", bQuiet, "Trace only failures, errors and the closing count");
-	PlayCommand->add_option("--out", OutputDir, "The folder for the set-up scenario's snapshots (default: here)");
-	PlayCommand->add_option("--gc-interval", GarbageCollectionSeconds, GarbageCollectionHelp)->type_name("SECONDS");
+	FCommandLine Line;
+	AddRunCommand(App, Line);
+	CLI::App* PlayCommand = AddPlayCommand(App, Line);
 
 	try
 	{
@@ -121,50 +190,9 @@ int main(int argc, char** argv)
 		const int Code = App.exit(Error);
 		return Code == 0 ? 0 : (int)EHostExitCode::BadInput;
 	}
-	if (!CheckFrameRate(FramesPerSecond) || !CheckGarbageCollectionInterval(GarbageCollectionSeconds))
+	if (!CheckFrameRate(Line.FramesPerSecond) || !CheckGarbageCollectionInterval(Line.GarbageCollectionSeconds))
 	{
 		return EHostExitCode::BadInput;
 	}
-
-	if (PlayCommand->parsed())
-	{
-		if (!(QuitAfter >= 0.0))
-		{
-			std::cerr << "--quit-after: " << QuitAfter << " is not a number of seconds from 0" << std::endl;
-			return EHostExitCode::BadInput;
-		}
-		if (!Widget.empty() && !PlayScenario.empty())
-		{
-			std::cerr << "play: give a SCENARIO or --widget, not both" << std::endl;
-			return EHostExitCode::BadInput;
-		}
-		FHostPlayOptions Options;
-		Options.ProjectDir = FString::FromUtf8(ProjectDir);
-		Options.Scenario = FString::FromUtf8(PlayScenario);
-		Options.Widget = FString::FromUtf8(Widget);
-		Options.FramesPerSecond = FramesPerSecond;
-		Options.QuitAfterSeconds = QuitAfter;
-		Options.bQuiet = bQuiet;
-		Options.OutputDir = FString::FromUtf8(OutputDir);
-		Options.GarbageCollectionSeconds = GarbageCollectionSeconds;
-		return Play(Options);
-	}
-
-	if (!SoundFile.empty() && !FString::FromUtf8(SoundFile).EndsWith(TEXT(".wav"), ESearchCase::IgnoreCase))
-	{
-		std::cerr << "--sound: " << SoundFile << " is no .wav file name" << std::endl;
-		return EHostExitCode::BadInput;
-	}
-	FHostRunOptions Options;
-	Options.ProjectDir = FString::FromUtf8(ProjectDir);
-	Options.SoundFile = FString::FromUtf8(SoundFile);
-	for (const std::string& Scenario : Scenarios)
-	{
-		Options.Scenarios.Add(FString::FromUtf8(Scenario));
-	}
-	Options.FramesPerSecond = FramesPerSecond;
-	Options.bQuiet = bQuiet;
-	Options.OutputDir = FString::FromUtf8(OutputDir);
-	Options.GarbageCollectionSeconds = GarbageCollectionSeconds;
-	return RunHost(Options, std::cout);
+	return PlayCommand->parsed() ? StartPlay(Line) : StartRun(Line);
 }
