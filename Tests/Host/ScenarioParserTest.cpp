@@ -254,3 +254,26 @@ TEST(ScenarioParser, AByteOrderMarkIsNotPartOfTheFirstLine)
 	ASSERT_EQ(1, Script.Lines.Num());
 	EXPECT_EQ(FString(TEXT("tick 1s")), Script.Lines[0].Text);
 }
+
+TEST(ScenarioParser, AGrammarServesManyTextsEachWithItsOwnNames)
+{
+	const FScenarioGrammar Grammar(Syntaxes());
+	FScenarioScript Script;
+	TArray<FString> Errors;
+	ASSERT_TRUE(ParseScenarioText(FString(Prelude) + TEXT("move Hud\n"), TEXT("a.scn"), Grammar, Script, Errors))
+	    << (Errors.Num() ? Errors[0].ToUtf8() : std::string());
+	EXPECT_EQ(2, Script.Lines.Num());
+	// A name given by one text is unknown to the next one parsed with the same grammar.
+	EXPECT_FALSE(ParseScenarioText(TEXT("move Hud\n"), TEXT("b.scn"), Grammar, Script, Errors));
+	ASSERT_EQ(1, Errors.Num());
+	EXPECT_TRUE(Errors[0].StartsWith(TEXT("b.scn:1: unknown name 'Hud'"))) << Errors[0].ToUtf8();
+	EXPECT_EQ(0, Script.Lines.Num());
+
+	// A wrong table is one error, naming the text it was to read.
+	const FScenarioGrammar Wrong(TArray<FScenarioSyntax>{{TEXT("widget ASSET [as NAME"), nullptr}});
+	EXPECT_FALSE(Wrong.GetError().IsEmpty());
+	Errors.Empty();
+	EXPECT_FALSE(ParseScenarioText(TEXT("tick 1s\n"), TEXT("c.scn"), Wrong, Script, Errors));
+	ASSERT_EQ(1, Errors.Num());
+	EXPECT_TRUE(Errors[0].StartsWith(TEXT("c.scn: the command table is wrong: "))) << Errors[0].ToUtf8();
+}

@@ -1,490 +1,324 @@
-// Matches scenario lines against the commands' syntax strings.
+// Reads scenario text line by line: each line matched against the commands' syntaxes, then its names
+// checked against those that earlier lines gave.
 #include "Scenario/ScenarioParser.h"
 
-#include <algorithm>
+#include "ScenarioSyntax.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
+
+using namespace ScenarioSyntax;
+
+// [SECTION] The grammar
+
+FScenarioGrammar::FScenarioGrammar(const TArray<FScenarioSyntax>& InSyntaxes) : Syntaxes(InSyntaxes)
+{
+	TUniquePtr<FScenarioCompiledSyntaxes> NewCompiled = MakeUnique<FScenarioCompiledSyntaxes>();
+	// Sized once: each syntax's placeholders point into its own elements.
+	NewCompiled->Syntaxes.SetNum(Syntaxes.Num());
+	for (int32 Index = 0; Index < Syntaxes.Num(); ++Index)
+	{
+		FScenarioCompiledSyntaxes::FSyntax& Syntax = NewCompiled->Syntaxes[Index];
+		if (!CompilePattern(Syntaxes[Index].Pattern, Syntax.Elements, Error))
+		{
+			return;
+		}
+		Syntax.Command = Syntax.Elements[0].Text;
+		CollectPlaceholders(Syntax.Elements, Syntax.Placeholders);
+		for (const FPatternElement* Placeholder : Syntax.Placeholders)
+		{
+			Syntax.bDefinesName = Syntax.bDefinesName || Placeholder->bDefinesName;
+		}
+		NewCompiled->Commands.AddUnique(Syntax.Command);
+	}
+	Compiled = MoveTemp(NewCompiled);
+}
+
+FScenarioGrammar::~FScenarioGrammar() = default;
 
 namespace
 {
-	// [SECTION] Syntax patterns
+	const TCHAR* const GReservedNames[] = {TEXT("viewport"), TEXT("screen"), TEXT("sound")};
 
-	struct FPatternElement
+	// [SECTION] Reading lines
+
+	/** Calls Read(LineNumber, Line) for each line of Text, from 1, without its "\n" or "\r\n". */
+	template<typename FunctionT>
+	void ForEachLine(const FString& Text, FunctionT&& Read)
 	{
-		enum class EType : uint8
+		const std::u16string_view Whole = Text.GetView();
+		size_t LineStart = 0;
+		int32 LineNumber = 0;
+		while (LineStart < Whole.size())
 		{
-			Keyword,
-			Placeholder,
-			Optional
-		};
-		EType Type = EType::Keyword;
-		FString Text;
-		EScenarioArgKind Kind = EScenarioArgKind::Value;
-		/** A NAME that names a new object. */
-		bool bDefinesName = false;
-		TArray<FPatternElement> Children;
-	};
-
-	struct FPlaceholderName
-	{
-		const TCHAR* Text;
-		EScenarioArgKind Kind;
-		const TCHAR* Description; // what the parser says it expected
-	};
-
-	const FPlaceholderName GPlaceholders[] = {
-	    {TEXT("ASSET"), EScenarioArgKind::Asset, TEXT("an asset path such as /Game/Tutoria/UI/WBP_TutoriaHud")},
-	    {TEXT("NAME"), EScenarioArgKind::Name, TEXT("a name")},
-	    {TEXT("N"), EScenarioArgKind::Integer, TEXT("a whole number")},
-	    {TEXT("ZORDER"), EScenarioArgKind::Integer, TEXT("a z-order (a whole number)")},
-	    {TEXT("X"), EScenarioArgKind::Number, TEXT("a number")},
-	    {TEXT("Y"), EScenarioArgKind::Number, TEXT("a number")},
-	    {TEXT("FRACTION"), EScenarioArgKind::Number, TEXT("a number from 0 to 1")},
-	    {TEXT("LEVEL"), EScenarioArgKind::Number, TEXT("a loudness from 0 to 1")},
-	    {TEXT("REF"), EScenarioArgKind::Ref, TEXT("a reference such as Hud.Player or viewport[0]")},
-	    {TEXT("REF.PROPERTY"), EScenarioArgKind::Property,
-	        TEXT("a reference ending in a property, such as Hud.Player.MediaPlayerPaths")},
-	    {TEXT("REF.FUNCTION(ARGS)"), EScenarioArgKind::Call,
-	        TEXT("a function call such as Hud.AddLesson(\"Media/x.mp4\")")},
-	    {TEXT("REF.FUNCTION()"), EScenarioArgKind::Call,
-	        TEXT("a function call such as Hud.Player.MediaPlayer.GetTime()")},
-	    {TEXT("VALUE"), EScenarioArgKind::Value,
-	        TEXT("a value (a string, number, true, false, null, a time or an enumerator)")},
-	    {TEXT("TIME"), EScenarioArgKind::Time, TEXT("a time such as 2s, 1.5s, 250ms, 10f or 00:01:23")},
-	    {TEXT("OP"), EScenarioArgKind::Op, TEXT("one of == != < > ~=")},
-	    {TEXT("\"ITEM\""), EScenarioArgKind::String, TEXT("a quoted string")},
-	    {TEXT("\"TEXT\""), EScenarioArgKind::String, TEXT("a quoted string")},
-	    {TEXT("FILE.png"), EScenarioArgKind::File, TEXT("a .png file name such as tour-playing.png")},
-	};
-
-	const FPlaceholderName* FindPlaceholder(const FString& Text)
-	{
-		for (const FPlaceholderName& Placeholder : GPlaceholders)
-		{
-			if (Text.Equals(Placeholder.Text, ESearchCase::CaseSensitive))
+			size_t LineEnd = Whole.find(TEXT('\n'), LineStart);
+			if (LineEnd == std::u16string_view::npos)
 			{
-				return &Placeholder;
+				LineEnd = Whole.size();
 			}
+			std::u16string_view RawLine = Whole.substr(LineStart, LineEnd - LineStart);
+			LineStart = LineEnd + 1;
+			++LineNumber;
+			if (!RawLine.empty() && RawLine.back() == TEXT('\r'))
+			{
+				RawLine.remove_suffix(1);
+			}
+			Read(LineNumber, RawLine);
 		}
-		return nullptr;
 	}
 
-	const TCHAR* DescribeKind(EScenarioArgKind Kind, const FString& Label)
+	/** The line as its tokens, without its comment: words spaced, calls' brackets and commas tight. */
+	FString JoinTokens(const TArray<FScenarioToken>& Tokens)
 	{
-		if (const FPlaceholderName* Placeholder = FindPlaceholder(Label))
+		FString Joined;
+		for (int32 Index = 0; Index < Tokens.Num(); ++Index)
 		{
-			return Placeholder->Description;
-		}
-		return TEXT("a value");
-	}
-
-	bool IsKeyword(const FString& Word)
-	{
-		const std::u16string_view S = Word.GetView();
-		return !S.empty() && std::all_of(S.begin(), S.end(), [](TCHAR C) { return C >= TEXT('a') && C <= TEXT('z'); });
-	}
-
-	/** Splits "widget ASSET [as NAME]" into words and brackets. */
-	bool CompilePattern(const TCHAR* Pattern, TArray<FPatternElement>& OutElements, FString& OutError)
-	{
-		std::u16string Text = Pattern ? Pattern : TEXT("");
-		std::vector<std::u16string> Words;
-		std::u16string Current;
-		for (TCHAR C : Text)
-		{
-			if (C == TEXT(' ') || C == TEXT('[') || C == TEXT(']'))
+			const bool bTight = Tokens[Index].Kind == EScenarioTokenKind::Open ||
+			                    Tokens[Index].Kind == EScenarioTokenKind::Close ||
+			                    Tokens[Index].Kind == EScenarioTokenKind::Comma ||
+			                    (Index > 0 && (Tokens[Index - 1].Kind == EScenarioTokenKind::Open ||
+			                                      Tokens[Index - 1].Kind == EScenarioTokenKind::Comma));
+			if (Index > 0 && !bTight)
 			{
-				if (!Current.empty())
-				{
-					Words.push_back(Current);
-					Current.clear();
-				}
-				if (C != TEXT(' '))
-				{
-					Words.push_back(std::u16string(1, C));
-				}
+				Joined += TEXT(" ");
 			}
-			else
+			Joined += DescribeScenarioToken(Tokens[Index]);
+			if (Tokens[Index].Kind == EScenarioTokenKind::Comma)
 			{
-				Current += C;
+				Joined += TEXT(" ");
 			}
 		}
-		if (!Current.empty())
-		{
-			Words.push_back(Current);
-		}
-		TArray<TArray<FPatternElement>*> Stack;
-		Stack.Add(&OutElements);
-		FString Previous;
-		for (const std::u16string& Word : Words)
-		{
-			if (Word == TEXT("["))
-			{
-				FPatternElement Group;
-				Group.Type = FPatternElement::EType::Optional;
-				Stack.Last()->Add(Group);
-				Stack.Add(&Stack.Last()->Last().Children);
-				continue;
-			}
-			if (Word == TEXT("]"))
-			{
-				if (Stack.Num() == 1)
-				{
-					OutError = FString::Printf(TEXT("'%s': ']' without '['"), Pattern);
-					return false;
-				}
-				Stack.Pop();
-				continue;
-			}
-			FPatternElement Element;
-			Element.Text = FString(Word);
-			if (IsKeyword(Element.Text))
-			{
-				Element.Type = FPatternElement::EType::Keyword;
-			}
-			else if (const FPlaceholderName* Placeholder = FindPlaceholder(Element.Text))
-			{
-				Element.Type = FPatternElement::EType::Placeholder;
-				Element.Kind = Placeholder->Kind;
-				Element.bDefinesName = Placeholder->Kind == EScenarioArgKind::Name &&
-				                       (Previous.Equals(TEXT("as"), ESearchCase::CaseSensitive) ||
-				                           Previous.Equals(TEXT("let"), ESearchCase::CaseSensitive));
-			}
-			else
-			{
-				OutError =
-				    FString::Printf(TEXT("'%s': '%s' is neither a keyword nor a placeholder"), Pattern, *Element.Text);
-				return false;
-			}
-			Previous = Element.Text;
-			Stack.Last()->Add(Element);
-		}
-		if (Stack.Num() != 1)
-		{
-			OutError = FString::Printf(TEXT("'%s': '[' without ']'"), Pattern);
-			return false;
-		}
-		if (OutElements.Num() == 0 || OutElements[0].Type != FPatternElement::EType::Keyword)
-		{
-			OutError = FString::Printf(TEXT("'%s' does not start with the command's word"), Pattern);
-			return false;
-		}
-		return true;
+		return Joined;
 	}
 
 	// [SECTION] Matching
 
-	/** The furthest a line got into any syntax, and what that syntax wanted there. */
-	struct FFurthest
+	/** "; did you mean 'tick'?" when a command is less than three edits from Word, else empty. */
+	FString SuggestCommand(const FScenarioCompiledSyntaxes& Compiled, const FString& Word)
 	{
-		int32 Token = -1;
-		FString Expected;
-		FString Reason;
-		void Note(int32 InToken, const FString& InExpected, const FString& InReason = FString())
+		const FString Lower = Word.ToLower();
+		const FString* Suggestion = nullptr;
+		int32 Best = 3;
+		for (const FString& Command : Compiled.Commands)
 		{
-			if (InToken > Token)
+			// The distance is at least the difference in length.
+			if (FMath::Abs(Lower.Len() - Command.Len()) >= Best)
 			{
-				Token = InToken;
-				Expected = InExpected;
-				Reason = InReason;
+				continue;
 			}
-			else if (InToken == Token)
+			const int32 Distance = EditDistance(Lower.GetView(), Command.GetView());
+			if (Distance < Best)
 			{
-				// Alternatives at the same place: say them all, and keep the first specific reason.
-				if (!Expected.Contains(InExpected, ESearchCase::CaseSensitive))
+				Best = Distance;
+				Suggestion = &Command;
+			}
+		}
+		return Suggestion ? FString::Printf(TEXT("; did you mean '%s'?"), **Suggestion) : FString();
+	}
+
+	/**
+	 * The line against the syntaxes of its first word, in order: the first that takes every token wins.
+	 * False with OutError saying what the one that got furthest wanted there.
+	 */
+	bool MatchLine(const FScenarioGrammar& Grammar, const TArray<FScenarioToken>& Tokens, FScenarioLine& OutLine,
+	    FString& OutError)
+	{
+		const FScenarioCompiledSyntaxes& Compiled = *Grammar.GetCompiled();
+		TArray<int32> Candidates;
+		if (Tokens[0].Kind == EScenarioTokenKind::Word)
+		{
+			for (int32 Index = 0; Index < Compiled.Syntaxes.Num(); ++Index)
+			{
+				if (Compiled.Syntaxes[Index].Command.Equals(Tokens[0].Text, ESearchCase::CaseSensitive))
 				{
-					Expected += TEXT(" or ") + InExpected;
-				}
-				if (Reason.IsEmpty())
-				{
-					Reason = InReason;
+					Candidates.Add(Index);
 				}
 			}
 		}
-	};
-
-	struct FMatcher
-	{
-		const TArray<FScenarioToken>& Tokens;
-		FFurthest& Furthest;
-
-		bool MatchPlaceholder(const FPatternElement& Element, int32& Index, FScenarioArg& Arg)
+		if (Candidates.Num() == 0)
 		{
-			const FString Expected = DescribeKind(Element.Kind, Element.Text);
-			if (Index >= Tokens.Num())
+			OutError = FString::Printf(TEXT("unknown command '%s'%s (coursereel-host --help lists the commands)"),
+			    *DescribeScenarioToken(Tokens[0]), *SuggestCommand(Compiled, Tokens[0].Text));
+			return false;
+		}
+
+		FFurthest Furthest;
+		for (int32 Candidate : Candidates)
+		{
+			int32 Index = 0;
+			TArray<FScenarioArg> Args;
+			if (MatchSequence(Tokens, Compiled.Syntaxes[Candidate].Elements, Index, Furthest, Args))
 			{
-				Furthest.Note(Index, Expected);
-				return false;
+				if (Index == Tokens.Num())
+				{
+					OutLine.Command = Candidate;
+					OutLine.Args = MoveTemp(Args);
+					return true;
+				}
+				Furthest.Note(Index, TEXT("the end of the line"));
 			}
-			const FScenarioToken& Token = Tokens[Index];
-			Arg.Kind = Element.Kind;
-			Arg.Source = DescribeScenarioToken(Token);
+		}
+		FString Syntax;
+		for (int32 Candidate : Candidates)
+		{
+			Syntax += FString(Syntax.IsEmpty() ? TEXT("") : TEXT(" | ")) + Grammar.GetSyntaxes()[Candidate].Pattern;
+		}
+		const FString Got = Furthest.Token < Tokens.Num()
+		                        ? FString::Printf(TEXT("'%s'"), *DescribeScenarioToken(Tokens[Furthest.Token]))
+		                        : FString(TEXT("the end of the line"));
+		OutError = !Furthest.Reason.IsEmpty()
+		               ? FString::Printf(TEXT("%s (syntax: %s)"), *Furthest.Reason, *Syntax)
+		               : FString::Printf(TEXT("expected %s, got %s (syntax: %s)"), *Furthest.Expected, *Got, *Syntax);
+		return false;
+	}
+
+	// [SECTION] Names
+
+	/** "widget ASSET" without "as NAME": the widget takes the asset's name, when that is a name. */
+	void AddAssetNames(const TArray<FScenarioArg>& Args, TArray<FString>& OutDefined)
+	{
+		for (const FScenarioArg& Arg : Args)
+		{
+			if (Arg.Kind == EScenarioArgKind::Asset && Arg.bPresent)
+			{
+				FString AssetName = Arg.Text;
+				int32 Slash = INDEX_NONE;
+				if (AssetName.FindLastChar(TEXT('/'), Slash))
+				{
+					AssetName = AssetName.RightChop(Slash + 1);
+				}
+				int32 Dot = INDEX_NONE;
+				if (AssetName.FindChar(TEXT('.'), Dot))
+				{
+					AssetName = AssetName.Left(Dot);
+				}
+				if (IsScenarioIdentifier(AssetName))
+				{
+					OutDefined.Add(AssetName);
+				}
+			}
+		}
+	}
+
+	/** One text's lines against a grammar, with the names its lines have given so far. */
+	class FScriptReader
+	{
+	public:
+		FScriptReader(const FString& InFile, const FScenarioGrammar& InGrammar, TArray<FString>& InErrors)
+		    : File(InFile), Grammar(InGrammar), Errors(InErrors)
+		{
+		}
+
+		/** Adds the line to Script when it is right, else one error per fault to the errors. */
+		void ReadLine(int32 InLineNumber, std::u16string_view RawLine, FScenarioScript& Script)
+		{
+			LineNumber = InLineNumber;
+			TArray<FScenarioToken> Tokens;
 			FString Error;
-			switch (Element.Kind)
+			if (!TokenizeScenarioLine(FString(RawLine), Tokens, Error))
 			{
-				case EScenarioArgKind::Asset:
-					if (Token.Kind != EScenarioTokenKind::Word || !Token.Text.StartsWith(TEXT("/")))
-					{
-						Furthest.Note(Index, Expected);
-						return false;
-					}
-					Arg.Text = Token.Text;
-					break;
-				case EScenarioArgKind::Name:
-					if (Token.Kind != EScenarioTokenKind::Word || !IsScenarioIdentifier(Token.Text))
-					{
-						Furthest.Note(Index, Expected);
-						return false;
-					}
-					Arg.Text = Token.Text;
-					break;
-				case EScenarioArgKind::Integer:
-				case EScenarioArgKind::Number:
-				{
-					bool bInteger = false;
-					if (Token.Kind != EScenarioTokenKind::Word ||
-					    !ParseScenarioNumber(Token.Text, Arg.Number, bInteger) ||
-					    (Element.Kind == EScenarioArgKind::Integer &&
-					        (!bInteger || Arg.Number > 2147483647.0 || Arg.Number < -2147483648.0)))
-					{
-						Furthest.Note(Index, Expected);
-						return false;
-					}
-					break;
-				}
-				case EScenarioArgKind::Ref:
-				case EScenarioArgKind::Property:
-				case EScenarioArgKind::Call:
-				{
-					if (Token.Kind != EScenarioTokenKind::Word)
-					{
-						Furthest.Note(Index, Expected);
-						return false;
-					}
-					if (!ParseScenarioRef(Token.Text, Arg.Ref, Error))
-					{
-						// A word that looks like no reference at all is a mismatch; a damaged one is its own error.
-						Furthest.Note(Index, Expected, IsScenarioIdentifier(Token.Text.Left(1)) ? Error : FString());
-						return false;
-					}
-					if (Element.Kind != EScenarioArgKind::Ref && !Arg.Ref.EndsInName())
-					{
-						Furthest.Note(Index, Expected,
-						    FString::Printf(TEXT("'%s' must end in a .%s"), *Token.Text,
-						        Element.Kind == EScenarioArgKind::Call ? TEXT("FUNCTION()") : TEXT("PROPERTY")));
-						return false;
-					}
-					if (Element.Kind == EScenarioArgKind::Call)
-					{
-						return MatchCall(Index, Arg);
-					}
-					break;
-				}
-				case EScenarioArgKind::Value:
-					if (!ParseScenarioLiteral(Token, Arg.Literal))
-					{
-						Furthest.Note(Index, Expected,
-						    FString::Printf(TEXT("'%s' is not a value"), *DescribeScenarioToken(Token)));
-						return false;
-					}
-					break;
-				case EScenarioArgKind::Time:
-					if (Token.Kind != EScenarioTokenKind::Word || !ParseScenarioTime(Token.Text, Arg.Time))
-					{
-						Furthest.Note(Index, Expected,
-						    FString::Printf(TEXT("'%s' is not a time"), *DescribeScenarioToken(Token)));
-						return false;
-					}
-					break;
-				case EScenarioArgKind::Op:
-					if (Token.Kind != EScenarioTokenKind::Word || !ParseScenarioOp(Token.Text, Arg.Op))
-					{
-						Furthest.Note(Index, Expected);
-						return false;
-					}
-					break;
-				case EScenarioArgKind::String:
-					if (Token.Kind != EScenarioTokenKind::String)
-					{
-						Furthest.Note(Index, Expected);
-						return false;
-					}
-					Arg.Text = Token.Text;
-					break;
-				case EScenarioArgKind::File:
-					// Quotes let a name hold spaces; what is written is always a PNG, so the name says so.
-					if (Token.Kind != EScenarioTokenKind::Word && Token.Kind != EScenarioTokenKind::String)
-					{
-						Furthest.Note(Index, Expected);
-						return false;
-					}
-					if (Token.Text.Len() <= 4 || !Token.Text.EndsWith(TEXT(".png"), ESearchCase::IgnoreCase) ||
-					    Token.Text.EndsWith(TEXT("/.png")))
-					{
-						Furthest.Note(Index, Expected,
-						    FString::Printf(TEXT("'%s' is not a .png file name"), *DescribeScenarioToken(Token)));
-						return false;
-					}
-					Arg.Text = Token.Text;
-					break;
+				Fail(Error);
+				return;
 			}
-			Arg.bPresent = true;
-			++Index;
-			return true;
+			if (Tokens.Num() == 0)
+			{
+				return;
+			}
+			FScenarioLine Line;
+			if (!MatchLine(Grammar, Tokens, Line, Error))
+			{
+				Fail(Error);
+				return;
+			}
+			Line.File = File;
+			Line.Line = LineNumber;
+			Line.Text = JoinTokens(Tokens);
+			TArray<FString> Defined;
+			if (!CheckNames(Line, Defined))
+			{
+				return;
+			}
+			const FScenarioSyntax& Syntax = Grammar.GetSyntaxes()[Line.Command];
+			if (Syntax.Check && !Syntax.Check(Line, Error))
+			{
+				Fail(Error);
+				return;
+			}
+			for (const FString& Name : Defined)
+			{
+				Names.emplace(Name.GetView());
+			}
+			Script.Lines.Add(MoveTemp(Line));
 		}
 
-		/** At the REF.FUNCTION word: then "(", literals separated by commas, ")". */
-		bool MatchCall(int32& Index, FScenarioArg& Arg)
+	private:
+		void Fail(const FString& Message)
 		{
-			Arg.FunctionName = Arg.Ref.Steps.Last().Name;
-			Arg.Ref = Arg.Ref.WithoutLastStep();
-			int32 At = Index + 1;
-			if (At >= Tokens.Num() || Tokens[At].Kind != EScenarioTokenKind::Open)
+			Errors.Add(FString::Printf(TEXT("%s:%d: %s"), *File, LineNumber, *Message));
+		}
+
+		/**
+		 * Names: defined by "as NAME" and "let NAME", or by a widget's asset; every use needs one given by an
+		 * earlier line. False, with an error for each wrong one, when a name is used unknown or defined reserved.
+		 */
+		bool CheckNames(const FScenarioLine& Line, TArray<FString>& OutDefined)
+		{
+			bool bNamesOk = true;
+			const FScenarioCompiledSyntaxes::FSyntax& Syntax = Grammar.GetCompiled()->Syntaxes[Line.Command];
+			for (int32 Index = 0; Index < Line.Args.Num() && Index < Syntax.Placeholders.Num(); ++Index)
 			{
-				Furthest.Note(At, TEXT("'(' after the function's name"));
-				return false;
-			}
-			++At;
-			FString Source = Tokens[Index].Text + TEXT("(");
-			bool bFirst = true;
-			while (true)
-			{
-				if (At < Tokens.Num() && Tokens[At].Kind == EScenarioTokenKind::Close && bFirst)
+				const FScenarioArg& Arg = Line.Args[Index];
+				if (!Arg.bPresent)
 				{
-					break;
-				}
-				FScenarioLiteral Literal;
-				if (At >= Tokens.Num() || !ParseScenarioLiteral(Tokens[At], Literal))
-				{
-					Furthest.Note(At, bFirst ? TEXT("an argument or ')'") : TEXT("an argument"),
-					    At < Tokens.Num() && Tokens[At].Kind == EScenarioTokenKind::Word
-					        ? FString::Printf(TEXT("'%s' is not a value"), *Tokens[At].Text)
-					        : FString());
-					return false;
-				}
-				Source += (bFirst ? TEXT("") : TEXT(", ")) + Literal.Source;
-				Arg.CallArgs.Add(Literal);
-				bFirst = false;
-				++At;
-				if (At < Tokens.Num() && Tokens[At].Kind == EScenarioTokenKind::Comma)
-				{
-					++At;
 					continue;
 				}
-				if (At < Tokens.Num() && Tokens[At].Kind == EScenarioTokenKind::Close)
+				if (Arg.Kind == EScenarioArgKind::Name && Syntax.Placeholders[Index]->bDefinesName)
 				{
-					break;
+					for (const TCHAR* Reserved : GReservedNames)
+					{
+						if (Arg.Text.Equals(Reserved, ESearchCase::CaseSensitive))
+						{
+							Fail(FString::Printf(
+							    TEXT("'%s' is a word of the language and cannot name an object"), Reserved));
+							bNamesOk = false;
+						}
+					}
+					OutDefined.Add(Arg.Text);
+					continue;
 				}
-				Furthest.Note(At, TEXT("',' or ')'"));
-				return false;
+				FString Used;
+				if (Arg.Kind == EScenarioArgKind::Name)
+				{
+					Used = Arg.Text;
+				}
+				else if ((Arg.Kind == EScenarioArgKind::Ref || Arg.Kind == EScenarioArgKind::Property ||
+				             Arg.Kind == EScenarioArgKind::Call) &&
+				         !Arg.Ref.IsViewportRoot())
+				{
+					Used = Arg.Ref.RootName;
+				}
+				if (!Used.IsEmpty() && Names.count(Used.GetView()) == 0)
+				{
+					Fail(FString::Printf(
+					    TEXT("unknown name '%s': name an object first with widget, create or let"), *Used));
+					bNamesOk = false;
+				}
 			}
-			Arg.Source = Source + TEXT(")");
-			Arg.bPresent = true;
-			Index = At + 1;
-			return true;
+			if (bNamesOk && Syntax.bDefinesName && OutDefined.Num() == 0)
+			{
+				AddAssetNames(Line.Args, OutDefined);
+			}
+			return bNamesOk;
 		}
 
-		/** Elements from the start; fills one arg per placeholder (absent ones too) and moves Index. */
-		bool MatchSequence(const TArray<FPatternElement>& Elements, int32& Index, TArray<FScenarioArg>& OutArgs)
-		{
-			for (const FPatternElement& Element : Elements)
-			{
-				if (Element.Type == FPatternElement::EType::Keyword)
-				{
-					if (Index >= Tokens.Num() || Tokens[Index].Kind != EScenarioTokenKind::Word ||
-					    !Tokens[Index].Text.Equals(Element.Text, ESearchCase::CaseSensitive))
-					{
-						Furthest.Note(Index, FString::Printf(TEXT("'%s'"), *Element.Text));
-						return false;
-					}
-					++Index;
-				}
-				else if (Element.Type == FPatternElement::EType::Placeholder)
-				{
-					FScenarioArg Arg;
-					if (!MatchPlaceholder(Element, Index, Arg))
-					{
-						return false;
-					}
-					OutArgs.Add(Arg);
-				}
-				else
-				{
-					int32 At = Index;
-					TArray<FScenarioArg> GroupArgs;
-					if (MatchSequence(Element.Children, At, GroupArgs))
-					{
-						Index = At;
-						OutArgs.Append(GroupArgs);
-					}
-					else
-					{
-						AddAbsent(Element.Children, OutArgs);
-					}
-				}
-			}
-			return true;
-		}
-
-		static void AddAbsent(const TArray<FPatternElement>& Elements, TArray<FScenarioArg>& OutArgs)
-		{
-			for (const FPatternElement& Element : Elements)
-			{
-				if (Element.Type == FPatternElement::EType::Placeholder)
-				{
-					FScenarioArg Arg;
-					Arg.Kind = Element.Kind;
-					OutArgs.Add(Arg);
-				}
-				else if (Element.Type == FPatternElement::EType::Optional)
-				{
-					AddAbsent(Element.Children, OutArgs);
-				}
-			}
-		}
+		const FString& File;
+		const FScenarioGrammar& Grammar;
+		TArray<FString>& Errors;
+		int32 LineNumber = 0;
+		std::set<std::u16string, std::less<>> Names;
 	};
-
-	/** The placeholders of a pattern in order, flattened. */
-	void CollectPlaceholders(const TArray<FPatternElement>& Elements, TArray<const FPatternElement*>& Out)
-	{
-		for (const FPatternElement& Element : Elements)
-		{
-			if (Element.Type == FPatternElement::EType::Placeholder)
-			{
-				Out.Add(&Element);
-			}
-			else if (Element.Type == FPatternElement::EType::Optional)
-			{
-				CollectPlaceholders(Element.Children, Out);
-			}
-		}
-	}
-
-	int32 EditDistance(std::u16string_view A, std::u16string_view B)
-	{
-		std::vector<int32> Row(B.size() + 1);
-		for (size_t J = 0; J <= B.size(); ++J)
-		{
-			Row[J] = (int32)J;
-		}
-		for (size_t I = 1; I <= A.size(); ++I)
-		{
-			int32 Diagonal = Row[0];
-			Row[0] = (int32)I;
-			for (size_t J = 1; J <= B.size(); ++J)
-			{
-				const int32 Above = Row[J];
-				Row[J] = std::min({Row[J] + 1, Row[J - 1] + 1, Diagonal + (A[I - 1] == B[J - 1] ? 0 : 1)});
-				Diagonal = Above;
-			}
-		}
-		return Row[B.size()];
-	}
-
-	const TCHAR* const GReservedNames[] = {TEXT("viewport"), TEXT("screen"), TEXT("sound")};
 }
 
 bool IsValidScenarioSyntax(const TCHAR* Pattern, FString& OutError)
@@ -493,260 +327,30 @@ bool IsValidScenarioSyntax(const TCHAR* Pattern, FString& OutError)
 	return CompilePattern(Pattern, Elements, OutError);
 }
 
-bool ParseScenarioText(const FString& Text, const FString& File, const TArray<FScenarioSyntax>& Syntaxes,
+bool ParseScenarioText(const FString& Text, const FString& File, const FScenarioGrammar& Grammar,
     FScenarioScript& OutScript, TArray<FString>& OutErrors)
 {
-	struct FCompiled
+	if (!Grammar.GetCompiled())
 	{
-		FString Command;
-		TArray<FPatternElement> Elements;
-		TArray<const FPatternElement*> Placeholders;
-	};
-	TArray<FCompiled> Compiled;
-	Compiled.SetNum(Syntaxes.Num());
-	for (int32 Index = 0; Index < Syntaxes.Num(); ++Index)
-	{
-		FString Error;
-		if (!CompilePattern(Syntaxes[Index].Pattern, Compiled[Index].Elements, Error))
-		{
-			OutErrors.Add(FString::Printf(TEXT("%s: the command table is wrong: %s"), *File, *Error));
-			return false;
-		}
-		Compiled[Index].Command = Compiled[Index].Elements[0].Text;
-		CollectPlaceholders(Compiled[Index].Elements, Compiled[Index].Placeholders);
+		OutErrors.Add(FString::Printf(TEXT("%s: the command table is wrong: %s"), *File, *Grammar.GetError()));
+		return false;
 	}
-
 	OutScript = FScenarioScript();
 	OutScript.File = File;
 	const int32 ErrorsBefore = OutErrors.Num();
-	std::set<std::u16string, std::less<>> Names;
-	const std::u16string_view Whole = Text.GetView();
-	size_t LineStart = 0;
-	int32 LineNumber = 0;
-	while (LineStart < Whole.size())
-	{
-		size_t LineEnd = Whole.find(TEXT('\n'), LineStart);
-		if (LineEnd == std::u16string_view::npos)
-		{
-			LineEnd = Whole.size();
-		}
-		std::u16string_view RawLine = Whole.substr(LineStart, LineEnd - LineStart);
-		LineStart = LineEnd + 1;
-		++LineNumber;
-		if (!RawLine.empty() && RawLine.back() == TEXT('\r'))
-		{
-			RawLine.remove_suffix(1);
-		}
-		auto Fail = [&](const FString& Message)
-		{
-			OutErrors.Add(FString::Printf(TEXT("%s:%d: %s"), *File, LineNumber, *Message));
-		};
-
-		TArray<FScenarioToken> Tokens;
-		FString Error;
-		if (!TokenizeScenarioLine(FString(RawLine), Tokens, Error))
-		{
-			Fail(Error);
-			continue;
-		}
-		if (Tokens.Num() == 0)
-		{
-			continue;
-		}
-		const FString& Word = Tokens[0].Text;
-		TArray<int32> Candidates;
-		for (int32 Index = 0; Index < Compiled.Num(); ++Index)
-		{
-			if (Tokens[0].Kind == EScenarioTokenKind::Word &&
-			    Compiled[Index].Command.Equals(Word, ESearchCase::CaseSensitive))
-			{
-				Candidates.Add(Index);
-			}
-		}
-		if (Candidates.Num() == 0)
-		{
-			FString Suggestion;
-			int32 Best = 3;
-			for (const FCompiled& Command : Compiled)
-			{
-				const int32 Distance = EditDistance(Word.ToLower().GetView(), Command.Command.GetView());
-				if (Distance < Best)
-				{
-					Best = Distance;
-					Suggestion = Command.Command;
-				}
-			}
-			Fail(FString::Printf(TEXT("unknown command '%s'%s (coursereel-host --help lists the commands)"),
-			    *DescribeScenarioToken(Tokens[0]),
-			    Suggestion.IsEmpty() ? TEXT("") : *FString::Printf(TEXT("; did you mean '%s'?"), *Suggestion)));
-			continue;
-		}
-
-		FFurthest Furthest;
-		int32 Matched = INDEX_NONE;
-		TArray<FScenarioArg> Args;
-		for (int32 Candidate : Candidates)
-		{
-			FMatcher Matcher{Tokens, Furthest};
-			int32 Index = 0;
-			TArray<FScenarioArg> CandidateArgs;
-			if (Matcher.MatchSequence(Compiled[Candidate].Elements, Index, CandidateArgs))
-			{
-				if (Index == Tokens.Num())
-				{
-					Matched = Candidate;
-					Args = CandidateArgs;
-					break;
-				}
-				Furthest.Note(Index, TEXT("the end of the line"));
-			}
-		}
-		if (Matched == INDEX_NONE)
-		{
-			FString Syntax;
-			for (int32 Candidate : Candidates)
-			{
-				Syntax += FString(Syntax.IsEmpty() ? TEXT("") : TEXT(" | ")) + Syntaxes[Candidate].Pattern;
-			}
-			const FString Got = Furthest.Token < Tokens.Num()
-			                        ? FString::Printf(TEXT("'%s'"), *DescribeScenarioToken(Tokens[Furthest.Token]))
-			                        : FString(TEXT("the end of the line"));
-			if (!Furthest.Reason.IsEmpty())
-			{
-				Fail(FString::Printf(TEXT("%s (syntax: %s)"), *Furthest.Reason, *Syntax));
-			}
-			else
-			{
-				Fail(FString::Printf(TEXT("expected %s, got %s (syntax: %s)"), *Furthest.Expected, *Got, *Syntax));
-			}
-			continue;
-		}
-
-		FScenarioLine Line;
-		Line.File = File;
-		Line.Line = LineNumber;
-		{
-			// The text without its comment.
-			TArray<FString> Pieces;
-			for (const FScenarioToken& Token : Tokens)
-			{
-				Pieces.Add(DescribeScenarioToken(Token));
-			}
-			FString Joined;
-			for (int32 Index = 0; Index < Tokens.Num(); ++Index)
-			{
-				const bool bTight = Tokens[Index].Kind == EScenarioTokenKind::Open ||
-				                    Tokens[Index].Kind == EScenarioTokenKind::Close ||
-				                    Tokens[Index].Kind == EScenarioTokenKind::Comma ||
-				                    (Index > 0 && (Tokens[Index - 1].Kind == EScenarioTokenKind::Open ||
-				                                      Tokens[Index - 1].Kind == EScenarioTokenKind::Comma));
-				if (Index > 0 && !bTight)
-				{
-					Joined += TEXT(" ");
-				}
-				Joined += Pieces[Index];
-				if (Tokens[Index].Kind == EScenarioTokenKind::Comma)
-				{
-					Joined += TEXT(" ");
-				}
-			}
-			Line.Text = Joined;
-		}
-		Line.Command = Matched;
-		Line.Args = Args;
-
-		// Names: defined by "as NAME" and "let NAME", or by a widget's asset; every use needs one.
-		bool bNamesOk = true;
-		const TArray<const FPatternElement*>& Placeholders = Compiled[Matched].Placeholders;
-		TArray<FString> Defined;
-		for (int32 Index = 0; Index < Args.Num() && Index < Placeholders.Num(); ++Index)
-		{
-			const FScenarioArg& Arg = Args[Index];
-			if (!Arg.bPresent)
-			{
-				continue;
-			}
-			FString Used;
-			if (Arg.Kind == EScenarioArgKind::Name && Placeholders[Index]->bDefinesName)
-			{
-				for (const TCHAR* Reserved : GReservedNames)
-				{
-					if (Arg.Text.Equals(Reserved, ESearchCase::CaseSensitive))
-					{
-						Fail(FString::Printf(
-						    TEXT("'%s' is a word of the language and cannot name an object"), Reserved));
-						bNamesOk = false;
-					}
-				}
-				Defined.Add(Arg.Text);
-				continue;
-			}
-			if (Arg.Kind == EScenarioArgKind::Name)
-			{
-				Used = Arg.Text;
-			}
-			else if ((Arg.Kind == EScenarioArgKind::Ref || Arg.Kind == EScenarioArgKind::Property ||
-			             Arg.Kind == EScenarioArgKind::Call) &&
-			         !Arg.Ref.IsViewportRoot())
-			{
-				Used = Arg.Ref.RootName;
-			}
-			if (!Used.IsEmpty() && Names.count(Used.GetView()) == 0)
-			{
-				Fail(
-				    FString::Printf(TEXT("unknown name '%s': name an object first with widget, create or let"), *Used));
-				bNamesOk = false;
-			}
-		}
-		if (!bNamesOk)
-		{
-			continue;
-		}
-		bool bHasDefinition = false;
-		for (int32 Index = 0; Index < Placeholders.Num(); ++Index)
-		{
-			bHasDefinition = bHasDefinition || Placeholders[Index]->bDefinesName;
-		}
-		if (bHasDefinition && Defined.Num() == 0)
-		{
-			// "widget ASSET" without "as NAME": the widget takes the asset's name.
-			for (const FScenarioArg& Arg : Args)
-			{
-				if (Arg.Kind == EScenarioArgKind::Asset && Arg.bPresent)
-				{
-					FString AssetName = Arg.Text;
-					int32 Slash = INDEX_NONE;
-					if (AssetName.FindLastChar(TEXT('/'), Slash))
-					{
-						AssetName = AssetName.RightChop(Slash + 1);
-					}
-					int32 Dot = INDEX_NONE;
-					if (AssetName.FindChar(TEXT('.'), Dot))
-					{
-						AssetName = AssetName.Left(Dot);
-					}
-					if (IsScenarioIdentifier(AssetName))
-					{
-						Defined.Add(AssetName);
-					}
-				}
-			}
-		}
-		if (Syntaxes[Matched].Check && !Syntaxes[Matched].Check(Line, Error))
-		{
-			Fail(Error);
-			continue;
-		}
-		for (const FString& Name : Defined)
-		{
-			Names.emplace(Name.GetView());
-		}
-		OutScript.Lines.Add(Line);
-	}
+	FScriptReader Reader(File, Grammar, OutErrors);
+	ForEachLine(
+	    Text, [&](int32 LineNumber, std::u16string_view RawLine) { Reader.ReadLine(LineNumber, RawLine, OutScript); });
 	return OutErrors.Num() == ErrorsBefore;
 }
 
-bool ParseScenarioFile(const FString& Path, const FString& DisplayName, const TArray<FScenarioSyntax>& Syntaxes,
+bool ParseScenarioText(const FString& Text, const FString& File, const TArray<FScenarioSyntax>& Syntaxes,
+    FScenarioScript& OutScript, TArray<FString>& OutErrors)
+{
+	return ParseScenarioText(Text, File, FScenarioGrammar(Syntaxes), OutScript, OutErrors);
+}
+
+bool ParseScenarioFile(const FString& Path, const FString& DisplayName, const FScenarioGrammar& Grammar,
     FScenarioScript& OutScript, TArray<FString>& OutErrors)
 {
 	std::error_code Error;
@@ -770,5 +374,11 @@ bool ParseScenarioFile(const FString& Path, const FString& DisplayName, const TA
 	// Editors on some systems start UTF-8 files with a byte order mark; it is not part of the first line.
 	const size_t TextStart = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 	return ParseScenarioText(FString::FromUtf8(Bytes.data() + TextStart, Bytes.size() - TextStart), DisplayName,
-	    Syntaxes, OutScript, OutErrors);
+	    Grammar, OutScript, OutErrors);
+}
+
+bool ParseScenarioFile(const FString& Path, const FString& DisplayName, const TArray<FScenarioSyntax>& Syntaxes,
+    FScenarioScript& OutScript, TArray<FString>& OutErrors)
+{
+	return ParseScenarioFile(Path, DisplayName, FScenarioGrammar(Syntaxes), OutScript, OutErrors);
 }

@@ -75,15 +75,48 @@ struct FScenarioSyntax
 	bool (*Check)(const FScenarioLine& Line, FString& OutError);
 };
 
+struct FScenarioCompiledSyntaxes;
+
+/**
+ * Syntaxes compiled for matching. Compiling a table costs more than parsing a short scenario, so a table
+ * that serves many parses is compiled once into a grammar (the host's own: GetScenarioGrammar).
+ */
+class FScenarioGrammar
+{
+public:
+	explicit FScenarioGrammar(const TArray<FScenarioSyntax>& InSyntaxes);
+	~FScenarioGrammar();
+	FScenarioGrammar(const FScenarioGrammar&) = delete;
+	FScenarioGrammar& operator=(const FScenarioGrammar&) = delete;
+
+	const TArray<FScenarioSyntax>& GetSyntaxes() const { return Syntaxes; }
+	/** What is wrong with the first syntax that is not well formed; empty when all are. */
+	const FString& GetError() const { return Error; }
+	/** The patterns the parser matches with; null when a syntax is not well formed. */
+	const FScenarioCompiledSyntaxes* GetCompiled() const { return Compiled.get(); }
+
+private:
+	TArray<FScenarioSyntax> Syntaxes;
+	FString Error;
+	TUniquePtr<const FScenarioCompiledSyntaxes> Compiled;
+};
+
 /**
  * Parses a scenario's text. Syntaxes sharing a first word are alternatives, tried in order. Every
  * reference must start at viewport[N] or at a name given by an earlier line. False when any line is
  * wrong; OutErrors then holds one "FILE:LINE: reason" per wrong line.
  */
+bool ParseScenarioText(const FString& Text, const FString& File, const FScenarioGrammar& Grammar,
+    FScenarioScript& OutScript, TArray<FString>& OutErrors);
+
+/** The same with the syntaxes compiled for this text alone. */
 bool ParseScenarioText(const FString& Text, const FString& File, const TArray<FScenarioSyntax>& Syntaxes,
     FScenarioScript& OutScript, TArray<FString>& OutErrors);
 
 /** Reads the file and parses it; a file that cannot be read is one error naming it. */
+bool ParseScenarioFile(const FString& Path, const FString& DisplayName, const FScenarioGrammar& Grammar,
+    FScenarioScript& OutScript, TArray<FString>& OutErrors);
+
 bool ParseScenarioFile(const FString& Path, const FString& DisplayName, const TArray<FScenarioSyntax>& Syntaxes,
     FScenarioScript& OutScript, TArray<FString>& OutErrors);
 
