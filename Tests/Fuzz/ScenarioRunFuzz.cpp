@@ -54,12 +54,12 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	static const bool bStarted = StartDemo();
-	static const TArray<FScenarioSyntax> Syntaxes = GetScenarioSyntaxes();
 	(void)bStarted;
 	FScenarioScript Script;
 	TArray<FString> Errors;
 	// Long runs of game time are the host's own business (it plays them in full); the search skips them.
-	if (!ParseScenarioText(CoursereelFuzz::InputText(Data, Size), TEXT("fuzz.scn"), Syntaxes, Script, Errors) ||
+	if (!ParseScenarioText(
+	        CoursereelFuzz::InputText(Data, Size), TEXT("fuzz.scn"), GetScenarioGrammar(), Script, Errors) ||
 	    FramesAskedFor(Script) > 600)
 	{
 		return 0;

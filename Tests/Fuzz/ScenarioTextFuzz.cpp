@@ -6,9 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-	static const TArray<FScenarioSyntax> Syntaxes = GetScenarioSyntaxes();
 	FScenarioScript Script;
 	TArray<FString> Errors;
-	ParseScenarioText(CoursereelFuzz::InputText(Data, Size), TEXT("fuzz.scn"), Syntaxes, Script, Errors);
+	ParseScenarioText(CoursereelFuzz::InputText(Data, Size), TEXT("fuzz.scn"), GetScenarioGrammar(), Script, Errors);
 	return 0;
 }

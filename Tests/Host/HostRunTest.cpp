@@ -297,6 +297,7 @@ TEST(ScenarioCommandTable, EverySyntaxIsWellFormedAndDocumented)
 		EXPECT_TRUE(Command.Run != nullptr) << FString(Command.Syntax).ToUtf8();
 		EXPECT_TRUE(Help.Contains(Command.Syntax, ESearchCase::CaseSensitive)) << FString(Command.Syntax).ToUtf8();
 	}
+	EXPECT_EQ(FString(), GetScenarioGrammar().GetError()) << GetScenarioGrammar().GetError().ToUtf8();
 }
 
 TEST(ScenarioCommandTable, ReadsTheLanguageTheIssueWrites)

@@ -89,6 +89,13 @@ TArray<FScenarioSyntax> GetScenarioSyntaxes()
 	return Syntaxes;
 }
 
+const FScenarioGrammar& GetScenarioGrammar()
+{
+	// A function's static is made once even when threads race to it.
+	static const FScenarioGrammar Grammar(GetScenarioSyntaxes());
+	return Grammar;
+}
+
 FString GetScenarioLanguageHelp()
 {
 	FString Text = TEXT("Scenario commands (one a line; # starts a comment):\n");

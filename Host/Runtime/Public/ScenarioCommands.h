@@ -31,5 +31,8 @@ COURSEREELHOST_API const TArray<FScenarioCommandDescriptor>& GetScenarioCommands
 /** The syntaxes of the table, for ParseScenarioText and ParseScenarioFile. */
 COURSEREELHOST_API TArray<FScenarioSyntax> GetScenarioSyntaxes();
 
+/** The table's syntaxes compiled once, on first use, for every parse after. */
+COURSEREELHOST_API const FScenarioGrammar& GetScenarioGrammar();
+
 /** The language for --help: every command with what it does, then values, times and references. */
 COURSEREELHOST_API FString GetScenarioLanguageHelp();
