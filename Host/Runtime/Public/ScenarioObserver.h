@@ -100,6 +100,10 @@ private:
 	/** The objects to read again, in walk order: the dirty ones and those read at every step. */
 	TArray<const UObject*> TakeDirty();
 	void ReadValuesOfUnread();
+	/** Reads the object's values again and traces those that changed since they were read. */
+	void ReportValues(const UObject* Object);
+	/** After a walk since the baseline: what came on screen, the changes of what stayed, what went off it. */
+	void ReportComingAndGoing(const TArray<const UObject*>& Changed);
 
 	static void OnObjectChanged(const UObject* Object);
 

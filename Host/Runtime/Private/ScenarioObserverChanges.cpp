@@ -1,0 +1,223 @@
+// What the trace says changed on screen between two steps of a scenario.
+#include "ScenarioObserver.h"
+
+#include "Components/PanelWidget.h"
+#include "Components/Widget.h"
+#include "HostTrace.h"
+#include "Scenario/ScenarioValue.h"
+#include "UObject/UnrealType.h"
+
+namespace
+{
+	/** Reflected state that is not worth a line: layout plumbing, transient bookkeeping, events. */
+	bool IsTracedProperty(const FProperty* Property)
+	{
+		if (Property->HasAnyPropertyFlags(CPF_Transient) || CastField<FMulticastInlineDelegateProperty>(Property))
+		{
+			return false;
+		}
+		const FString Name = Property->GetName();
+		return Name != TEXT("Slot") && Name != TEXT("Slots");
+	}
+
+	/** Getters of non-widget objects (IsPlaying, GetTime, GetUrl, ...): reflected, const or pure, no parameters. */
+	bool IsStateGetter(const UFunction* Function)
+	{
+		return Function && Function->GetReturnProperty() && Function->GetParameters().Num() == 0 &&
+		       Function->HasAnyFunctionFlags(EFunctionFlags(FUNC_Const | FUNC_BlueprintPure));
+	}
+
+	/** While the observer calls getters itself, what they touch is no change. */
+	struct FReadingGuard
+	{
+		explicit FReadingGuard(bool& bInReading) : bReading(bInReading) { bReading = true; }
+		~FReadingGuard() { bReading = false; }
+		bool& bReading;
+	};
+}
+
+// [SECTION] Changes
+
+void FScenarioObserver::ReadValues(const UObject* Object, FValues& Out) const
+{
+	Out.clear();
+	for (FProperty* Property : Object->GetClass()->GetAllProperties())
+	{
+		if (!IsTracedProperty(Property))
+		{
+			continue;
+		}
+		const void* Data = Property->ContainerPtrToValuePtr<void>(Object);
+		FString Text;
+		if (const FObjectProperty* Reference = CastField<FObjectProperty>(Property))
+		{
+			Text = Label(Reference->GetObjectPropertyValue(Data));
+		}
+		else
+		{
+			Text = FormatScenarioValue(Property, Data);
+		}
+		Out[std::u16string(Property->GetName().GetView())] = Text;
+	}
+	if (const UPanelWidget* Panel = Cast<UPanelWidget>(Object))
+	{
+		if (Panel->CanHaveMultipleChildren())
+		{
+			Out[TEXT("children")] = FString::FromInt(Panel->GetChildrenCount());
+		}
+	}
+	if (!Object->IsA(UWidget::StaticClass()))
+	{
+		for (UFunction* Function : Object->GetClass()->GetChildFunctions())
+		{
+			if (!IsStateGetter(Function))
+			{
+				continue;
+			}
+			FScenarioParams Params(Function);
+			const_cast<UObject*>(Object)->ProcessEvent(Function, Params.GetData());
+			FProperty* Return = Function->GetReturnProperty();
+			const void* Data = Return->ContainerPtrToValuePtr<void>(Params.GetData());
+			const FObjectProperty* Reference = CastField<FObjectProperty>(Return);
+			Out[std::u16string((Function->GetName() + TEXT("()")).GetView())] =
+			    Reference ? Label(Reference->GetObjectPropertyValue(Data)) : FormatScenarioValue(Return, Data);
+		}
+	}
+}
+
+void FScenarioObserver::ReadValuesOfUnread()
+{
+	for (const UObject* Object : Unread)
+	{
+		FSeen* Entry = FindSeen(Object);
+		if (Entry && !Entry->bHasValues)
+		{
+			ReadValues(Object, Entry->Values);
+			Entry->bHasValues = true;
+		}
+	}
+	Unread.Empty();
+}
+
+void FScenarioObserver::BeginChanges()
+{
+	Refresh();
+	const FReadingGuard ReadingGuard(bReading);
+	for (const UObject* Object : TakeDirty())
+	{
+		FSeen& Entry = Seen.at(Object);
+		ReadValues(Object, Entry.Values);
+		Entry.bHasValues = true;
+	}
+	ReadValuesOfUnread();
+	bBaselineKept = false;
+	BaselineLabels.clear();
+}
+
+void FScenarioObserver::ReportValues(const UObject* Object)
+{
+	FSeen& Entry = Seen.at(Object);
+	FValues After;
+	ReadValues(Object, After);
+	if (Entry.bHasValues)
+	{
+		for (const auto& Value : After)
+		{
+			const auto Old = Entry.Values.find(Value.first);
+			if (Old != Entry.Values.end() && Old->second != Value.second)
+			{
+				Trace.Detail(FString::Printf(TEXT("changed: %s.%s: %s -> %s"), *Entry.Label, *FString(Value.first),
+				    *Old->second, *Value.second));
+			}
+		}
+	}
+	Entry.Values = MoveTemp(After);
+	Entry.bHasValues = true;
+}
+
+void FScenarioObserver::ReportComingAndGoing(const TArray<const UObject*>& Changed)
+{
+	FString NewParent;
+	FString NewLine;
+	int32 NewParts = 0;
+	auto FlushNew = [&]()
+	{
+		if (!NewLine.IsEmpty())
+		{
+			Trace.Detail(NewLine +
+			             (NewParts ? FString::Printf(TEXT(", with %d objects in it)"), NewParts) : FString(TEXT(")"))));
+		}
+		NewLine.Empty();
+		NewParts = 0;
+	};
+	const std::unordered_set<const UObject*> ToRead(Changed.begin(), Changed.end());
+	for (const UObject* Object : Order)
+	{
+		FSeen& Entry = Seen.at(Object);
+		if (Entry.Weak.Get() != Object)
+		{
+			continue;
+		}
+		const auto Baseline = BaselineLabels.find(Object);
+		if (Baseline == BaselineLabels.end() || Baseline->second.Weak != Entry.Weak)
+		{
+			// One line per new whole: a new widget's own widgets and objects are counted, not listed.
+			if (NewParent.IsEmpty() || !(Entry.Label.StartsWith(NewParent + TEXT("."), ESearchCase::CaseSensitive) ||
+			                               Entry.Label.StartsWith(NewParent + TEXT("["), ESearchCase::CaseSensitive)))
+			{
+				FlushNew();
+				NewParent = Entry.Label;
+				NewLine = FString::Printf(TEXT("new: %s (%s"), *Entry.Label, *Object->GetClass()->GetName());
+			}
+			else
+			{
+				++NewParts;
+			}
+			continue;
+		}
+		if (ToRead.count(Object))
+		{
+			ReportValues(Object);
+		}
+	}
+	FlushNew();
+	TArray<const UObject*> Gone;
+	for (const auto& Entry : BaselineLabels)
+	{
+		const FSeen* Now = FindSeen(Entry.first);
+		if (!Now || Now->Weak != Entry.second.Weak)
+		{
+			Gone.Add(Entry.first);
+		}
+	}
+	// In the order they were walked in then.
+	Gone.Sort([this](const UObject* Left, const UObject* Right)
+	    { return BaselineLabels.at(Left).Index < BaselineLabels.at(Right).Index; });
+	for (const UObject* Object : Gone)
+	{
+		// Off the screen: no longer reached from a name or the viewport (it may still exist).
+		Trace.Detail(FString::Printf(TEXT("off screen: %s"), *BaselineLabels.at(Object).Label));
+	}
+}
+
+void FScenarioObserver::ReportChanges()
+{
+	Refresh();
+	const FReadingGuard ReadingGuard(bReading);
+	const TArray<const UObject*> Changed = TakeDirty();
+	if (bBaselineKept)
+	{
+		// A walk came after the baseline: objects may have come on screen or gone off it.
+		ReportComingAndGoing(Changed);
+	}
+	else
+	{
+		for (const UObject* Object : Changed)
+		{
+			ReportValues(Object);
+		}
+	}
+	ReadValuesOfUnread();
+	bBaselineKept = false;
+	BaselineLabels.clear();
+}
