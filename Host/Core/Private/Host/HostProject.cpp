@@ -110,6 +110,65 @@ namespace
 		OutValue = FString::FromUtf8(Found->get<std::string>());
 		return true;
 	}
+
+	/** One entry of "Modules"; Where ("NAME.uproject: module 2") starts each error. */
+	bool ReadModule(
+	    const nlohmann::json& Entry, const FString& Where, FHostModuleDescriptor& OutModule, FString& OutError)
+	{
+		if (!Entry.is_object())
+		{
+			OutError = FString::Printf(TEXT("%s must be an object, not %s"), *Where, *JsonType(Entry));
+			return false;
+		}
+		OutModule.LoadingPhase = TEXT("Default");
+		if (!ReadString(Entry, "Name", true, OutModule.Name, Where, OutError) ||
+		    !ReadString(Entry, "Type", true, OutModule.Type, Where, OutError) ||
+		    !ReadString(Entry, "LoadingPhase", false, OutModule.LoadingPhase, Where, OutError))
+		{
+			return false;
+		}
+		if (OutModule.Name.IsEmpty() || OutModule.Name.Contains(TEXT("/")) || OutModule.Name.Contains(TEXT("..")))
+		{
+			OutError = FString::Printf(TEXT("%s: \"%s\" is not a module name"), *Where, *OutModule.Name);
+			return false;
+		}
+		if (!FindModuleType(OutModule.Type))
+		{
+			OutError =
+			    FString::Printf(TEXT("%s (%s): unknown module type \"%s\""), *Where, *OutModule.Name, *OutModule.Type);
+			return false;
+		}
+		if (FindPhase(OutModule.LoadingPhase) == INDEX_NONE)
+		{
+			OutError = FString::Printf(
+			    TEXT("%s (%s): unknown loading phase \"%s\""), *Where, *OutModule.Name, *OutModule.LoadingPhase);
+			return false;
+		}
+		return true;
+	}
+
+	/** One entry of "Plugins"; Where ("NAME.uproject: plug-in 1") starts each error. */
+	bool ReadPlugin(
+	    const nlohmann::json& Entry, const FString& Where, FHostPluginReference& OutPlugin, FString& OutError)
+	{
+		if (!Entry.is_object())
+		{
+			OutError = FString::Printf(TEXT("%s must be an object, not %s"), *Where, *JsonType(Entry));
+			return false;
+		}
+		if (!ReadString(Entry, "Name", true, OutPlugin.Name, Where, OutError))
+		{
+			return false;
+		}
+		const auto Enabled = Entry.find("Enabled");
+		if (Enabled == Entry.end() || !Enabled->is_boolean())
+		{
+			OutError = FString::Printf(TEXT("%s (%s): \"Enabled\" must be true or false"), *Where, *OutPlugin.Name);
+			return false;
+		}
+		OutPlugin.bEnabled = Enabled->get<bool>();
+		return true;
+	}
 }
 
 bool ParseHostProject(
@@ -143,36 +202,10 @@ bool ParseHostProject(
 		}
 		for (size_t Index = 0; Index < Modules->size(); ++Index)
 		{
-			const nlohmann::json& Entry = (*Modules)[Index];
-			const FString Where = FString::Printf(TEXT("%s: module %d"), *FileName, (int32)Index + 1);
-			if (!Entry.is_object())
-			{
-				OutError = FString::Printf(TEXT("%s must be an object, not %s"), *Where, *JsonType(Entry));
-				return false;
-			}
 			FHostModuleDescriptor Module;
-			Module.LoadingPhase = TEXT("Default");
-			if (!ReadString(Entry, "Name", true, Module.Name, Where, OutError) ||
-			    !ReadString(Entry, "Type", true, Module.Type, Where, OutError) ||
-			    !ReadString(Entry, "LoadingPhase", false, Module.LoadingPhase, Where, OutError))
+			if (!ReadModule((*Modules)[Index], FString::Printf(TEXT("%s: module %d"), *FileName, (int32)Index + 1),
+			        Module, OutError))
 			{
-				return false;
-			}
-			if (Module.Name.IsEmpty() || Module.Name.Contains(TEXT("/")) || Module.Name.Contains(TEXT("..")))
-			{
-				OutError = FString::Printf(TEXT("%s: \"%s\" is not a module name"), *Where, *Module.Name);
-				return false;
-			}
-			if (!FindModuleType(Module.Type))
-			{
-				OutError =
-				    FString::Printf(TEXT("%s (%s): unknown module type \"%s\""), *Where, *Module.Name, *Module.Type);
-				return false;
-			}
-			if (FindPhase(Module.LoadingPhase) == INDEX_NONE)
-			{
-				OutError = FString::Printf(
-				    TEXT("%s (%s): unknown loading phase \"%s\""), *Where, *Module.Name, *Module.LoadingPhase);
 				return false;
 			}
 			OutProject.Modules.Add(Module);
@@ -189,25 +222,12 @@ bool ParseHostProject(
 		}
 		for (size_t Index = 0; Index < Plugins->size(); ++Index)
 		{
-			const nlohmann::json& Entry = (*Plugins)[Index];
-			const FString Where = FString::Printf(TEXT("%s: plug-in %d"), *FileName, (int32)Index + 1);
-			if (!Entry.is_object())
-			{
-				OutError = FString::Printf(TEXT("%s must be an object, not %s"), *Where, *JsonType(Entry));
-				return false;
-			}
 			FHostPluginReference Plugin;
-			if (!ReadString(Entry, "Name", true, Plugin.Name, Where, OutError))
+			if (!ReadPlugin((*Plugins)[Index], FString::Printf(TEXT("%s: plug-in %d"), *FileName, (int32)Index + 1),
+			        Plugin, OutError))
 			{
 				return false;
 			}
-			const auto Enabled = Entry.find("Enabled");
-			if (Enabled == Entry.end() || !Enabled->is_boolean())
-			{
-				OutError = FString::Printf(TEXT("%s (%s): \"Enabled\" must be true or false"), *Where, *Plugin.Name);
-				return false;
-			}
-			Plugin.bEnabled = Enabled->get<bool>();
 			OutProject.Plugins.Add(Plugin);
 		}
 	}
