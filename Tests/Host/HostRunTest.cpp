@@ -300,7 +300,7 @@ TEST(ScenarioCommandTable, EverySyntaxIsWellFormedAndDocumented)
 	EXPECT_EQ(FString(), GetScenarioGrammar().GetError()) << GetScenarioGrammar().GetError().ToUtf8();
 }
 
-TEST(ScenarioCommandTable, ReadsTheLanguageTheIssueWrites)
+TEST(ScenarioCommandTable, ReadsEveryFormOfTheLanguage)
 {
 	// One line per form the language has, each of which the table must accept.
 	const char* const Lines =
