@@ -113,6 +113,20 @@ FSlatePixelRect FSlatePixelRect::Intersect(const FSlatePixelRect& Other) const
 	return Result;
 }
 
+FSlatePixelRect FSlatePixelRect::Union(const FSlatePixelRect& Other) const
+{
+	if (Other.IsEmpty())
+	{
+		return IsEmpty() ? FSlatePixelRect() : *this;
+	}
+	if (IsEmpty())
+	{
+		return Other;
+	}
+	return FSlatePixelRect(FMath::Min(Left, Other.Left), FMath::Min(Top, Other.Top), FMath::Max(Right, Other.Right),
+	    FMath::Max(Bottom, Other.Bottom));
+}
+
 // [SECTION] Pixels
 
 FSlateImage::FSlateImage(int32 InWidth, int32 InHeight, const FColor& Fill)
@@ -170,13 +184,60 @@ void FSlateImage::SetPixel(int32 X, int32 Y, const FColor& Color)
 	Pixel[3] = Color.A;
 }
 
+void FSlateImage::FillPixels(const FSlatePixelRect& Rect, const FColor& Fill)
+{
+	const FSlatePixelRect Area = Rect.Intersect(GetBounds());
+	if (Area.IsEmpty())
+	{
+		return;
+	}
+	const uint32 Pixel = (uint32)Fill.R | ((uint32)Fill.G << 8) | ((uint32)Fill.B << 16) | ((uint32)Fill.A << 24);
+	uint8* const FirstRow = Rgba.GetData() + ((size_t)Area.Top * Width + Area.Left) * 4;
+	for (int32 X = 0; X < Area.GetWidth(); ++X)
+	{
+		std::memcpy(FirstRow + (size_t)X * 4, &Pixel, 4);
+	}
+	for (int32 Y = Area.Top + 1; Y < Area.Bottom; ++Y)
+	{
+		std::memcpy(Rgba.GetData() + ((size_t)Y * Width + Area.Left) * 4, FirstRow, (size_t)Area.GetWidth() * 4);
+	}
+}
+
 // [SECTION] Painting
+
+void FSlateImage::SetPaintLimit(const FSlatePixelRect& Limit, FSlatePixelRect* PaintedBounds)
+{
+	PaintLimit.bLimited = true;
+	PaintLimit.Rect = Limit;
+	PaintLimit.PaintedBounds = PaintedBounds;
+}
+
+void FSlateImage::ClearPaintLimit()
+{
+	PaintLimit.bLimited = false;
+	PaintLimit.Rect = FSlatePixelRect();
+	PaintLimit.PaintedBounds = nullptr;
+}
+
+bool FSlateImage::LimitPaint(FSlatePixelRect& Area) const
+{
+	if (!PaintLimit.bLimited)
+	{
+		return true;
+	}
+	if (PaintLimit.PaintedBounds)
+	{
+		*PaintLimit.PaintedBounds = PaintLimit.PaintedBounds->Union(Area);
+	}
+	Area = Area.Intersect(PaintLimit.Rect);
+	return !Area.IsEmpty();
+}
 
 void FSlateImage::FillRect(const FSlatePixelRect& Rect, const FLinearColor& Color, const FSlatePixelRect& Clip)
 {
-	const FSlatePixelRect Area = Rect.Intersect(Clip).Intersect(GetBounds());
+	FSlatePixelRect Area = Rect.Intersect(Clip).Intersect(GetBounds());
 	const uint32 Alpha = ToByte(Color.A);
-	if (Area.IsEmpty() || Alpha == 0)
+	if (Area.IsEmpty() || Alpha == 0 || !LimitPaint(Area))
 	{
 		return;
 	}
@@ -262,9 +323,10 @@ void FSlateImage::DrawRectOutline(
 void FSlateImage::BlitScaled(
     const FSlateImage& Source, const FSlatePixelRect& DestRect, const FLinearColor& Tint, const FSlatePixelRect& Clip)
 {
-	const FSlatePixelRect Area = DestRect.Intersect(Clip).Intersect(GetBounds());
+	FSlatePixelRect Area = DestRect.Intersect(Clip).Intersect(GetBounds());
 	const uint32 TintA = ToByte(Tint.A);
-	if (Area.IsEmpty() || Source.IsEmpty() || TintA == 0 || Source.Rgba.Num() < Source.Width * Source.Height * 4)
+	if (Area.IsEmpty() || Source.IsEmpty() || TintA == 0 || Source.Rgba.Num() < Source.Width * Source.Height * 4 ||
+	    !LimitPaint(Area))
 	{
 		return;
 	}
@@ -341,10 +403,9 @@ void FSlateImage::BlendMask(const uint8* Mask, int32 MaskWidth, int32 MaskHeight
 	{
 		return;
 	}
-	const FSlatePixelRect Area =
-	    FSlatePixelRect(X, Y, X + MaskWidth, Y + MaskHeight).Intersect(Clip).Intersect(GetBounds());
+	FSlatePixelRect Area = FSlatePixelRect(X, Y, X + MaskWidth, Y + MaskHeight).Intersect(Clip).Intersect(GetBounds());
 	const uint32 Alpha = ToByte(Color.A);
-	if (Area.IsEmpty() || Alpha == 0)
+	if (Area.IsEmpty() || Alpha == 0 || !LimitPaint(Area))
 	{
 		return;
 	}

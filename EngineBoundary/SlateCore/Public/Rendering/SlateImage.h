@@ -27,12 +27,29 @@ struct SLATECORE_API FSlatePixelRect
 	bool Contains(int32 X, int32 Y) const { return X >= Left && X < Right && Y >= Top && Y < Bottom; }
 	/** The pixels in both; empty when they do not meet. */
 	FSlatePixelRect Intersect(const FSlatePixelRect& Other) const;
+	/** The smallest rectangle holding both; an empty one adds nothing. */
+	FSlatePixelRect Union(const FSlatePixelRect& Other) const;
 
 	bool operator==(const FSlatePixelRect& Other) const
 	{
 		return Left == Other.Left && Top == Other.Top && Right == Other.Right && Bottom == Other.Bottom;
 	}
 	bool operator!=(const FSlatePixelRect& Other) const { return !(*this == Other); }
+};
+
+/**
+ * Boundary: where an image's primitives may change pixels, and where they note what they paint. A
+ * copy of an image starts without one.
+ */
+struct SLATECORE_API FSlatePaintLimit
+{
+	bool bLimited = false;
+	FSlatePixelRect Rect;
+	FSlatePixelRect* PaintedBounds = nullptr;
+
+	FSlatePaintLimit() = default;
+	FSlatePaintLimit(const FSlatePaintLimit&) {}
+	FSlatePaintLimit& operator=(const FSlatePaintLimit&) { return *this; }
 };
 
 /**
@@ -59,6 +76,17 @@ struct SLATECORE_API FSlateImage
 	FColor GetPixel(int32 X, int32 Y) const;
 	/** Does nothing outside the image. */
 	void SetPixel(int32 X, int32 Y, const FColor& Color);
+
+	/**
+	 * Boundary: from now on the primitives below change only the pixels inside Limit, and with
+	 * PaintedBounds each call also grows *PaintedBounds by every pixel it paints, inside Limit or not
+	 * (an empty Limit paints nothing and only measures). The renderer repaints parts of a frame so.
+	 */
+	void SetPaintLimit(const FSlatePixelRect& Limit, FSlatePixelRect* PaintedBounds = nullptr);
+	/** The primitives paint the whole image again and note nothing. */
+	void ClearPaintLimit();
+	/** Sets Rect's pixels (clipped to the image, not to the paint limit) to Fill. */
+	void FillPixels(const FSlatePixelRect& Rect, const FColor& Fill);
 
 	// [SECTION] Painting. Every primitive touches only pixels inside both the image and Clip.
 
@@ -89,4 +117,10 @@ struct SLATECORE_API FSlateImage
 	/** Decodes PNG or JPEG bytes; Name says in OutError what the bytes were. */
 	static bool LoadFromMemory(
 	    const uint8* Data, int32 Size, const FString& Name, FSlateImage& OutImage, FString& OutError);
+
+private:
+	/** Notes Area (what a primitive would paint) and narrows it to the paint limit; false when nothing is left. */
+	bool LimitPaint(FSlatePixelRect& Area) const;
+
+	FSlatePaintLimit PaintLimit;
 };
