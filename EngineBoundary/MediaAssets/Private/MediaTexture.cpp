@@ -49,6 +49,11 @@ bool UMediaTexture::IsBrushImageCurrent(int32 DrawWidth, int32 DrawHeight) const
 	       Ticks < FrameToTicks;
 }
 
+uint64 UMediaTexture::GetBrushImageNumber(int32 DrawWidth, int32 DrawHeight) const
+{
+	return IsBrushImageCurrent(DrawWidth, DrawHeight) ? FrameNumber : FrameNumber + 1;
+}
+
 const FSlateImage* UMediaTexture::GetBrushImage(int32 DrawWidth, int32 DrawHeight)
 {
 	if (DrawWidth <= 0 || DrawHeight <= 0)
@@ -60,6 +65,7 @@ const FSlateImage* UMediaTexture::GetBrushImage(int32 DrawWidth, int32 DrawHeigh
 		return &Frame;
 	}
 	ClampDrawSize(DrawWidth, DrawHeight);
+	++FrameNumber;
 	UMediaPlayer* Player = IsValid(MediaPlayer) ? MediaPlayer : nullptr;
 	FramePlayer = Player;
 	FrameUrl = Player ? Player->GetUrl() : FString();

@@ -55,12 +55,16 @@ public:
 	const FSlateImage* GetBrushImage(int32 DrawWidth, int32 DrawHeight) override;
 	/** True while the player's time stays within the frame drawn last, on the same media and at the same size. */
 	bool IsBrushImageCurrent(int32 DrawWidth, int32 DrawHeight) const override;
+	/** Counts the frames made: the next one's number while the frame drawn last is not current. */
+	uint64 GetBrushImageNumber(int32 DrawWidth, int32 DrawHeight) const override;
 
 private:
 	/** The draw size the decoder makes for a brush drawn DrawWidth x DrawHeight. */
 	static void ClampDrawSize(int32& DrawWidth, int32& DrawHeight);
 
 	FSlateImage Frame;
+	/** Frames made so far, the one in Frame included. */
+	uint64 FrameNumber = 0;
 	FIntPoint VideoDimensions = FIntPoint::ZeroValue;
 	/**
 	 * What Frame shows: the player and its media, and the media times during which it stays the frame

@@ -25,4 +25,11 @@ public:
 	 * a host that draws only what changed asks every frame. False (draw again) unless the source knows.
 	 */
 	virtual bool IsBrushImageCurrent(int32 DrawWidth, int32 DrawHeight) const { return false; }
+
+	/**
+	 * A number for the picture GetBrushImage at this size would give now, without making it: the same
+	 * number, the same picture (a picture kept from frame to frame knows which one it shows even when
+	 * something else drew in between). Only meaningful where IsBrushImageCurrent can be true.
+	 */
+	virtual uint64 GetBrushImageNumber(int32 DrawWidth, int32 DrawHeight) const { return 0; }
 };

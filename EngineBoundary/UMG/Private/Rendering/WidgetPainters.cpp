@@ -348,10 +348,13 @@ namespace UMGRendering
 			UObject* Resource = Image.Brush.GetResourceObject();
 			State.Add((uint64)(UPTRINT)Resource);
 			State.Add((uint64)GetTypeHash(Image.Brush.GetResourceName()));
-			ISlateBrushSource* Source = dynamic_cast<ISlateBrushSource*>(Resource);
-			if (Source && !Source->IsBrushImageCurrent(Rect.GetWidth(), Rect.GetHeight()))
+			if (const ISlateBrushSource* Source = dynamic_cast<ISlateBrushSource*>(Resource))
 			{
-				State.bChanged = true;
+				State.Add(Source->GetBrushImageNumber(Rect.GetWidth(), Rect.GetHeight()));
+				if (!Source->IsBrushImageCurrent(Rect.GetWidth(), Rect.GetHeight()))
+				{
+					State.bChanged = true;
+				}
 			}
 		}
 
