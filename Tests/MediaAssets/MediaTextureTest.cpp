@@ -258,6 +258,35 @@ TEST_F(FMediaTextureTest, AnImageNamingTheTextureDrawsTheVideoButTickingNeverDec
 	EXPECT_TRUE(NearColour(White, FColor(96, 96, 96), 16));
 }
 
+TEST_F(FMediaTextureTest, AKeptPictureIsPaintedAgainForEachNewFrameAndAlwaysShowsTheFrameNow)
+{
+	OpenTestFile("av.mp4");
+	ShowImage(FSlatePixelRect());
+	GEngine->GameViewport->SetViewportSize(FVector2D(160.0f, 120.0f));
+	FViewportPicture Picture;
+	TArray<FSlatePixelRect> Repainted;
+	Picture.Update(*GEngine->GameViewport, Repainted);
+	FSlateImage Whole;
+	// A second of 25 frames a second video in 60 frames: painted again 25 times, each time as a whole render.
+	int32 Painted = 0;
+	for (int32 Tick = 0; Tick < 60; ++Tick)
+	{
+		TickEngine(1.0f / 60.0f, 1);
+		Picture.Update(*GEngine->GameViewport, Repainted);
+		Painted += Repainted.Num() > 0 ? 1 : 0;
+		FViewportRenderer::RenderViewport(*GEngine->GameViewport, Whole);
+		ASSERT_EQ(Picture.GetImage().Rgba.GetStdVector(), Whole.Rgba.GetStdVector()) << "tick " << Tick;
+	}
+	EXPECT_NEAR(Painted, 25, 1);
+
+	// Another render decoding the next frame in between: the kept picture still moves on to it.
+	TickEngine(1.0f / 60.0f, 3);
+	FViewportRenderer::RenderViewport(*GEngine->GameViewport, Whole);
+	Picture.Update(*GEngine->GameViewport, Repainted);
+	EXPECT_GT(Repainted.Num(), 0);
+	EXPECT_EQ(Picture.GetImage().Rgba.GetStdVector(), Whole.Rgba.GetStdVector());
+}
+
 // [SECTION] The asset file
 
 // [SECTION] The video's size

@@ -572,6 +572,88 @@ TEST_F(ViewportRenderer, WithTrackingEveryFrameOfAnAnimationCountsAndNothingAfte
 	FViewportRenderer::SetPaintChangeTracking(false);
 }
 
+// [SECTION] A picture kept from frame to frame
+
+TEST_F(ViewportRenderer, AKeptPictureRepaintsOnlyWhereSomethingChangedAndShowsWhatAWholeRenderShows)
+{
+	struct FCase
+	{
+		const char* What;
+		std::function<void()> Change;
+		/** Every rectangle repainted lies in it; empty when nothing may be. */
+		FSlatePixelRect Within;
+	};
+	FSlateApplication& Slate = FSlateApplication::Get();
+	const FSlatePixelRect Whole(0, 0, 320, 240);
+	const FSlatePixelRect Combo(120, 190, 210, 240);
+	// Each change on top of the ones before, as frames follow each other.
+	const FCase Cases[] = {
+	    {"nothing", [] {}, FSlatePixelRect()},
+	    {"a slider value pixels on", [this] { Find<USlider>(TEXT("Slide"))->SetValue(0.5f); },
+	        FSlatePixelRect(10, 140, 210, 156)},
+	    {"a slider value less than a pixel on", [this] { Find<USlider>(TEXT("Slide"))->SetValue(0.501f); },
+	        FSlatePixelRect()},
+	    {"text running past its slot",
+	        [this] { Find<UTextBlock>(TEXT("Label"))->SetText(FText::FromString(TEXT("Hello, everyone"))); },
+	        FSlatePixelRect(170, 0, 320, 70)},
+	    {"shorter text", [this] { Find<UTextBlock>(TEXT("Label"))->SetText(FText::FromString(TEXT("Hi"))); },
+	        FSlatePixelRect(170, 0, 320, 70)},
+	    {"two images trading places in the paint order",
+	        [this] { Cast<UCanvasPanelSlot>(Find<UImage>(TEXT("Red"))->Slot)->SetZOrder(-1); },
+	        FSlatePixelRect(10, 10, 70, 70)},
+	    {"a panel half faded", [this] { Find<UWidget>(TEXT("Group"))->SetRenderOpacity(0.5f); }, GroupRect},
+	    {"a panel faded out", [this] { Find<UWidget>(TEXT("Group"))->SetRenderOpacity(0.0f); }, GroupRect},
+	    {"a change inside what is faded out",
+	        [this] { Find<UImage>(TEXT("Inner"))->SetColorAndOpacity(FLinearColor(1.0f, 1.0f, 1.0f, 1.0f)); },
+	        FSlatePixelRect()},
+	    {"the panel back", [this] { Find<UWidget>(TEXT("Group"))->SetRenderOpacity(1.0f); }, GroupRect},
+	    {"a hidden image", [this] { Find<UImage>(TEXT("Blue"))->SetVisibility(ESlateVisibility::Hidden); },
+	        FSlatePixelRect(30, 30, 70, 70)},
+	    {"a checked check box", [this] { Find<UCheckBox>(TEXT("Box"))->SetCheckedState(ECheckBoxState::Checked); },
+	        FSlatePixelRect(10, 100, 30, 120)},
+	    {"the pointer over the check box", [&Slate] { Slate.ProcessMouseMove(FVector2D(15.0f, 105.0f)); },
+	        FSlatePixelRect(10, 100, 30, 120)},
+	    {"a scrolled box", [this] { Find<UScrollBox>(TEXT("Scroll"))->SetScrollOffset(30.0f); },
+	        FSlatePixelRect(220, 100, 300, 160)},
+	    {"an open combo box over the cover", [this] { Find<UComboBoxString>(TEXT("Combo"))->SetIsOpen(true); }, Combo},
+	    {"the pointer over a row of its list", [&Slate] { Slate.ProcessMouseMove(FVector2D(150.0f, 225.0f)); },
+	        FSlatePixelRect(10, 100, 210, 240)},
+	    {"the combo box closed", [this] { Find<UComboBoxString>(TEXT("Combo"))->SetIsOpen(false); }, Combo},
+	    {"an on-screen message", [this] { Engine->AddOnScreenDebugMessage(-1, 60.0f, FColor::Red, TEXT("Hi")); },
+	        Whole},
+	    {"a smaller viewport", [this] { Engine->GameViewport->SetViewportSize(FVector2D(300.0f, 200.0f)); },
+	        FSlatePixelRect(0, 0, 300, 200)},
+	};
+	FViewportPicture Picture;
+	TArray<FSlatePixelRect> Repainted;
+	Picture.Update(*Engine->GameViewport, Repainted);
+	ASSERT_EQ(Repainted.Num(), 1);
+	EXPECT_EQ(Repainted[0], Whole) << "the first picture is painted whole";
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		Case.Change();
+		TickFrames(1);
+		Picture.Update(*Engine->GameViewport, Repainted);
+		Render();
+		EXPECT_EQ(Picture.GetImage().Width, Image.Width);
+		EXPECT_EQ(Picture.GetImage().Height, Image.Height);
+		EXPECT_TRUE(Crop(Picture.GetImage(), Picture.GetImage().GetBounds()) == Crop(Image, Image.GetBounds()))
+		    << "the kept picture differs from a whole render";
+		EXPECT_EQ(Repainted.Num() > 0, !Case.Within.IsEmpty());
+		for (int32 Index = 0; Index < Repainted.Num(); ++Index)
+		{
+			const FSlatePixelRect& Rect = Repainted[Index];
+			EXPECT_EQ(Rect.Intersect(Case.Within), Rect) << "(" << Rect.Left << ", " << Rect.Top << ", " << Rect.Right
+			                                             << ", " << Rect.Bottom << ") is outside what changed";
+			for (int32 Other = Index + 1; Other < Repainted.Num(); ++Other)
+			{
+				EXPECT_TRUE(Rect.Intersect(Repainted[Other]).IsEmpty()) << "no pixel is painted twice";
+			}
+		}
+	}
+}
+
 TEST_F(ViewportRenderer, RenderWidgetPaintsOneSubtreeInsideItsClipAndOpacity)
 {
 	FSlateImage Out(100, 100, Black);

@@ -12,6 +12,7 @@
 #include "WidgetPainters.h"
 
 #include <atomic>
+#include <unordered_map>
 
 namespace
 {
@@ -22,16 +23,157 @@ namespace
 
 	struct FOpenList
 	{
-		const UComboBoxString* Combo;
+		UComboBoxString* Combo;
 		float Opacity;
 	};
 
-	/** What one render collects on its way down: the combo box lists to paint once the widgets are done. */
+	enum class EPaintStepKind : uint8
+	{
+		BelowChildren,
+		AboveChildren,
+		OpenList,
+		ScreenMessages
+	};
+
+	/**
+	 * One paint call of a frame with everything it paints from, so that a part of the frame can be
+	 * painted again from the list of them, and where it painted.
+	 */
+	struct FPaintStep
+	{
+		EPaintStepKind Kind;
+		/** Null for the on-screen messages. */
+		UWidget* Widget;
+		/** The widget's own look; null for lists and messages. */
+		UMGRendering::FWidgetPaintFunc Paint;
+		FGeometry Geometry;
+		FSlatePixelRect Rect;
+		FSlatePixelRect Clip;
+		float Opacity;
+		bool bEnabled;
+		/** What it paints from, folded as the frame's change tracking folds it: equal hashes, equal pixels. */
+		uint64 Hash = 0;
+		/** The widget and the kind of call: what finds the same step in the picture before. */
+		uint64 Key = 0;
+		/** The same step's index in the picture before; INDEX_NONE when it had none. */
+		int32 PreviousIndex = INDEX_NONE;
+		/** It had no step in the picture before, or one painted from something else. */
+		bool bChanged = true;
+		/** Every pixel it paints, as its primitives noted them. */
+		FSlatePixelRect Bounds;
+	};
+
+	/** A frame's steps in paint order, and where each one's key is. */
+	struct FPaintSteps
+	{
+		TArray<FPaintStep> Steps;
+		std::unordered_map<uint64, int32> IndexByKey;
+
+		void Reset()
+		{
+			Steps.Reset();
+			IndexByKey.clear();
+		}
+	};
+
+	/**
+	 * What one render collects on its way down: the combo box lists to paint once the widgets are
+	 * done, and for a kept picture the steps.
+	 */
 	struct FRenderPass
 	{
 		FSlateImage& Out;
+		const UGameViewportClient* Viewport;
 		TArray<FOpenList> OpenLists;
+		/** Null paints each widget as it is reached and keeps nothing. */
+		FPaintSteps* Steps;
+		/**
+		 * The steps of the picture before: a step found there unchanged is not painted now, and a
+		 * changed one only measured. Null paints (and measures) every step.
+		 */
+		const FPaintSteps* Previous;
 	};
+
+	void PaintOnScreenMessages(const UGameViewportClient& Viewport, FSlateImage& Out);
+	void AddOnScreenMessagesState(UMGRendering::FPaintState& State);
+
+	/** Paints the step, inside whatever paint limit Out has. */
+	void RunStep(const FPaintStep& Step, FRenderPass& Pass)
+	{
+		switch (Step.Kind)
+		{
+			case EPaintStepKind::BelowChildren:
+			case EPaintStepKind::AboveChildren:
+				Step.Paint(*Step.Widget, UMGRendering::FWidgetPaintContext{Pass.Out, Step.Geometry, Step.Rect,
+				                             Step.Clip, Step.Opacity, Step.bEnabled});
+				break;
+			case EPaintStepKind::OpenList:
+				UMGRendering::PaintComboBoxList(*CastChecked<UComboBoxString>(Step.Widget), Pass.Out, Step.Opacity);
+				break;
+			case EPaintStepKind::ScreenMessages:
+				PaintOnScreenMessages(*Pass.Viewport, Pass.Out);
+				break;
+		}
+	}
+
+	/** Paints the step now, or for a kept picture notes it, painting or measuring it when it changed. */
+	void AddStep(FRenderPass& Pass, FPaintStep&& Step, const UMGRendering::FWidgetPainter* Painter)
+	{
+		if (!Pass.Steps)
+		{
+			RunStep(Step, Pass);
+			return;
+		}
+		UMGRendering::FPaintState State;
+		State.Add((uint64)Step.Kind);
+		State.Add((uint64)(UPTRINT)Step.Widget);
+		State.Add(Step.Rect);
+		State.Add(Step.Clip);
+		State.Add(Step.Geometry.GetAccumulatedLayoutTransformScale());
+		State.Add(Step.Opacity);
+		if (Step.Widget)
+		{
+			State.Add(((uint64)Step.bEnabled << 1) | (uint64)Step.Widget->IsHovered());
+			if (Painter && Painter->AddPaintState)
+			{
+				Painter->AddPaintState(*Step.Widget, Step.Rect, State);
+			}
+		}
+		else
+		{
+			// The messages show on the game's viewport only.
+			State.Add((uint64)(GEngine && GEngine->GameViewport == Pass.Viewport));
+			AddOnScreenMessagesState(State);
+		}
+		Step.Hash = State.Hash;
+		Step.Key = ((uint64)(UPTRINT)Step.Widget << 2) ^ (uint64)Step.Kind;
+		const FPaintStep* Before = nullptr;
+		if (Pass.Previous)
+		{
+			const auto Found = Pass.Previous->IndexByKey.find(Step.Key);
+			if (Found != Pass.Previous->IndexByKey.end())
+			{
+				Step.PreviousIndex = Found->second;
+				Before = &Pass.Previous->Steps[Found->second];
+			}
+		}
+		Step.bChanged = State.bChanged || !Before || Before->Hash != Step.Hash;
+		Step.Bounds = FSlatePixelRect();
+		if (!Step.bChanged)
+		{
+			Step.Bounds = Before->Bounds;
+		}
+		else
+		{
+			// Where it paints now is known once it has painted; with a picture before, the frame is
+			// painted afterwards where it changed, and here the step only measures.
+			Pass.Out.SetPaintLimit(Pass.Previous ? FSlatePixelRect() : Pass.Out.GetBounds(), &Step.Bounds);
+			RunStep(Step, Pass);
+			Pass.Out.ClearPaintLimit();
+		}
+		Pass.Steps->IndexByKey[Step.Key] = Pass.Steps->Steps.Num();
+		Pass.Steps->Steps.Add(MoveTemp(Step));
+	}
 
 	void PaintTree(UWidget* Widget, const FGeometry& Geometry, const FSlatePixelRect& Clip, float ParentOpacity,
 	    bool bParentEnabled, FRenderPass& Pass)
@@ -51,16 +193,17 @@ namespace
 			return;
 		}
 		const bool bEnabled = bParentEnabled && Widget->GetIsEnabled();
-		const UMGRendering::FWidgetPaintContext Context{Pass.Out, Geometry,
-		    FSlatePixelRect::FromPositionAndSize(Geometry.GetAbsolutePosition(), Geometry.GetAbsoluteSize()), Clip,
-		    bEnabled ? Opacity : Opacity * 0.5f, bEnabled};
-
+		const FSlatePixelRect Rect = UMGRendering::PixelRectOf(Geometry);
+		const float PaintOpacity = bEnabled ? Opacity : Opacity * 0.5f;
 		const UMGRendering::FWidgetPainter* Painter = UMGRendering::FindWidgetPainter(Widget->GetClass());
 		if (Painter && Painter->PaintBelowChildren)
 		{
-			Painter->PaintBelowChildren(*Widget, Context);
+			AddStep(Pass,
+			    {EPaintStepKind::BelowChildren, Widget, Painter->PaintBelowChildren, Geometry, Rect, Clip, PaintOpacity,
+			        bEnabled},
+			    Painter);
 		}
-		const FSlatePixelRect ChildClip = UMGRendering::ClipForChildren(*Widget, Context.Rect, Clip);
+		const FSlatePixelRect ChildClip = UMGRendering::ClipForChildren(*Widget, Rect, Clip);
 		TArray<FArrangedUWidget> Children;
 		UMGRendering::ArrangeUnculledChildren(*Widget, Geometry, ChildClip, Children);
 		for (const FArrangedUWidget& Child : Children)
@@ -69,9 +212,12 @@ namespace
 		}
 		if (Painter && Painter->PaintAboveChildren)
 		{
-			Painter->PaintAboveChildren(*Widget, Context);
+			AddStep(Pass,
+			    {EPaintStepKind::AboveChildren, Widget, Painter->PaintAboveChildren, Geometry, Rect, Clip, PaintOpacity,
+			        bEnabled},
+			    Painter);
 		}
-		if (const UComboBoxString* Combo = Cast<UComboBoxString>(Widget))
+		if (UComboBoxString* Combo = Cast<UComboBoxString>(Widget))
 		{
 			if (Combo->IsOpen())
 			{
@@ -87,7 +233,11 @@ namespace
 	{
 		for (const FOpenList& List : Pass.OpenLists)
 		{
-			UMGRendering::PaintComboBoxList(*List.Combo, Pass.Out, List.Opacity);
+			const FGeometry& Geometry = List.Combo->GetCachedGeometry();
+			AddStep(Pass,
+			    {EPaintStepKind::OpenList, List.Combo, nullptr, Geometry, UMGRendering::PixelRectOf(Geometry),
+			        Pass.Out.GetBounds(), List.Opacity, true},
+			    UMGRendering::FindWidgetPainter(List.Combo->GetClass()));
 		}
 	}
 
@@ -143,6 +293,67 @@ namespace
 			Y += MessageLineSpacing * Font.MeasureText(Line.ScreenMessage, FontSize).Y;
 		}
 	}
+
+	void AddOnScreenMessagesState(UMGRendering::FPaintState& State)
+	{
+		if (!GEngine || !GEngine->bEnableOnScreenDebugMessagesDisplay)
+		{
+			return;
+		}
+		for (const FScreenMessageString& Message : GEngine->GetOnScreenDebugMessages())
+		{
+			State.Add(Message.ScreenMessage);
+			State.Add((uint64)Message.DisplayColor.ToPackedARGB());
+			State.Add(Message.TextScale.X);
+			State.Add(Message.TextScale.Y);
+		}
+	}
+
+	void PaintViewport(const UGameViewportClient& Viewport, FRenderPass& Pass)
+	{
+		for (UObject* Shown : Viewport.GetViewportWidgets())
+		{
+			// Placed as the Slate application hit-tests it.
+			if (UWidget* Widget = Cast<UWidget>(Shown))
+			{
+				PaintTree(Widget, UMGPrivate::GetViewportWidgetGeometry(Viewport, *Widget), Pass.Out.GetBounds(), 1.0f,
+				    true, Pass);
+			}
+		}
+		PaintOpenLists(Pass);
+		AddStep(Pass,
+		    {EPaintStepKind::ScreenMessages, nullptr, nullptr, FGeometry(), Pass.Out.GetBounds(), Pass.Out.GetBounds(),
+		        1.0f, true},
+		    nullptr);
+		++GRenderedFrames;
+	}
+
+	/**
+	 * Adds Rect to the rectangles to repaint; rectangles that meet become their union, so that none is
+	 * painted twice and a frame keeps a handful of them.
+	 */
+	void AddRepaint(TArray<FSlatePixelRect>& Rects, FSlatePixelRect Rect)
+	{
+		if (Rect.IsEmpty())
+		{
+			return;
+		}
+		for (int32 Index = 0; Index < Rects.Num();)
+		{
+			const FSlatePixelRect& Other = Rects[Index];
+			if (Rect.Left <= Other.Right && Other.Left <= Rect.Right && Rect.Top <= Other.Bottom &&
+			    Other.Top <= Rect.Bottom)
+			{
+				Rect = Rect.Union(Other);
+				Rects.RemoveAtSwap(Index);
+				// The union may meet rectangles the parts did not: look at all of them again.
+				Index = 0;
+				continue;
+			}
+			++Index;
+		}
+		Rects.Add(Rect);
+	}
 }
 
 void FViewportRenderer::RenderViewport(const UGameViewportClient& Viewport, FSlateImage& Out)
@@ -150,25 +361,14 @@ void FViewportRenderer::RenderViewport(const UGameViewportClient& Viewport, FSla
 	FVector2D Size;
 	Viewport.GetViewportSize(Size);
 	Out.Init(FMath::RoundToInt(Size.X), FMath::RoundToInt(Size.Y), FColor(0, 0, 0, 255));
-	FRenderPass Pass{Out, {}};
-	for (UObject* Shown : Viewport.GetViewportWidgets())
-	{
-		// Placed as the Slate application hit-tests it.
-		if (UWidget* Widget = Cast<UWidget>(Shown))
-		{
-			PaintTree(
-			    Widget, UMGPrivate::GetViewportWidgetGeometry(Viewport, *Widget), Out.GetBounds(), 1.0f, true, Pass);
-		}
-	}
-	PaintOpenLists(Pass);
-	PaintOnScreenMessages(Viewport, Out);
-	++GRenderedFrames;
+	FRenderPass Pass{Out, &Viewport, {}, nullptr, nullptr};
+	PaintViewport(Viewport, Pass);
 }
 
 void FViewportRenderer::RenderWidget(
     UWidget* Widget, const FGeometry& Geometry, FSlateImage& Out, const FSlatePixelRect& Clip, float ParentOpacity)
 {
-	FRenderPass Pass{Out, {}};
+	FRenderPass Pass{Out, nullptr, {}, nullptr, nullptr};
 	PaintTree(Widget, Geometry, Clip.Intersect(Out.GetBounds()), FMath::Clamp(ParentOpacity, 0.0f, 1.0f), true, Pass);
 	PaintOpenLists(Pass);
 }
@@ -199,6 +399,130 @@ void FViewportRenderer::SetPaintChangeTracking(bool bTrack)
 uint64 FViewportRenderer::GetPaintChangeCount()
 {
 	return GPaintChanges;
+}
+
+// [SECTION] A picture kept from frame to frame
+
+struct FViewportPicture::FSteps
+{
+	FPaintSteps Shown;
+	FPaintSteps Next;
+	/** Which steps shown were found again this frame (1) or not (0). */
+	TArray<uint8> Found;
+};
+
+FViewportPicture::FViewportPicture() : Steps(MakeUnique<FSteps>()) {}
+
+FViewportPicture::~FViewportPicture() = default;
+
+void FViewportPicture::Reset()
+{
+	Image = FSlateImage();
+	Steps->Shown.Reset();
+}
+
+namespace
+{
+	/**
+	 * Where the picture before and the steps now differ: a pixel outside these is painted by the same
+	 * steps in the same order as before, so it is as it was.
+	 */
+	void FindRepaints(
+	    const FPaintSteps& Shown, const FPaintSteps& Next, TArray<uint8>& Found, TArray<FSlatePixelRect>& OutRepaints)
+	{
+		Found.Reset();
+		Found.SetNumZeroed(Shown.Steps.Num());
+		bool bInOrder = true;
+		int32 LastIndex = INDEX_NONE;
+		for (const FPaintStep& Step : Next.Steps)
+		{
+			if (Step.PreviousIndex != INDEX_NONE)
+			{
+				Found[Step.PreviousIndex] = 1;
+			}
+			if (Step.bChanged)
+			{
+				// Where it painted before and where it paints now.
+				if (Step.PreviousIndex != INDEX_NONE)
+				{
+					AddRepaint(OutRepaints, Shown.Steps[Step.PreviousIndex].Bounds);
+				}
+				AddRepaint(OutRepaints, Step.Bounds);
+				continue;
+			}
+			bInOrder = bInOrder && Step.PreviousIndex > LastIndex;
+			LastIndex = Step.PreviousIndex;
+		}
+		for (int32 Index = 0; Index < Shown.Steps.Num(); ++Index)
+		{
+			if (Found[Index] == 0)
+			{
+				AddRepaint(OutRepaints, Shown.Steps[Index].Bounds);
+			}
+		}
+		if (bInOrder)
+		{
+			return;
+		}
+		// Unchanged steps that now paint in another order than before: where both paint (a z-order change).
+		for (int32 Index = 0; Index < Next.Steps.Num(); ++Index)
+		{
+			const FPaintStep& Step = Next.Steps[Index];
+			if (Step.bChanged)
+			{
+				continue;
+			}
+			for (int32 Later = Index + 1; Later < Next.Steps.Num(); ++Later)
+			{
+				const FPaintStep& Other = Next.Steps[Later];
+				if (!Other.bChanged && Other.PreviousIndex < Step.PreviousIndex)
+				{
+					AddRepaint(OutRepaints, Step.Bounds.Intersect(Other.Bounds));
+				}
+			}
+		}
+	}
+}
+
+void FViewportPicture::Update(const UGameViewportClient& Viewport, TArray<FSlatePixelRect>& OutRepainted)
+{
+	OutRepainted.Reset();
+	FVector2D Size;
+	Viewport.GetViewportSize(Size);
+	const int32 Width = FMath::Max(0, FMath::RoundToInt(Size.X));
+	const int32 Height = FMath::Max(0, FMath::RoundToInt(Size.Y));
+	const bool bWhole = Image.Width != Width || Image.Height != Height || Steps->Shown.Steps.Num() == 0;
+	if (bWhole)
+	{
+		Image.Init(Width, Height, FColor(0, 0, 0, 255));
+	}
+	FPaintSteps& Next = Steps->Next;
+	Next.Reset();
+	FRenderPass Pass{Image, &Viewport, {}, &Next, bWhole ? nullptr : &Steps->Shown};
+	PaintViewport(Viewport, Pass);
+	if (bWhole)
+	{
+		AddRepaint(OutRepainted, Image.GetBounds());
+	}
+	else
+	{
+		FindRepaints(Steps->Shown, Next, Steps->Found, OutRepainted);
+		// Each rectangle from black with every step that paints there, in order, as a whole frame is painted.
+		for (const FSlatePixelRect& Rect : OutRepainted)
+		{
+			Image.FillPixels(Rect, FColor(0, 0, 0, 255));
+			Image.SetPaintLimit(Rect);
+			for (const FPaintStep& Step : Next.Steps)
+			{
+				if (!Step.Bounds.Intersect(Rect).IsEmpty())
+				{
+					RunStep(Step, Pass);
+				}
+			}
+			Image.ClearPaintLimit();
+		}
+	}
+	Swap(Steps->Shown, Steps->Next);
 }
 
 namespace UMGRendering

@@ -5,6 +5,7 @@
 #include "CoreMinimal.h"
 #include "Layout/Geometry.h"
 #include "Rendering/SlateImage.h"
+#include "Templates/UniquePtr.h"
 
 class UGameViewportClient;
 class UWidget;
@@ -31,7 +32,7 @@ public:
 	/** Renders Viewport and writes it as a PNG file; false with OutError naming the file and the fault. */
 	static bool SaveViewportPng(const UGameViewportClient& Viewport, const FString& Path, FString& OutError);
 
-	/** Frames painted by RenderViewport since the program started. */
+	/** Frames painted by RenderViewport and FViewportPicture::Update since the program started. */
 	static uint64 GetRenderedFrameCount();
 
 	/**
@@ -43,4 +44,35 @@ public:
 	static void SetPaintChangeTracking(bool bTrack);
 	/** Frames whose picture differed from the frame before, while tracking; turning it on counts one. */
 	static uint64 GetPaintChangeCount();
+};
+
+/**
+ * Boundary: a viewport's picture kept from one drawing to the next, for a host that shows it. Each
+ * Update paints again only where the look of something changed since the last (a slider's thumb, a
+ * new video frame), with everything that lies there, and says where; the pixels are always those
+ * RenderViewport would paint.
+ */
+class UMG_API FViewportPicture
+{
+public:
+	FViewportPicture();
+	~FViewportPicture();
+	FViewportPicture(const FViewportPicture&) = delete;
+	FViewportPicture& operator=(const FViewportPicture&) = delete;
+
+	/**
+	 * Brings the picture up to date with Viewport. OutRepainted gets the rectangles painted again,
+	 * which never overlap: all of it the first time and when the viewport's size changed, none when
+	 * nothing did.
+	 */
+	void Update(const UGameViewportClient& Viewport, TArray<FSlatePixelRect>& OutRepainted);
+	const FSlateImage& GetImage() const { return Image; }
+	/** The next Update paints everything. */
+	void Reset();
+
+private:
+	struct FSteps;
+	FSlateImage Image;
+	/** What the picture was painted from, step by step; empty before the first Update. */
+	TUniquePtr<FSteps> Steps;
 };
