@@ -20,6 +20,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 #include <string>
@@ -121,81 +125,234 @@ namespace
 
 	// [SECTION] The window
 
-	/** A window showing an RGBA picture of the viewport's size, scaled when the user resizes it. */
+	/**
+	 * A window showing an RGBA picture of the viewport's size, scaled (the whole of it, letterboxed)
+	 * when the user resizes it. The picture goes straight into the window's own surface, which SDL
+	 * sends to the display server (shared memory on X11): only the rectangles that changed are
+	 * converted and sent, where a renderer would copy, convert and send the whole window each frame.
+	 */
 	class FPlayWindow
 	{
 	public:
 		bool Open(const FString& Title, int32 Width, int32 Height, FString& OutError)
 		{
+			// The window's own surface, never one emulated with a texture: on a machine without a GPU
+			// that would go through Mesa's software OpenGL. SDL_FRAMEBUFFER_ACCELERATION still chooses.
+			SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 			Window = SDL_CreateWindow(Title.ToUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width,
 			    Height, SDL_WINDOW_RESIZABLE);
-			if (Window)
-			{
-				// The picture is made on the CPU at the window's size: SDL's own software renderer shows it
-				// with one converting copy, where an OpenGL one (on a machine without a GPU, Mesa's
-				// software rasteriser) uploads and samples it again. SDL_RENDER_DRIVER still chooses.
-				SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-				SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-				Renderer = SDL_CreateRenderer(Window, -1, 0);
-			}
-			if (Renderer)
-			{
-				// Pointer positions arrive in viewport pixels whatever the window's size.
-				SDL_RenderSetLogicalSize(Renderer, Width, Height);
-				Texture =
-				    SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, Width, Height);
-			}
-			if (!Texture)
+			if (!Window || !GetSurface())
 			{
 				OutError = FString::Printf(
 				    TEXT("cannot open a %dx%d window: %s"), Width, Height, *FString::FromUtf8(SDL_GetError()));
 				return false;
 			}
-			TextureWidth = Width;
-			TextureHeight = Height;
+			PictureWidth = Width;
+			PictureHeight = Height;
 			return true;
 		}
 
 		~FPlayWindow()
 		{
-			if (Texture)
-			{
-				SDL_DestroyTexture(Texture);
-			}
-			if (Renderer)
-			{
-				SDL_DestroyRenderer(Renderer);
-			}
 			if (Window)
 			{
 				SDL_DestroyWindow(Window);
 			}
 		}
 
-		void Show(const FSlateImage& Image)
+		FPlayWindow() = default;
+		FPlayWindow(const FPlayWindow&) = delete;
+		FPlayWindow& operator=(const FPlayWindow&) = delete;
+
+		/** Shows the picture's Changed rectangles (the rest is as last shown); all of it after a resize. */
+		void Show(const FSlateImage& Image, const TArray<FSlatePixelRect>& Changed)
 		{
-			if (Image.Width == TextureWidth && Image.Height == TextureHeight)
+			Shown = &Image;
+			SDL_Surface* Surface = GetSurface();
+			if (!Surface)
 			{
-				SDL_UpdateTexture(Texture, nullptr, Image.Rgba.GetData(), Image.Width * 4);
+				return;
 			}
-			Present();
+			if (!IsOneToOne(*Surface))
+			{
+				Present();
+				return;
+			}
+			TArray<SDL_Rect> Rects;
+			for (const FSlatePixelRect& Changes : Changed)
+			{
+				const FSlatePixelRect Rect = Changes.Intersect(Image.GetBounds());
+				if (!Rect.IsEmpty())
+				{
+					CopyOneToOne(Image, Rect, *Surface);
+					Rects.Add(SDL_Rect{Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight()});
+				}
+			}
+			if (Rects.Num() > 0)
+			{
+				SDL_UpdateWindowSurfaceRects(Window, Rects.GetData(), Rects.Num());
+			}
 		}
 
-		/** The picture shown last, again: the window was uncovered or resized. */
+		/** The picture shown last, again and whole: the window was uncovered or resized. */
 		void Present()
 		{
-			SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-			SDL_RenderClear(Renderer);
-			SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
-			SDL_RenderPresent(Renderer);
+			SDL_Surface* Surface = GetSurface();
+			if (!Surface || !Shown || Shown->IsEmpty())
+			{
+				return;
+			}
+			if (IsOneToOne(*Surface))
+			{
+				CopyOneToOne(*Shown, Shown->GetBounds(), *Surface);
+			}
+			else
+			{
+				CopyScaled(*Shown, *Surface);
+			}
+			SDL_UpdateWindowSurface(Window);
 		}
 
+		/** A position in the window as a position in the picture (they differ once the window is resized). */
+		FVector2D ToPicture(int32 X, int32 Y) const
+		{
+			const SDL_Rect Area = PictureArea();
+			if (Area.w <= 0 || Area.h <= 0)
+			{
+				return FVector2D((float)X, (float)Y);
+			}
+			return FVector2D((float)(X - Area.x) * (float)PictureWidth / (float)Area.w,
+			    (float)(Y - Area.y) * (float)PictureHeight / (float)Area.h);
+		}
+
+		/** The window's surface; it is made again after a resize, which frees the old one. */
+		void OnResized() { bSurfaceStale = true; }
+
 	private:
+		SDL_Surface* GetSurface()
+		{
+			if (!Surface || bSurfaceStale)
+			{
+				Surface = SDL_GetWindowSurface(Window);
+				bSurfaceStale = false;
+			}
+			return Surface;
+		}
+
+		bool IsOneToOne(const SDL_Surface& Target) const
+		{
+			return Target.w == PictureWidth && Target.h == PictureHeight;
+		}
+
+		/** Where the picture lies in the window: as large as fits with its own shape, in the middle. */
+		SDL_Rect PictureArea() const
+		{
+			int WindowWidth = PictureWidth;
+			int WindowHeight = PictureHeight;
+			if (Surface)
+			{
+				WindowWidth = Surface->w;
+				WindowHeight = Surface->h;
+			}
+			if (PictureWidth <= 0 || PictureHeight <= 0)
+			{
+				return SDL_Rect{0, 0, WindowWidth, WindowHeight};
+			}
+			const double Scale = std::min((double)WindowWidth / PictureWidth, (double)WindowHeight / PictureHeight);
+			const int Width = (int)std::lround(PictureWidth * Scale);
+			const int Height = (int)std::lround(PictureHeight * Scale);
+			return SDL_Rect{(WindowWidth - Width) / 2, (WindowHeight - Height) / 2, Width, Height};
+		}
+
+		/** Count pixels of bytes R G B A as B G R A. */
+		static void SwapRedAndBlue(const uint8* From, uint8* To, int32 Count)
+		{
+			int32 X = 0;
+#if defined(__SSE2__)
+			// Four pixels at a time: red and blue trade places within each 32-bit lane.
+			const __m128i GreenAndAlpha = _mm_set1_epi32((int)0xFF00FF00u);
+			for (; X + 4 <= Count; X += 4)
+			{
+				const __m128i Pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + (size_t)X * 4));
+				const __m128i RedAndBlue = _mm_andnot_si128(GreenAndAlpha, Pixels);
+				const __m128i Swapped = _mm_or_si128(_mm_slli_epi32(RedAndBlue, 16), _mm_srli_epi32(RedAndBlue, 16));
+				_mm_storeu_si128(reinterpret_cast<__m128i*>(To + (size_t)X * 4),
+				    _mm_or_si128(_mm_and_si128(Pixels, GreenAndAlpha), Swapped));
+			}
+#endif
+			for (; X < Count; ++X)
+			{
+				uint32 Pixel;
+				std::memcpy(&Pixel, From + (size_t)X * 4, 4);
+				Pixel = (Pixel & 0xFF00FF00u) | ((Pixel >> 16) & 0xFFu) | ((Pixel & 0xFFu) << 16);
+				std::memcpy(To + (size_t)X * 4, &Pixel, 4);
+			}
+		}
+
+		/** Rect of the picture into the same pixels of Target, in its format. */
+		static void CopyOneToOne(const FSlateImage& Image, const FSlatePixelRect& Rect, SDL_Surface& Target)
+		{
+			const bool bSwapRedAndBlue =
+			    Target.format->format == SDL_PIXELFORMAT_RGB888 || Target.format->format == SDL_PIXELFORMAT_ARGB8888;
+			const bool bSameOrder =
+			    Target.format->format == SDL_PIXELFORMAT_BGR888 || Target.format->format == SDL_PIXELFORMAT_ABGR8888;
+			if (!bSwapRedAndBlue && !bSameOrder)
+			{
+				// Any other format through SDL's own converting blit.
+				SDL_Surface* Source = WrapPicture(Image);
+				if (Source)
+				{
+					SDL_Rect From{Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight()};
+					SDL_Rect To = From;
+					SDL_BlitSurface(Source, &From, &Target, &To);
+					SDL_FreeSurface(Source);
+				}
+				return;
+			}
+			const bool bLocked = SDL_MUSTLOCK(&Target) && SDL_LockSurface(&Target) == 0;
+			for (int32 Y = Rect.Top; Y < Rect.Bottom; ++Y)
+			{
+				const uint8* From = Image.Rgba.GetData() + ((size_t)Y * Image.Width + Rect.Left) * 4;
+				uint8* To = static_cast<uint8*>(Target.pixels) + (size_t)Y * Target.pitch + (size_t)Rect.Left * 4;
+				if (bSameOrder)
+				{
+					std::memcpy(To, From, (size_t)Rect.GetWidth() * 4);
+					continue;
+				}
+				SwapRedAndBlue(From, To, Rect.GetWidth());
+			}
+			if (bLocked)
+			{
+				SDL_UnlockSurface(&Target);
+			}
+		}
+
+		/** The whole picture into its area of a resized window, black around it. */
+		void CopyScaled(const FSlateImage& Image, SDL_Surface& Target) const
+		{
+			SDL_FillRect(&Target, nullptr, SDL_MapRGB(Target.format, 0, 0, 0));
+			SDL_Surface* Source = WrapPicture(Image);
+			if (Source)
+			{
+				SDL_Rect To = PictureArea();
+				SDL_BlitScaled(Source, nullptr, &Target, &To);
+				SDL_FreeSurface(Source);
+			}
+		}
+
+		/** An SDL surface over the picture's own memory (no copy); null when SDL cannot make one. */
+		static SDL_Surface* WrapPicture(const FSlateImage& Image)
+		{
+			return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8*>(Image.Rgba.GetData()), Image.Width,
+			    Image.Height, 32, Image.Width * 4, SDL_PIXELFORMAT_RGBA32);
+		}
+
 		SDL_Window* Window = nullptr;
-		SDL_Renderer* Renderer = nullptr;
-		SDL_Texture* Texture = nullptr;
-		int32 TextureWidth = 0;
-		int32 TextureHeight = 0;
+		SDL_Surface* Surface = nullptr;
+		bool bSurfaceStale = false;
+		const FSlateImage* Shown = nullptr;
+		int32 PictureWidth = 0;
+		int32 PictureHeight = 0;
 	};
 
 	// [SECTION] The loop
@@ -207,7 +364,7 @@ namespace
 	class FPlayInput
 	{
 	public:
-		explicit FPlayInput(FScenarioRunner& InRunner) : Runner(InRunner) {}
+		FPlayInput(FScenarioRunner& InRunner, FPlayWindow& InWindow) : Runner(InRunner), Window(InWindow) {}
 
 		/** Set when the window must show its picture again although nothing in it changed. */
 		bool bNeedsPresent = false;
@@ -223,17 +380,20 @@ namespace
 				case SDL_KEYDOWN:
 					return Event.key.keysym.sym != SDLK_ESCAPE;
 				case SDL_MOUSEMOTION:
-					Slate.ProcessMouseMove(FVector2D((float)Event.motion.x, (float)Event.motion.y));
+					Slate.ProcessMouseMove(Window.ToPicture(Event.motion.x, Event.motion.y));
 					return true;
 				case SDL_MOUSEBUTTONDOWN:
 				case SDL_MOUSEBUTTONUP:
 					if (Event.button.button == SDL_BUTTON_LEFT)
 					{
-						Button(
-						    FVector2D((float)Event.button.x, (float)Event.button.y), Event.type == SDL_MOUSEBUTTONDOWN);
+						Button(Window.ToPicture(Event.button.x, Event.button.y), Event.type == SDL_MOUSEBUTTONDOWN);
 					}
 					return true;
 				case SDL_WINDOWEVENT:
+					if (Event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+					{
+						Window.OnResized();
+					}
 					if (Event.window.event == SDL_WINDOWEVENT_EXPOSED ||
 					    Event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
 					{
@@ -273,6 +433,7 @@ namespace
 		}
 
 		FScenarioRunner& Runner;
+		FPlayWindow& Window;
 		/** A release reports what changed since the press, which left the observer's baseline there. */
 		bool bPressed = false;
 	};
@@ -296,8 +457,9 @@ namespace
 		double NextFrame = Start;
 		int64 Frames = 0;
 		int64 Drawn = 0;
-		FSlateImage Image;
-		FPlayInput Input(Runner);
+		FViewportPicture Picture;
+		TArray<FSlatePixelRect> Repainted;
+		FPlayInput Input(Runner, Window);
 		// The paint pass of each tick says whether the picture changed; the first frame always draws.
 		FViewportRenderer::SetPaintChangeTracking(true);
 		uint64 DrawnChanges = FViewportRenderer::GetPaintChangeCount() - 1;
@@ -322,12 +484,13 @@ namespace
 			const uint64 Changes = FViewportRenderer::GetPaintChangeCount();
 			if (Changes != DrawnChanges)
 			{
-				FViewportRenderer::RenderViewport(*GEngine->GameViewport, Image);
-				Window.Show(Image);
+				// Painted again only where something changed, and only that is sent to the window.
+				Picture.Update(*GEngine->GameViewport, Repainted);
+				Window.Show(Picture.GetImage(), Repainted);
 				DrawnChanges = Changes;
-				++Drawn;
+				Drawn += Repainted.Num() > 0 ? 1 : 0;
 			}
-			else if (Input.bNeedsPresent)
+			if (Input.bNeedsPresent)
 			{
 				Window.Present();
 			}
