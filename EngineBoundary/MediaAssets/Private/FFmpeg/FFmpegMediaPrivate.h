@@ -239,6 +239,10 @@ struct FFFmpegVideoState
 	bool bBroken = false;
 	int32_t ReadErrors = 0;
 	SwsContext* Scaler = nullptr;
+	/** An upscale in two steps: to 4:2:2 at the drawn size, then that converted to RGBA unscaled. */
+	SwsContext* Upscaler = nullptr;
+	SwsContext* Converter = nullptr;
+	std::vector<uint8_t> Upscaled;
 	std::vector<uint8_t> Scratch;
 	/** What Scratch holds converted: a renderer drawing faster than the video's rate asks for it again. */
 	const AVFrame* ScaledFrame = nullptr;
@@ -253,5 +257,7 @@ struct FFFmpegVideoState
 		av_frame_free(&Current);
 		av_frame_free(&Next);
 		sws_freeContext(Scaler);
+		sws_freeContext(Upscaler);
+		sws_freeContext(Converter);
 	}
 };

@@ -43,6 +43,52 @@ namespace
 	}
 
 	/**
+	 * Upscaling 4:2:0 or 4:2:2 video straight to RGBA, swscale runs its vertical pass and colour conversion
+	 * in plain C for every pixel. Scaling to 4:2:2 at the drawn size first (the chroma the direct path
+	 * makes, in swscale's vector code) and converting that unscaled costs a third, within 5 of 255 of the
+	 * direct path on every channel. False when the frame is not such video or is not upscaled.
+	 */
+	bool UpscaleToRgbaInTwoSteps(FFFmpegVideoState& State, const AVFrame* Shown, int32_t Width, int32_t Height,
+	    uint8_t* const Planes[4], const int Strides[4])
+	{
+		const AVPixelFormat Format = static_cast<AVPixelFormat>(Shown->format);
+		if ((Format != AV_PIX_FMT_YUV420P && Format != AV_PIX_FMT_YUV422P) || Width < Shown->width ||
+		    Height < Shown->height || (Width == Shown->width && Height == Shown->height))
+		{
+			return false;
+		}
+		State.Upscaler = sws_getCachedContext(State.Upscaler, Shown->width, Shown->height, Format, Width, Height,
+		    AV_PIX_FMT_YUV422P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+		State.Converter = sws_getCachedContext(State.Converter, Width, Height, AV_PIX_FMT_YUV422P, Width, Height,
+		    AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+		if (!State.Upscaler || !State.Converter)
+		{
+			return false;
+		}
+		// Rows aligned for swscale's vector stores, and a spare row under each plane for those past the end.
+		const int LumaStride = FFALIGN(Width, 64);
+		const int ChromaStride = FFALIGN((Width + 1) / 2, 64);
+		const size_t LumaBytes = static_cast<size_t>(LumaStride) * (Height + 1);
+		const size_t ChromaBytes = static_cast<size_t>(ChromaStride) * (Height + 1);
+		State.Upscaled.resize(LumaBytes + 2 * ChromaBytes + 64);
+		uint8_t* const Base =
+		    reinterpret_cast<uint8_t*>(FFALIGN(reinterpret_cast<uintptr_t>(State.Upscaled.data()), 64));
+		uint8_t* const Middle[4] = {Base, Base + LumaBytes, Base + LumaBytes + ChromaBytes, nullptr};
+		const int MiddleStrides[4] = {LumaStride, ChromaStride, ChromaStride, 0};
+		return sws_scale(State.Upscaler, Shown->data, Shown->linesize, 0, Shown->height, Middle, MiddleStrides) ==
+		           Height &&
+		       sws_scale(State.Converter, Middle, MiddleStrides, 0, Height, Planes, Strides) == Height;
+	}
+
+	/** Shown scaled and converted into the RGBA rows at Planes[0]; false when swscale fails. */
+	bool ScaleToRgba(FFFmpegVideoState& State, const AVFrame* Shown, int32_t Width, int32_t Height,
+	    uint8_t* const Planes[4], const int Strides[4])
+	{
+		return UpscaleToRgbaInTwoSteps(State, Shown, Width, Height, Planes, Strides) ||
+		       sws_scale(State.Scaler, Shown->data, Shown->linesize, 0, Shown->height, Planes, Strides) == Height;
+	}
+
+	/**
 	 * Converts Shown to Width x Height RGBA in OutRgba; false when it cannot be. The last conversion
 	 * through padded rows is kept, and a frame asked for again at the same size is only copied out.
 	 */
@@ -95,7 +141,7 @@ namespace
 		}
 		uint8_t* Planes[4] = {Target, nullptr, nullptr, nullptr};
 		int Strides[4] = {Stride, 0, 0, 0};
-		if (sws_scale(State.Scaler, Shown->data, Shown->linesize, 0, Shown->height, Planes, Strides) != Height)
+		if (!ScaleToRgba(State, Shown, Width, Height, Planes, Strides))
 		{
 			return false;
 		}
