@@ -168,8 +168,7 @@ FHostLogToTrace::~FHostLogToTrace()
 bool LoadHostScenario(
     const FString& File, const FHostProjectDescriptor& Project, FScenarioScript& OutScript, TArray<FString>& OutErrors)
 {
-	static const TArray<FScenarioSyntax> Syntaxes = GetScenarioSyntaxes();
-	if (!ParseScenarioFile(FindScenario(File, Project), File, Syntaxes, OutScript, OutErrors))
+	if (!ParseScenarioFile(FindScenario(File, Project), File, GetScenarioGrammar(), OutScript, OutErrors))
 	{
 		return false;
 	}

@@ -558,7 +558,7 @@ namespace
 				}
 			}
 			return ParseScenarioText(FString::Printf(TEXT("widget %s\n"), *Options.Widget), TEXT("--widget"),
-			    GetScenarioSyntaxes(), OutScript, OutErrors);
+			    GetScenarioGrammar(), OutScript, OutErrors);
 		}
 		const FString Scenario =
 		    Options.Scenario.IsEmpty() ? Project.ProjectDir / TEXT("Scenarios/start.scn") : Options.Scenario;
