@@ -53,6 +53,8 @@ fi
 
 Root=$(pwd)
 Corpus=$Root/Tests/Fuzz/Corpus/$Target
+# Today's copies of the project's own files the target starts from, made by the build (Tests/Fuzz/CMakeLists.txt).
+Seeds=$Root/$Build/FuzzSeeds/$Target
 Work=$Root/$Build/fuzz-corpus/$Target
 Findings=$Root/$Build/fuzz-findings/$Target
 mkdir -p "$Work" "$Findings"
@@ -64,9 +66,9 @@ fi
 # Loaded objects live until the garbage collector takes them, which a short run never reaches: no leak report.
 export ASAN_OPTIONS=detect_leaks=0:${ASAN_OPTIONS:-}
 export UBSAN_OPTIONS=print_stacktrace=1:${UBSAN_OPTIONS:-}
-# New inputs go to the first folder; the committed corpus is only read.
+# New inputs go to the first folder; the committed corpus and the seeds are only read.
 if [ -z "${FUZZ_WORKERS:-}" ]; then
-	exec "$Root/$Build/Binaries/Fuzz$Target" "${Options[@]}" "$@" "$Work" "$Corpus"
+	exec "$Root/$Build/Binaries/Fuzz$Target" "${Options[@]}" "$@" "$Work" "$Corpus" "$Seeds"
 fi
 
 # Each worker logs to fuzz-JOB.log in the folder it starts in: one folder per target, so targets run side by side.
@@ -75,7 +77,7 @@ rm -rf "$Logs"
 mkdir -p "$Logs"
 Status=0
 (cd "$Logs" && "$Root/$Build/Binaries/Fuzz$Target" "${Options[@]}" -workers="$FUZZ_WORKERS" -jobs="$FUZZ_WORKERS" \
-	"$@" "$Work" "$Corpus") || Status=$?
+	"$@" "$Work" "$Corpus" "$Seeds") || Status=$?
 Runs=$(cat "$Logs"/fuzz-*.log | sed -n 's/^Done \([0-9]*\) runs.*/\1/p' | awk '{ Sum += $1 } END { print Sum + 0 }')
 echo "fuzz $Target: $Runs runs in $FUZZ_WORKERS workers without a finding (logs in $Logs)"
 if [ $Status -ne 0 ]; then
