@@ -1,4 +1,5 @@
-// Reflection objects, class objects of native classes, and deferred registration.
+// Reflection objects, class objects of native classes, and deferred registration; the objects that
+// generated code describes are built in GeneratedTables.cpp.
 #include "UObject/ObjectPrivate.h"
 #include "UObject/GeneratedCppIncludes.h"
 #include "Modules/ModuleManager.h"
@@ -404,40 +405,40 @@ namespace
 		return *List;
 	}
 
-	void MarkNative(UObject* Object)
-	{
-		FUObjectItem* Item = GUObjectArray.IndexToObject(Object->GetInternalIndex());
-		Item->SetFlags(EInternalObjectFlags::Native);
-		Item->SetFlags(EInternalObjectFlags::RootSet);
-	}
+}
 
-	UPackage* FindOrCreateScriptPackage(const FString& PackageName)
-	{
-		UPackage* Package = CreatePackage(*PackageName);
-		Package->SetPackageFlags(PKG_CompiledIn);
-		MarkNative(Package);
-		return Package;
-	}
+void UObjectPrivate::MarkNative(UObject* Object)
+{
+	FUObjectItem* Item = GUObjectArray.IndexToObject(Object->GetInternalIndex());
+	Item->SetFlags(EInternalObjectFlags::Native);
+	Item->SetFlags(EInternalObjectFlags::RootSet);
+}
 
-	/** Class objects made while packages could not be made yet get their package now. */
-	void ResolvePendingOuters()
+UPackage* UObjectPrivate::FindOrCreateScriptPackage(const FString& PackageName)
+{
+	UPackage* Package = CreatePackage(*PackageName);
+	Package->SetPackageFlags(PKG_CompiledIn);
+	MarkNative(Package);
+	return Package;
+}
+
+void UObjectPrivate::ResolvePendingOuters()
+{
+	if (GStaticClassDepth > 0 || PendingOuters().Num() == 0)
 	{
-		if (GStaticClassDepth > 0 || PendingOuters().Num() == 0)
+		return;
+	}
+	// Making a package may itself make class objects; take the list first.
+	while (PendingOuters().Num() > 0)
+	{
+		TArray<FPendingOuter> Pending = PendingOuters();
+		PendingOuters().Empty();
+		for (const FPendingOuter& Entry : Pending)
 		{
-			return;
-		}
-		// Making a package may itself make class objects; take the list first.
-		while (PendingOuters().Num() > 0)
-		{
-			TArray<FPendingOuter> Pending = PendingOuters();
-			PendingOuters().Empty();
-			for (const FPendingOuter& Entry : Pending)
-			{
-				UPackage* Package = FindOrCreateScriptPackage(Entry.PackageName);
-				UObjectPrivate::RemoveFromNameHash(Entry.Object);
-				Entry.Object->SetOuterPrivate(Package);
-				UObjectPrivate::AddToNameHash(Entry.Object);
-			}
+			UPackage* Package = FindOrCreateScriptPackage(Entry.PackageName);
+			RemoveFromNameHash(Entry.Object);
+			Entry.Object->SetOuterPrivate(Package);
+			AddToNameHash(Entry.Object);
 		}
 	}
 }
@@ -460,7 +461,7 @@ void GetPrivateStaticClassBody(const TCHAR* PackageName, const TCHAR* Name, UCla
 	UObjectPrivate::SetPendingHeader(Header);
 	new (Memory) UClass();
 	ReturnClass->SetClassPrivate(ClassClass);
-	MarkNative(ReturnClass);
+	UObjectPrivate::MarkNative(ReturnClass);
 
 	ReturnClass->ClassFlags = InClassFlags;
 	ReturnClass->ClassCastFlags = InClassCastFlags;
@@ -479,7 +480,7 @@ void GetPrivateStaticClassBody(const TCHAR* PackageName, const TCHAR* Name, UCla
 	}
 	PendingOuters().Add(FPendingOuter{ReturnClass, PackageName});
 	--GStaticClassDepth;
-	ResolvePendingOuters();
+	UObjectPrivate::ResolvePendingOuters();
 }
 
 UClass* UObject::StaticClass()
@@ -578,323 +579,4 @@ namespace
 			    [](FName Package, bool bCanProcess) { ProcessNewlyLoadedUObjects(Package, bCanProcess); });
 		}
 	} GProcessLoadedObjectsBinding;
-}
-
-// [SECTION] Building from generated tables
-
-namespace
-{
-	void AddMetaData(UField* Field, const UECodeGen_Private::FMetaDataPairParam* Array, int32 Num)
-	{
-		for (int32 Index = 0; Index < Num; ++Index)
-		{
-			Field->SetMetaData(*FString(Array[Index].NameUTF8), *FString(Array[Index].ValueUTF8));
-		}
-	}
-
-	void AddMetaData(FField* Field, const UECodeGen_Private::FMetaDataPairParam* Array, int32 Num)
-	{
-		for (int32 Index = 0; Index < Num; ++Index)
-		{
-			Field->SetMetaData(*FString(Array[Index].NameUTF8), *FString(Array[Index].ValueUTF8));
-		}
-	}
-
-	/** Builds the property of Params[Index] and the follow-up entries it consumes. */
-	FProperty* CreateProperty(
-	    UStruct* Owner, const UECodeGen_Private::FPropertyParams* Params, int32 NumParams, int32& Index)
-	{
-		using namespace UECodeGen_Private;
-		const FPropertyParams& P = Params[Index++];
-		const FName Name(P.NameUTF8);
-		FProperty* Result = nullptr;
-		switch (P.Kind)
-		{
-			case EPropertyGenFlags::Byte:
-			{
-				FByteProperty* Byte = new FByteProperty(Owner, Name, P.PropertyFlags, P.Offset, 1, P.ArrayDim);
-				Byte->Enum = P.EnumFunc ? P.EnumFunc() : nullptr;
-				Result = Byte;
-				break;
-			}
-			case EPropertyGenFlags::Int8:
-				Result = new FInt8Property(Owner, Name, P.PropertyFlags, P.Offset, 1, P.ArrayDim);
-				break;
-			case EPropertyGenFlags::Int16:
-				Result = new FInt16Property(Owner, Name, P.PropertyFlags, P.Offset, 2, P.ArrayDim);
-				break;
-			case EPropertyGenFlags::Int:
-				Result = new FIntProperty(Owner, Name, P.PropertyFlags, P.Offset, 4, P.ArrayDim);
-				break;
-			case EPropertyGenFlags::Int64:
-				Result = new FInt64Property(Owner, Name, P.PropertyFlags, P.Offset, 8, P.ArrayDim);
-				break;
-			case EPropertyGenFlags::UInt16:
-				Result = new FUInt16Property(Owner, Name, P.PropertyFlags, P.Offset, 2, P.ArrayDim);
-				break;
-			case EPropertyGenFlags::UInt32:
-				Result = new FUInt32Property(Owner, Name, P.PropertyFlags, P.Offset, 4, P.ArrayDim);
-				break;
-			case EPropertyGenFlags::UInt64:
-				Result = new FUInt64Property(Owner, Name, P.PropertyFlags, P.Offset, 8, P.ArrayDim);
-				break;
-			case EPropertyGenFlags::Float:
-				Result = new FFloatProperty(Owner, Name, P.PropertyFlags, P.Offset, 4, P.ArrayDim);
-				break;
-			case EPropertyGenFlags::Double:
-				Result = new FDoubleProperty(Owner, Name, P.PropertyFlags, P.Offset, 8, P.ArrayDim);
-				break;
-			case EPropertyGenFlags::Bool:
-			{
-				if (P.SetBitFunc)
-				{
-					// Find the bit the way the compiler laid it out: set it in a zeroed owner.
-					const int32 OwnerSize = FMath::Max(Owner->GetPropertiesSize(), P.Offset + P.ElementSize);
-					TArray<uint8> Scratch;
-					Scratch.SetNumZeroed(OwnerSize + 16);
-					P.SetBitFunc(Scratch.GetData());
-					int32 ByteOffset = 0;
-					uint8 Mask = 0;
-					for (int32 Byte = 0; Byte < Scratch.Num(); ++Byte)
-					{
-						if (Scratch[Byte] != 0)
-						{
-							ByteOffset = Byte;
-							Mask = Scratch[Byte];
-							break;
-						}
-					}
-					Result = new FBoolProperty(Owner, Name, P.PropertyFlags, ByteOffset, Mask, P.ElementSize, false);
-				}
-				else
-				{
-					Result = new FBoolProperty(Owner, Name, P.PropertyFlags, P.Offset, 0xFF, 1, true);
-				}
-				break;
-			}
-			case EPropertyGenFlags::Str:
-				Result = new FStrProperty(Owner, Name, P.PropertyFlags, P.Offset, sizeof(FString), P.ArrayDim);
-				break;
-			case EPropertyGenFlags::Name:
-				Result = new FNameProperty(Owner, Name, P.PropertyFlags, P.Offset, sizeof(FName), P.ArrayDim);
-				break;
-			case EPropertyGenFlags::Text:
-				Result = new FTextProperty(Owner, Name, P.PropertyFlags, P.Offset, sizeof(FText), P.ArrayDim);
-				break;
-			case EPropertyGenFlags::Object:
-			{
-				FObjectProperty* Object =
-				    new FObjectProperty(Owner, Name, P.PropertyFlags, P.Offset, sizeof(UObject*), P.ArrayDim);
-				Object->PropertyClass = P.ClassFunc ? P.ClassFunc() : UObject::StaticClass();
-				Result = Object;
-				break;
-			}
-			case EPropertyGenFlags::Class:
-			{
-				FClassProperty* Class =
-				    new FClassProperty(Owner, Name, P.PropertyFlags, P.Offset, sizeof(UObject*), P.ArrayDim);
-				Class->PropertyClass = UClass::StaticClass();
-				Class->MetaClass = P.MetaClassFunc ? P.MetaClassFunc() : UObject::StaticClass();
-				Result = Class;
-				break;
-			}
-			case EPropertyGenFlags::WeakObject:
-			{
-				FWeakObjectProperty* Weak =
-				    new FWeakObjectProperty(Owner, Name, P.PropertyFlags, P.Offset, sizeof(FWeakObjectPtr), P.ArrayDim);
-				Weak->PropertyClass = P.ClassFunc ? P.ClassFunc() : UObject::StaticClass();
-				Result = Weak;
-				break;
-			}
-			case EPropertyGenFlags::Struct:
-				Result = new FStructProperty(Owner, Name, P.PropertyFlags, P.Offset, P.ElementSize,
-				    P.StructFunc ? P.StructFunc() : nullptr, P.ArrayDim);
-				break;
-			case EPropertyGenFlags::Enum:
-			{
-				FEnumProperty* Enum =
-				    new FEnumProperty(Owner, Name, P.PropertyFlags, P.Offset, P.ElementSize, P.ArrayDim);
-				Enum->Enum = P.EnumFunc ? P.EnumFunc() : nullptr;
-				Result = Enum;
-				break;
-			}
-			case EPropertyGenFlags::Array:
-				Result = new FArrayProperty(Owner, Name, P.PropertyFlags, P.Offset, P.ElementSize, P.TypeOps);
-				break;
-			case EPropertyGenFlags::InlineMulticastDelegate:
-			{
-				FMulticastInlineDelegateProperty* Delegate = new FMulticastInlineDelegateProperty(
-				    Owner, Name, P.PropertyFlags, P.Offset, P.ElementSize, P.TypeOps);
-				Delegate->SignatureFunction = P.SignatureFunc ? P.SignatureFunc() : nullptr;
-				Result = Delegate;
-				break;
-			}
-		}
-		checkf(Result, TEXT("Unknown property kind in generated table"));
-		AddMetaData(Result, P.MetaDataArray, P.NumMetaData);
-		for (int32 FollowUp = 0; FollowUp < Result->GetNumFollowUpParams(); ++FollowUp)
-		{
-			checkf(Index < NumParams, TEXT("Generated table ends inside a property"));
-			Result->SetFollowUp(CreateProperty(Owner, Params, NumParams, Index));
-		}
-		return Result;
-	}
-
-	void ConstructProperties(UStruct* Owner, const UECodeGen_Private::FPropertyParams* Params, int32 NumParams)
-	{
-		int32 Index = 0;
-		while (Index < NumParams)
-		{
-			Owner->AddOwnedProperty(CreateProperty(Owner, Params, NumParams, Index));
-		}
-	}
-}
-
-void UECodeGen_Private::ConstructUPackage(UPackage*& OutPackage, const FPackageParams& Params)
-{
-	if (OutPackage)
-	{
-		return;
-	}
-	UObjectPrivate::RegisterIntrinsicClasses();
-	UPackage* Package = FindOrCreateScriptPackage(FString(Params.NameUTF8));
-	OutPackage = Package;
-}
-
-void UECodeGen_Private::ConstructUClass(UClass*& OutClass, const FClassParams& Params)
-{
-	if (OutClass && OutClass->bConstructed)
-	{
-		return;
-	}
-	UObjectPrivate::RegisterIntrinsicClasses();
-	for (int32 Index = 0; Index < Params.NumDependencySingletons; ++Index)
-	{
-		Params.DependencySingletonFuncArray[Index]();
-	}
-	UClass* NewClass = Params.ClassNoRegisterFunc();
-	OutClass = NewClass;
-	if (NewClass->bConstructed)
-	{
-		return;
-	}
-	ResolvePendingOuters();
-	NewClass->ClassFlags = (EClassFlags)Params.ClassFlags;
-	if (!NewClass->bNativesRegistered)
-	{
-		NewClass->bNativesRegistered = true;
-		if (NewClass->RegisterNativesFunc)
-		{
-			NewClass->RegisterNativesFunc();
-		}
-	}
-	// Marked constructed before the children are made: functions look their class up again.
-	NewClass->bConstructed = true;
-	for (int32 Index = 0; Index < Params.NumFunctions; ++Index)
-	{
-		UFunction* Function = Params.FunctionLinkArray[Index].CreateFuncPtr();
-		NewClass->AddFunctionToFunctionMap(Function, Function->GetFName());
-		NewClass->AddChildFunction(Function);
-	}
-	ConstructProperties(NewClass, Params.PropertyArray, Params.NumProperties);
-	AddMetaData(NewClass, Params.MetaDataArray, Params.NumMetaData);
-	NewClass->GetDefaultObject(true);
-}
-
-void UECodeGen_Private::ConstructUFunction(UFunction*& OutFunction, const FFunctionParams& Params)
-{
-	if (OutFunction)
-	{
-		return;
-	}
-	UObject* Outer = Params.OuterFunc ? Params.OuterFunc() : nullptr;
-	FStaticConstructObjectParameters ConstructParams(UFunction::StaticClass());
-	ConstructParams.Outer = Outer;
-	ConstructParams.Name = FName(Params.NameUTF8);
-	ConstructParams.SetFlags = RF_Public | RF_Transient | RF_MarkAsNative;
-	UFunction* Function = (UFunction*)StaticConstructObject_Internal(ConstructParams);
-	OutFunction = Function;
-	MarkNative(Function);
-	Function->FunctionFlags = Params.FunctionFlags;
-	Function->ParmsSize = (uint16)Params.ParmsSize;
-	Function->SetPropertiesSize(Params.ParmsSize);
-	Function->SetMinAlignment(8);
-	ConstructProperties(Function, Params.PropertyArray, Params.NumProperties);
-	for (FProperty* Property : Function->GetOwnProperties())
-	{
-		if (Property->HasAnyPropertyFlags(CPF_ReturnParm))
-		{
-			Function->ReturnValueOffset = (uint16)Property->GetOffset_ForInternal();
-		}
-		else if (Property->HasAnyPropertyFlags(CPF_Parm))
-		{
-			++Function->NumParms;
-		}
-	}
-	if (UClass* OwnerClass = Cast<UClass>(Outer))
-	{
-		Function->Func = OwnerClass->FindNativeFunction(Function->GetFName());
-		if (!Function->Func && Function->HasAnyFunctionFlags(FUNC_Native))
-		{
-			UE_LOG(LogUObject, Error, TEXT("Native function %s of %s has no entry in its class's native table"),
-			    *Function->GetName(), *OwnerClass->GetName());
-		}
-	}
-	AddMetaData(Function, Params.MetaDataArray, Params.NumMetaData);
-}
-
-void UECodeGen_Private::ConstructUScriptStruct(UScriptStruct*& OutStruct, const FStructParams& Params)
-{
-	if (OutStruct)
-	{
-		return;
-	}
-	UObjectPrivate::RegisterIntrinsicClasses();
-	UObject* Outer = Params.OuterFunc ? Params.OuterFunc() : nullptr;
-	UScriptStruct* Super = Params.SuperFunc ? Params.SuperFunc() : nullptr;
-	FStaticConstructObjectParameters ConstructParams(UScriptStruct::StaticClass());
-	ConstructParams.Outer = Outer;
-	ConstructParams.Name = FName(Params.NameUTF8);
-	ConstructParams.SetFlags = RF_Public | RF_Transient | RF_MarkAsNative;
-	UScriptStruct* Struct = (UScriptStruct*)StaticConstructObject_Internal(ConstructParams);
-	OutStruct = Struct;
-	MarkNative(Struct);
-	Struct->SetSuperStruct(Super);
-	Struct->SetCppStructOps(Params.TypeOps);
-	Struct->StructFlags = Params.StructFlags | STRUCT_Native;
-	if (Params.TypeOps)
-	{
-		Struct->SetPropertiesSize(Params.TypeOps->Size);
-		Struct->SetMinAlignment(Params.TypeOps->Alignment);
-	}
-	ConstructProperties(Struct, Params.PropertyArray, Params.NumProperties);
-	AddMetaData(Struct, Params.MetaDataArray, Params.NumMetaData);
-}
-
-void UECodeGen_Private::ConstructUEnum(UEnum*& OutEnum, const FEnumParams& Params)
-{
-	if (OutEnum)
-	{
-		return;
-	}
-	UObjectPrivate::RegisterIntrinsicClasses();
-	UObject* Outer = Params.OuterFunc ? Params.OuterFunc() : nullptr;
-	FStaticConstructObjectParameters ConstructParams(UEnum::StaticClass());
-	ConstructParams.Outer = Outer;
-	ConstructParams.Name = FName(Params.NameUTF8);
-	ConstructParams.SetFlags = RF_Public | RF_Transient | RF_MarkAsNative;
-	UEnum* Enum = (UEnum*)StaticConstructObject_Internal(ConstructParams);
-	OutEnum = Enum;
-	MarkNative(Enum);
-	TArray<TPair<FName, int64>> Names;
-	for (int32 Index = 0; Index < Params.NumEnumerators; ++Index)
-	{
-		Names.Add(
-		    TPair<FName, int64>(FName(Params.EnumeratorParams[Index].NameUTF8), Params.EnumeratorParams[Index].Value));
-	}
-	const UEnum::ECppForm Form = Params.CppForm == EEnumCppForm::Namespaced  ? UEnum::ECppForm::Namespaced
-	                             : Params.CppForm == EEnumCppForm::EnumClass ? UEnum::ECppForm::EnumClass
-	                                                                         : UEnum::ECppForm::Regular;
-	Enum->SetEnums(Names, Form, FString(Params.CppTypeUTF8));
-	AddMetaData(Enum, Params.MetaDataArray, Params.NumMetaData);
 }

@@ -30,4 +30,11 @@ namespace UObjectPrivate
 
 	/** Registers the object system's own classes before anything else is built. */
 	void RegisterIntrinsicClasses();
+
+	/** Marks an object that compiled-in code made as native, and roots it. */
+	void MarkNative(UObject* Object);
+	/** The package of compiled-in types named PackageName, made the first time it is asked for. */
+	UPackage* FindOrCreateScriptPackage(const FString& PackageName);
+	/** Class objects made while packages could not be made yet get their package now. */
+	void ResolvePendingOuters();
 }
