@@ -127,6 +127,218 @@ namespace
 			Options.OnError(Path, Errno);
 		}
 	}
+
+	// [SECTION] The walk
+
+	// Base + '/' + Name: a child's path as it is listed and reported.
+	std::string ChildPath(const std::string& Folder, size_t BaseLength, const char* Name, size_t NameLength)
+	{
+		std::string Path;
+		Path.reserve(BaseLength + 1 + NameLength);
+		Path.append(Folder, 0, BaseLength);
+		Path.push_back('/');
+		Path.append(Name, NameLength);
+		return Path;
+	}
+
+	/** One walk's state: the folders waiting, those already walked, and buffers reused from folder to folder. */
+	class FTreeWalk
+	{
+	public:
+		FTreeWalk(const std::string& Start, const FDirectoryWalkOptions& InOptions,
+		    const std::function<void(const char* Path, size_t Length)>& InOnPath)
+		    : Options(InOptions), OnPath(InOnPath), bMatchAll(IsMatchAll(InOptions.Pattern)), Buffer(ReadBufferSize)
+		{
+			// Children are Base + '/' + name; trailing slashes are dropped so there is exactly one separator
+			// ("/" gives "").
+			StartBaseLength = Start.size();
+			while (StartBaseLength > 0 && Start[StartBaseLength - 1] == '/')
+			{
+				--StartBaseLength;
+			}
+			FPendingFolder Root;
+			Root.Path = Start;
+			Stack.push_back(std::move(Root));
+		}
+
+		void Run()
+		{
+			FPendingFolder Folder;
+			while (TakeNextFolder(Folder))
+			{
+				WalkFolder(Folder);
+			}
+		}
+
+	private:
+		/** The next folder to walk: depth first, then those reached through links; false when the walk ends. */
+		bool TakeNextFolder(FPendingFolder& OutFolder)
+		{
+			if (Stack.empty())
+			{
+				if (NextThroughLink == ThroughLinks.size())
+				{
+					return false;
+				}
+				Stack.push_back(std::move(ThroughLinks[NextThroughLink++]));
+			}
+			if (Options.ShouldStop && Options.ShouldStop())
+			{
+				return false;
+			}
+			OutFolder = std::move(Stack.back());
+			Stack.pop_back();
+			return true;
+		}
+
+		void WalkFolder(FPendingFolder& Folder)
+		{
+			const int Flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+			const int Fd = Folder.Parent ? openat(Folder.Parent->Fd, Folder.Path.c_str() + Folder.NameOffset, Flags)
+			                             : open(Folder.Path.c_str(), Flags);
+			Folder.Parent.reset();
+			if (Fd < 0)
+			{
+				Report(Options, Folder.Path, errno);
+				return;
+			}
+			auto Handle = std::make_shared<FFolderHandle>(Fd);
+
+			struct stat FolderInfo;
+			if (fstat(Fd, &FolderInfo) != 0)
+			{
+				Report(Options, Folder.Path, errno);
+				return;
+			}
+			if (!Visited.emplace(FolderInfo.st_dev, FolderInfo.st_ino).second)
+			{
+				// Reached again through a link: its entries are already listed, and descending again could loop.
+				return;
+			}
+
+			const int ReadError = ReadFolder(Fd, Buffer, Listing);
+			if (ReadError != 0)
+			{
+				Report(Options, Folder.Path, ReadError);
+			}
+			SortListing();
+			const size_t FolderBaseLength = Folder.Depth == 0 ? StartBaseLength : Folder.Path.size();
+			ListEntries(Folder, Fd, FolderBaseLength);
+			QueueSubfolders(Folder, Handle, FolderBaseLength);
+		}
+
+		/** Order: the listing's entries sorted by the bytes of their names. */
+		void SortListing()
+		{
+			Order.resize(Listing.Entries.size());
+			for (size_t Index = 0; Index < Order.size(); ++Index)
+			{
+				Order[Index] = Index;
+			}
+			const FFolderListing& Sorted = Listing;
+			std::sort(Order.begin(), Order.end(),
+			    [&Sorted](size_t Left, size_t Right)
+			    {
+				    const FEntry& A = Sorted.Entries[Left];
+				    const FEntry& B = Sorted.Entries[Right];
+				    const int Compared =
+				        std::memcmp(Sorted.NameOf(A), Sorted.NameOf(B), std::min(A.NameLength, B.NameLength));
+				    return Compared != 0 ? Compared < 0 : A.NameLength < B.NameLength;
+			    });
+		}
+
+		/** Hands on the folder's matching entries in order, and notes its subfolders (and which are links). */
+		void ListEntries(const FPendingFolder& Folder, int Fd, size_t FolderBaseLength)
+		{
+			Subfolders.clear();
+			SubfolderIsLink.clear();
+			for (size_t Index : Order)
+			{
+				const FEntry& Entry = Listing.Entries[Index];
+				const char* Name = Listing.NameOf(Entry);
+				bool bIsFolder = Entry.Type == DT_DIR;
+				bool bIsLink = Entry.Type == DT_LNK;
+				if (Entry.Type == DT_UNKNOWN)
+				{
+					struct stat LinkInfo;
+					bIsLink = fstatat(Fd, Name, &LinkInfo, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(LinkInfo.st_mode);
+				}
+				if (Entry.Type == DT_LNK || Entry.Type == DT_UNKNOWN)
+				{
+					// Follows the link: a link to a folder is walked, a dangling one is reported.
+					struct stat Info;
+					if (fstatat(Fd, Name, &Info, 0) != 0)
+					{
+						Report(Options, ChildPath(Folder.Path, FolderBaseLength, Name, Entry.NameLength), errno);
+						continue;
+					}
+					bIsFolder = S_ISDIR(Info.st_mode);
+				}
+				if (bIsFolder)
+				{
+					Subfolders.push_back(Index);
+					SubfolderIsLink.push_back(bIsLink);
+				}
+				if ((bIsFolder ? Options.bDirectories : Options.bFiles) &&
+				    (bMatchAll || MatchesDirectoryWalkPattern(std::string(Name, Entry.NameLength), Options.Pattern)))
+				{
+					MatchPath.assign(Folder.Path, 0, FolderBaseLength);
+					MatchPath.push_back('/');
+					MatchPath.append(Name, Entry.NameLength);
+					OnPath(MatchPath.data(), MatchPath.size());
+				}
+			}
+		}
+
+		/** Puts the subfolders on the stack, or behind every other folder when reached through a link. */
+		void QueueSubfolders(
+		    const FPendingFolder& Folder, const std::shared_ptr<FFolderHandle>& Handle, size_t FolderBaseLength)
+		{
+			// Pushed in reverse so the first subfolder in name order is walked next.
+			const bool bHoldParent = Folder.Depth < MaxDepthHoldingParent;
+			const size_t FirstThroughLink = ThroughLinks.size();
+			for (size_t Position = Subfolders.size(); Position-- > 0;)
+			{
+				const FEntry& Entry = Listing.Entries[Subfolders[Position]];
+				FPendingFolder Child;
+				Child.Path = ChildPath(Folder.Path, FolderBaseLength, Listing.NameOf(Entry), Entry.NameLength);
+				Child.NameOffset = Child.Path.size() - Entry.NameLength;
+				Child.Depth = Folder.Depth + 1;
+				if (SubfolderIsLink[Position])
+				{
+					// Opened by full path when its turn comes: no folder is held open while it waits.
+					ThroughLinks.push_back(std::move(Child));
+					continue;
+				}
+				if (bHoldParent)
+				{
+					Child.Parent = Handle;
+				}
+				Stack.push_back(std::move(Child));
+			}
+			// Met in reverse above; kept in name order.
+			std::reverse(ThroughLinks.begin() + (std::ptrdiff_t)FirstThroughLink, ThroughLinks.end());
+		}
+
+		const FDirectoryWalkOptions& Options;
+		const std::function<void(const char* Path, size_t Length)>& OnPath;
+		const bool bMatchAll;
+		size_t StartBaseLength = 0;
+
+		std::vector<FPendingFolder> Stack;
+		std::set<std::pair<dev_t, ino_t>> Visited;
+		std::vector<char> Buffer;
+		FFolderListing Listing;
+		std::vector<size_t> Order;
+		std::vector<size_t> Subfolders;
+		std::vector<bool> SubfolderIsLink;
+		// Folders reached through a link wait until every folder reachable without one is walked, so that a
+		// folder seen both ways is listed under its own path. In the order they were met.
+		std::vector<FPendingFolder> ThroughLinks;
+		size_t NextThroughLink = 0;
+		// Each match's path is built here and handed on, so listing a file allocates nothing.
+		std::string MatchPath;
+	};
 } // namespace
 
 bool MatchesDirectoryWalkPattern(const std::string& Name, const std::string& Pattern)
@@ -185,168 +397,5 @@ void WalkDirectoryTree(
 void WalkDirectoryTree(const std::string& Start, const FDirectoryWalkOptions& Options,
     const std::function<void(const char* Path, size_t Length)>& OnPath)
 {
-	const bool bMatchAll = IsMatchAll(Options.Pattern);
-
-	// Children are Base + '/' + name; trailing slashes are dropped so there is exactly one separator ("/" gives "").
-	size_t BaseLength = Start.size();
-	while (BaseLength > 0 && Start[BaseLength - 1] == '/')
-	{
-		--BaseLength;
-	}
-
-	std::vector<FPendingFolder> Stack;
-	{
-		FPendingFolder Root;
-		Root.Path = Start;
-		Stack.push_back(std::move(Root));
-	}
-	std::set<std::pair<dev_t, ino_t>> Visited;
-	std::vector<char> Buffer(ReadBufferSize);
-	FFolderListing Listing;
-	std::vector<size_t> Order;
-	std::vector<size_t> Subfolders;
-	std::vector<bool> SubfolderIsLink;
-	// Folders reached through a link wait until every folder reachable without one is walked, so that a
-	// folder seen both ways is listed under its own path. In the order they were met.
-	std::vector<FPendingFolder> ThroughLinks;
-	size_t NextThroughLink = 0;
-	// Each match's path is built here and handed on, so listing a file allocates nothing.
-	std::string MatchPath;
-
-	for (;;)
-	{
-		if (Stack.empty())
-		{
-			if (NextThroughLink == ThroughLinks.size())
-			{
-				break;
-			}
-			Stack.push_back(std::move(ThroughLinks[NextThroughLink++]));
-		}
-		if (Options.ShouldStop && Options.ShouldStop())
-		{
-			break;
-		}
-		FPendingFolder Folder = std::move(Stack.back());
-		Stack.pop_back();
-
-		const int Flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-		const int Fd = Folder.Parent ? openat(Folder.Parent->Fd, Folder.Path.c_str() + Folder.NameOffset, Flags)
-		                             : open(Folder.Path.c_str(), Flags);
-		Folder.Parent.reset();
-		if (Fd < 0)
-		{
-			Report(Options, Folder.Path, errno);
-			continue;
-		}
-		auto Handle = std::make_shared<FFolderHandle>(Fd);
-
-		struct stat FolderInfo;
-		if (fstat(Fd, &FolderInfo) != 0)
-		{
-			Report(Options, Folder.Path, errno);
-			continue;
-		}
-		if (!Visited.emplace(FolderInfo.st_dev, FolderInfo.st_ino).second)
-		{
-			// Reached again through a link: its entries are already listed, and descending again could loop.
-			continue;
-		}
-
-		const int ReadError = ReadFolder(Fd, Buffer, Listing);
-		if (ReadError != 0)
-		{
-			Report(Options, Folder.Path, ReadError);
-		}
-
-		Order.resize(Listing.Entries.size());
-		for (size_t Index = 0; Index < Order.size(); ++Index)
-		{
-			Order[Index] = Index;
-		}
-		std::sort(Order.begin(), Order.end(),
-		    [&Listing](size_t Left, size_t Right)
-		    {
-			    const FEntry& A = Listing.Entries[Left];
-			    const FEntry& B = Listing.Entries[Right];
-			    const int Compared =
-			        std::memcmp(Listing.NameOf(A), Listing.NameOf(B), std::min(A.NameLength, B.NameLength));
-			    return Compared != 0 ? Compared < 0 : A.NameLength < B.NameLength;
-		    });
-
-		const size_t FolderBaseLength = Folder.Depth == 0 ? BaseLength : Folder.Path.size();
-		auto ChildPath = [&Folder, FolderBaseLength](const char* Name, size_t NameLength)
-		{
-			std::string Path;
-			Path.reserve(FolderBaseLength + 1 + NameLength);
-			Path.append(Folder.Path, 0, FolderBaseLength);
-			Path.push_back('/');
-			Path.append(Name, NameLength);
-			return Path;
-		};
-
-		Subfolders.clear();
-		SubfolderIsLink.clear();
-		for (size_t Index : Order)
-		{
-			const FEntry& Entry = Listing.Entries[Index];
-			const char* Name = Listing.NameOf(Entry);
-			bool bIsFolder = Entry.Type == DT_DIR;
-			bool bIsLink = Entry.Type == DT_LNK;
-			if (Entry.Type == DT_UNKNOWN)
-			{
-				struct stat LinkInfo;
-				bIsLink = fstatat(Fd, Name, &LinkInfo, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(LinkInfo.st_mode);
-			}
-			if (Entry.Type == DT_LNK || Entry.Type == DT_UNKNOWN)
-			{
-				// Follows the link: a link to a folder is walked, a dangling one is reported.
-				struct stat Info;
-				if (fstatat(Fd, Name, &Info, 0) != 0)
-				{
-					Report(Options, ChildPath(Name, Entry.NameLength), errno);
-					continue;
-				}
-				bIsFolder = S_ISDIR(Info.st_mode);
-			}
-			if (bIsFolder)
-			{
-				Subfolders.push_back(Index);
-				SubfolderIsLink.push_back(bIsLink);
-			}
-			if ((bIsFolder ? Options.bDirectories : Options.bFiles) &&
-			    (bMatchAll || MatchesDirectoryWalkPattern(std::string(Name, Entry.NameLength), Options.Pattern)))
-			{
-				MatchPath.assign(Folder.Path, 0, FolderBaseLength);
-				MatchPath.push_back('/');
-				MatchPath.append(Name, Entry.NameLength);
-				OnPath(MatchPath.data(), MatchPath.size());
-			}
-		}
-
-		// Pushed in reverse so the first subfolder in name order is walked next.
-		const bool bHoldParent = Folder.Depth < MaxDepthHoldingParent;
-		const size_t FirstThroughLink = ThroughLinks.size();
-		for (size_t Position = Subfolders.size(); Position-- > 0;)
-		{
-			const FEntry& Entry = Listing.Entries[Subfolders[Position]];
-			FPendingFolder Child;
-			Child.Path = ChildPath(Listing.NameOf(Entry), Entry.NameLength);
-			Child.NameOffset = Child.Path.size() - Entry.NameLength;
-			Child.Depth = Folder.Depth + 1;
-			if (SubfolderIsLink[Position])
-			{
-				// Opened by full path when its turn comes: no folder is held open while it waits.
-				ThroughLinks.push_back(std::move(Child));
-				continue;
-			}
-			if (bHoldParent)
-			{
-				Child.Parent = Handle;
-			}
-			Stack.push_back(std::move(Child));
-		}
-		// Met in reverse above; kept in name order.
-		std::reverse(ThroughLinks.begin() + (std::ptrdiff_t)FirstThroughLink, ThroughLinks.end());
-	}
+	FTreeWalk(Start, Options, OnPath).Run();
 }
