@@ -17,131 +17,218 @@ namespace HeaderTool
 		}
 	}
 
-	bool Tokenize(const std::string& Source, const std::string& FileName, FDiagnostics& Diagnostics,
-	    std::vector<FToken>& OutTokens)
+	namespace
 	{
-		const size_t Length = Source.size();
-		size_t Pos = 0;
-		int Line = 1;
-		// A '#' starts a directive only as the first token of its line.
-		bool bAtLineStart = true;
-
-		auto Peek = [&](size_t Offset) -> char
+		/** What one reader made of the text at the cursor. */
+		enum class EScan
 		{
-			return Pos + Offset < Length ? Source[Pos + Offset] : '\0';
+			NoMatch, // not this reader's kind of token; the cursor has not moved
+			Read,    // consumed (a token, or text that makes none)
+			Failed,  // a lexical fault, reported
 		};
 
-		while (Pos < Length)
+		/** One pass over a header's text; each reader takes one kind of token at the cursor. */
+		class FTokenizer
 		{
-			const char C = Source[Pos];
-			if (C == '\n')
+		public:
+			FTokenizer(const std::string& InSource, const std::string& InFileName, FDiagnostics& InDiagnostics,
+			    std::vector<FToken>& OutTokens)
+			    : Source(InSource), FileName(InFileName), Diagnostics(InDiagnostics), Tokens(OutTokens)
 			{
-				++Line;
-				++Pos;
-				bAtLineStart = true;
-				continue;
 			}
-			if (C == ' ' || C == '\t' || C == '\r' || C == '\f' || C == '\v')
+
+			bool Run()
 			{
-				++Pos;
-				continue;
-			}
-			if (C == '\\' && (Peek(1) == '\n' || (Peek(1) == '\r' && Peek(2) == '\n')))
-			{
-				Pos += Peek(1) == '\n' ? 2 : 3;
-				++Line;
-				continue;
-			}
-			if (C == '/' && Peek(1) == '/')
-			{
-				while (Pos < Length && Source[Pos] != '\n')
+				while (Cursor < Source.size())
 				{
-					++Pos;
+					EScan Scan = SkipSpace();
+					if (Scan == EScan::NoMatch)
+					{
+						Scan = ReadComment();
+					}
+					if (Scan == EScan::NoMatch)
+					{
+						Scan = ReadToken();
+					}
+					if (Scan == EScan::Failed)
+					{
+						return false;
+					}
 				}
-				continue;
+				return true;
 			}
-			if (C == '/' && Peek(1) == '*')
+
+		private:
+			const std::string& Source;
+			const std::string& FileName;
+			FDiagnostics& Diagnostics;
+			std::vector<FToken>& Tokens;
+			size_t Cursor = 0;
+			int Line = 1;
+			// A '#' starts a directive only as the first token of its line.
+			bool bAtLineStart = true;
+
+			char Peek(size_t Offset) const { return Cursor + Offset < Source.size() ? Source[Cursor + Offset] : '\0'; }
+
+			/** Length of the backslash-newline at the cursor (a line continuation), 0 when there is none. */
+			size_t ContinuationLength() const
 			{
-				const int StartLine = Line;
-				const size_t Start = Pos;
-				const size_t End = Source.find("*/", Pos + 2);
-				if (End == std::string::npos)
+				if (Peek(0) != '\\')
 				{
-					Diagnostics.Error(FileName, StartLine, "unterminated comment");
-					return false;
+					return 0;
 				}
-				for (size_t Index = Pos; Index < End; ++Index)
+				return Peek(1) == '\n' ? 2 : Peek(1) == '\r' && Peek(2) == '\n' ? 3 : 0;
+			}
+
+			void CountLines(size_t Begin, size_t End)
+			{
+				for (size_t Index = Begin; Index < End; ++Index)
 				{
 					if (Source[Index] == '\n')
 					{
 						++Line;
 					}
 				}
-				Pos = End + 2;
+			}
+
+			void SkipToLineEnd()
+			{
+				while (Cursor < Source.size() && Source[Cursor] != '\n')
+				{
+					++Cursor;
+				}
+			}
+
+			/** Blanks, line ends and line continuations between tokens. */
+			EScan SkipSpace()
+			{
+				const char C = Source[Cursor];
+				if (C == '\n')
+				{
+					++Line;
+					++Cursor;
+					bAtLineStart = true;
+					return EScan::Read;
+				}
+				if (C == ' ' || C == '\t' || C == '\r' || C == '\f' || C == '\v')
+				{
+					++Cursor;
+					return EScan::Read;
+				}
+				if (const size_t Continuation = ContinuationLength())
+				{
+					Cursor += Continuation;
+					++Line;
+					return EScan::Read;
+				}
+				return EScan::NoMatch;
+			}
+
+			/** Comments are dropped, except doc comments, which become tokens. */
+			EScan ReadComment()
+			{
+				if (Peek(0) != '/' || (Peek(1) != '/' && Peek(1) != '*'))
+				{
+					return EScan::NoMatch;
+				}
+				if (Peek(1) == '/')
+				{
+					SkipToLineEnd();
+					return EScan::Read;
+				}
+				const int StartLine = Line;
+				const size_t Start = Cursor;
+				const size_t End = Source.find("*/", Cursor + 2);
+				if (End == std::string::npos)
+				{
+					Diagnostics.Error(FileName, StartLine, "unterminated comment");
+					return EScan::Failed;
+				}
+				CountLines(Cursor, End);
+				Cursor = End + 2;
 				// "/**/" is an empty ordinary comment, not a doc comment.
 				if (Source.compare(Start, 3, "/**") == 0 && End > Start + 2)
 				{
-					OutTokens.push_back({ETokenKind::DocComment, Source.substr(Start, Pos - Start), StartLine});
+					Tokens.push_back({ETokenKind::DocComment, Source.substr(Start, Cursor - Start), StartLine});
 				}
-				continue;
+				return EScan::Read;
 			}
 
-			const bool bLineStart = bAtLineStart;
-			bAtLineStart = false;
-			const int TokenLine = Line;
-
-			if (C == '#' && bLineStart)
+			EScan ReadToken()
 			{
-				// The whole directive, continuation lines joined; its comments are dropped.
-				std::string Text;
-				while (Pos < Length && Source[Pos] != '\n')
+				const bool bLineStart = bAtLineStart;
+				bAtLineStart = false;
+				const int TokenLine = Line;
+				if (Source[Cursor] == '#' && bLineStart)
 				{
-					if (Source[Pos] == '\\' && (Peek(1) == '\n' || (Peek(1) == '\r' && Peek(2) == '\n')))
+					return ReadDirective(TokenLine);
+				}
+				EScan Scan = ReadRawString(TokenLine);
+				if (Scan == EScan::NoMatch)
+				{
+					Scan = ReadQuoted(TokenLine);
+				}
+				if (Scan == EScan::NoMatch)
+				{
+					Scan = ReadIdentifier(TokenLine);
+				}
+				if (Scan == EScan::NoMatch)
+				{
+					Scan = ReadNumber(TokenLine);
+				}
+				if (Scan == EScan::NoMatch)
+				{
+					ReadPunct(TokenLine);
+					Scan = EScan::Read;
+				}
+				return Scan;
+			}
+
+			/** The whole directive, continuation lines joined; its comments are dropped. */
+			EScan ReadDirective(int TokenLine)
+			{
+				std::string Text;
+				while (Cursor < Source.size() && Source[Cursor] != '\n')
+				{
+					if (const size_t Continuation = ContinuationLength())
 					{
-						Pos += Peek(1) == '\n' ? 2 : 3;
+						Cursor += Continuation;
 						++Line;
 						Text += ' ';
 						continue;
 					}
-					if (Source[Pos] == '/' && Peek(1) == '/')
+					if (Source[Cursor] == '/' && Peek(1) == '/')
 					{
-						while (Pos < Length && Source[Pos] != '\n')
-						{
-							++Pos;
-						}
+						SkipToLineEnd();
 						break;
 					}
-					if (Source[Pos] == '/' && Peek(1) == '*')
+					if (Source[Cursor] == '/' && Peek(1) == '*')
 					{
-						const size_t End = Source.find("*/", Pos + 2);
+						const size_t End = Source.find("*/", Cursor + 2);
 						if (End == std::string::npos)
 						{
 							Diagnostics.Error(FileName, Line, "unterminated comment");
-							return false;
+							return EScan::Failed;
 						}
-						for (size_t Index = Pos; Index < End; ++Index)
-						{
-							if (Source[Index] == '\n')
-							{
-								++Line;
-							}
-						}
-						Pos = End + 2;
+						CountLines(Cursor, End);
+						Cursor = End + 2;
 						Text += ' ';
 						continue;
 					}
-					if (Source[Pos] != '\r')
+					if (Source[Cursor] != '\r')
 					{
-						Text += Source[Pos];
+						Text += Source[Cursor];
 					}
-					++Pos;
+					++Cursor;
 				}
-				OutTokens.push_back({ETokenKind::Directive, Text, TokenLine});
-				continue;
+				Tokens.push_back({ETokenKind::Directive, Text, TokenLine});
+				return EScan::Read;
 			}
 
-			// Raw string literal: R"delim( ... )delim", possibly with an encoding prefix.
+			/** R"delim( ... )delim", possibly with an encoding prefix. */
+			EScan ReadRawString(int TokenLine)
 			{
+				const char C = Source[Cursor];
 				size_t PrefixLength = 0;
 				if (C == 'R')
 				{
@@ -155,38 +242,35 @@ namespace HeaderTool
 				{
 					PrefixLength = 3;
 				}
-				if (PrefixLength > 0 && Peek(PrefixLength) == '"')
+				if (PrefixLength == 0 || Peek(PrefixLength) != '"')
 				{
-					const size_t OpenParen = Source.find('(', Pos + PrefixLength + 1);
-					if (OpenParen == std::string::npos)
-					{
-						Diagnostics.Error(FileName, TokenLine, "malformed raw string literal");
-						return false;
-					}
-					const std::string Delimiter =
-					    ")" + Source.substr(Pos + PrefixLength + 1, OpenParen - Pos - PrefixLength - 1) + "\"";
-					const size_t End = Source.find(Delimiter, OpenParen + 1);
-					if (End == std::string::npos)
-					{
-						Diagnostics.Error(FileName, TokenLine, "unterminated raw string literal");
-						return false;
-					}
-					const size_t TokenEnd = End + Delimiter.size();
-					for (size_t Index = Pos; Index < TokenEnd; ++Index)
-					{
-						if (Source[Index] == '\n')
-						{
-							++Line;
-						}
-					}
-					OutTokens.push_back({ETokenKind::String, Source.substr(Pos, TokenEnd - Pos), TokenLine});
-					Pos = TokenEnd;
-					continue;
+					return EScan::NoMatch;
 				}
+				const size_t OpenParen = Source.find('(', Cursor + PrefixLength + 1);
+				if (OpenParen == std::string::npos)
+				{
+					Diagnostics.Error(FileName, TokenLine, "malformed raw string literal");
+					return EScan::Failed;
+				}
+				const std::string Delimiter =
+				    ")" + Source.substr(Cursor + PrefixLength + 1, OpenParen - Cursor - PrefixLength - 1) + "\"";
+				const size_t End = Source.find(Delimiter, OpenParen + 1);
+				if (End == std::string::npos)
+				{
+					Diagnostics.Error(FileName, TokenLine, "unterminated raw string literal");
+					return EScan::Failed;
+				}
+				const size_t TokenEnd = End + Delimiter.size();
+				CountLines(Cursor, TokenEnd);
+				Tokens.push_back({ETokenKind::String, Source.substr(Cursor, TokenEnd - Cursor), TokenLine});
+				Cursor = TokenEnd;
+				return EScan::Read;
 			}
 
-			// Ordinary string and character literals, with an optional encoding prefix.
+			/** Ordinary string and character literals, with an optional encoding prefix. */
+			EScan ReadQuoted(int TokenLine)
 			{
+				const char C = Source[Cursor];
 				size_t PrefixLength = 0;
 				if ((C == 'L' || C == 'u' || C == 'U') && (Peek(1) == '"' || Peek(1) == '\''))
 				{
@@ -197,101 +281,114 @@ namespace HeaderTool
 					PrefixLength = 2;
 				}
 				const char Quote = Peek(PrefixLength);
-				if (Quote == '"' || Quote == '\'')
+				if (Quote != '"' && Quote != '\'')
 				{
-					size_t Index = Pos + PrefixLength + 1;
-					bool bClosed = false;
-					while (Index < Length)
+					return EScan::NoMatch;
+				}
+				size_t Index = Cursor + PrefixLength + 1;
+				bool bClosed = false;
+				while (Index < Source.size())
+				{
+					if (Source[Index] == '\\' && Index + 1 < Source.size())
 					{
-						if (Source[Index] == '\\' && Index + 1 < Length)
-						{
-							Index += 2;
-							continue;
-						}
-						if (Source[Index] == '\n')
-						{
-							break;
-						}
-						if (Source[Index] == Quote)
-						{
-							bClosed = true;
-							++Index;
-							break;
-						}
+						Index += 2;
+						continue;
+					}
+					if (Source[Index] == '\n')
+					{
+						break;
+					}
+					if (Source[Index] == Quote)
+					{
+						bClosed = true;
 						++Index;
+						break;
 					}
-					if (!bClosed)
-					{
-						Diagnostics.Error(FileName, TokenLine,
-						    Quote == '"' ? "unterminated string literal" : "unterminated character literal");
-						return false;
-					}
-					OutTokens.push_back({Quote == '"' ? ETokenKind::String : ETokenKind::Char,
-					    Source.substr(Pos, Index - Pos), TokenLine});
-					Pos = Index;
-					continue;
+					++Index;
 				}
+				if (!bClosed)
+				{
+					Diagnostics.Error(FileName, TokenLine,
+					    Quote == '"' ? "unterminated string literal" : "unterminated character literal");
+					return EScan::Failed;
+				}
+				Tokens.push_back({Quote == '"' ? ETokenKind::String : ETokenKind::Char,
+				    Source.substr(Cursor, Index - Cursor), TokenLine});
+				Cursor = Index;
+				return EScan::Read;
 			}
 
-			if (IsIdentStart(C))
+			EScan ReadIdentifier(int TokenLine)
 			{
-				const size_t Start = Pos;
-				while (Pos < Length && IsIdentChar(Source[Pos]))
+				if (!IsIdentStart(Source[Cursor]))
 				{
-					++Pos;
+					return EScan::NoMatch;
 				}
-				OutTokens.push_back({ETokenKind::Identifier, Source.substr(Start, Pos - Start), TokenLine});
-				continue;
+				const size_t Start = Cursor;
+				while (Cursor < Source.size() && IsIdentChar(Source[Cursor]))
+				{
+					++Cursor;
+				}
+				Tokens.push_back({ETokenKind::Identifier, Source.substr(Start, Cursor - Start), TokenLine});
+				return EScan::Read;
 			}
 
-			if (std::isdigit((unsigned char)C) || (C == '.' && std::isdigit((unsigned char)Peek(1))))
+			/** A numeric literal with its suffix, digit separators and exponent sign. */
+			EScan ReadNumber(int TokenLine)
 			{
-				const size_t Start = Pos;
-				while (Pos < Length)
+				const char C = Source[Cursor];
+				if (!std::isdigit((unsigned char)C) && !(C == '.' && std::isdigit((unsigned char)Peek(1))))
 				{
-					const char D = Source[Pos];
+					return EScan::NoMatch;
+				}
+				const size_t Start = Cursor;
+				const bool bHex = Source.compare(Start, 2, "0x") == 0 || Source.compare(Start, 2, "0X") == 0;
+				while (Cursor < Source.size())
+				{
+					const char D = Source[Cursor];
+					const char Previous = Cursor > Start ? Source[Cursor - 1] : '\0';
+					const bool bExponentSign =
+					    (D == '+' || D == '-') && !bHex &&
+					    (Previous == 'e' || Previous == 'E' || Previous == 'p' || Previous == 'P');
 					if (std::isalnum((unsigned char)D) || D == '.' || D == '_' ||
-					    (D == '\'' && Pos + 1 < Length && std::isalnum((unsigned char)Source[Pos + 1])))
+					    (D == '\'' && std::isalnum((unsigned char)Peek(1))) || bExponentSign)
 					{
-						++Pos;
-					}
-					else if ((D == '+' || D == '-') && Pos > Start &&
-					         (Source[Pos - 1] == 'e' || Source[Pos - 1] == 'E' || Source[Pos - 1] == 'p' ||
-					             Source[Pos - 1] == 'P') &&
-					         !(Source.compare(Start, 2, "0x") == 0 || Source.compare(Start, 2, "0X") == 0))
-					{
-						++Pos;
+						++Cursor;
 					}
 					else
 					{
 						break;
 					}
 				}
-				OutTokens.push_back({ETokenKind::Number, Source.substr(Start, Pos - Start), TokenLine});
-				continue;
+				Tokens.push_back({ETokenKind::Number, Source.substr(Start, Cursor - Start), TokenLine});
+				return EScan::Read;
 			}
 
-			static const char* const MultiCharPuncts[] = {"...", "::", "&&", "->", "<<", "||",
-			    "==", "!=", "<=", "+=", "-=", "*=", "/=", "|=", "&=", "^=", "%=", "++", "--"};
-			bool bMatched = false;
-			for (const char* Punct : MultiCharPuncts)
+			/** An operator: the longest of the multi-character ones that matches, else one character. */
+			void ReadPunct(int TokenLine)
 			{
-				const size_t PunctLength = std::char_traits<char>::length(Punct);
-				if (Source.compare(Pos, PunctLength, Punct) == 0)
+				static const char* const MultiCharPuncts[] = {"...", "::", "&&", "->", "<<", "||",
+				    "==", "!=", "<=", "+=", "-=", "*=", "/=", "|=", "&=", "^=", "%=", "++", "--"};
+				for (const char* Punct : MultiCharPuncts)
 				{
-					OutTokens.push_back({ETokenKind::Punct, Punct, TokenLine});
-					Pos += PunctLength;
-					bMatched = true;
-					break;
+					const size_t PunctLength = std::char_traits<char>::length(Punct);
+					if (Source.compare(Cursor, PunctLength, Punct) == 0)
+					{
+						Tokens.push_back({ETokenKind::Punct, Punct, TokenLine});
+						Cursor += PunctLength;
+						return;
+					}
 				}
+				Tokens.push_back({ETokenKind::Punct, std::string(1, Source[Cursor]), TokenLine});
+				++Cursor;
 			}
-			if (!bMatched)
-			{
-				OutTokens.push_back({ETokenKind::Punct, std::string(1, C), TokenLine});
-				++Pos;
-			}
-		}
-		return true;
+		};
+	}
+
+	bool Tokenize(const std::string& Source, const std::string& FileName, FDiagnostics& Diagnostics,
+	    std::vector<FToken>& OutTokens)
+	{
+		return FTokenizer(Source, FileName, Diagnostics, OutTokens).Run();
 	}
 
 	std::string UnquoteString(const std::string& Literal)
