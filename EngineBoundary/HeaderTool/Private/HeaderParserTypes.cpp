@@ -1,0 +1,235 @@
+// Type references and parameters: "const TArray<UWidget*>& Items = {}" as the model records it.
+#include "HeaderParserInternal.h"
+
+namespace HeaderTool
+{
+	void CompleteParam(FParamDecl& Param)
+	{
+		Param.bOut = Param.Type.bRef && !Param.Type.bConst;
+		Param.bConstRef = Param.Type.bRef && Param.Type.bConst;
+		Param.bConst = Param.Type.bConst;
+		Param.DeclaredText = Param.Type.GetDeclaredText() + " " + Param.Name;
+	}
+
+	bool FHeaderParser::ParseTypeRef(size_t& K, size_t End, FTypeRef& Out, std::string& OutError)
+	{
+		if (K >= End)
+		{
+			OutError = "expected a type";
+			return false;
+		}
+		Out.Line = Tokens[K].Line;
+		while (K < End && Tokens[K].IsIdentifier() &&
+		       (Tokens[K].Text == "const" || Tokens[K].Text == "volatile" || Tokens[K].Text == "class" ||
+		           Tokens[K].Text == "struct" || Tokens[K].Text == "enum" || Tokens[K].Text == "typename" ||
+		           Tokens[K].Text == "mutable"))
+		{
+			if (Tokens[K].Text == "const")
+			{
+				Out.bConst = true;
+			}
+			else if (Tokens[K].Text == "class" || Tokens[K].Text == "struct" || Tokens[K].Text == "enum")
+			{
+				Out.bElaborated = true;
+			}
+			++K;
+		}
+		if (K < End && Tokens[K].Is("::"))
+		{
+			++K;
+		}
+		if (K >= End || !Tokens[K].IsIdentifier())
+		{
+			OutError = K < End ? "expected a type, found '" + Tokens[K].Text + "'" : "expected a type";
+			return false;
+		}
+		Out.Name = Tokens[K].Text;
+		++K;
+		if (Out.Name == "unsigned" || Out.Name == "signed" || Out.Name == "long" || Out.Name == "short")
+		{
+			while (K < End && Tokens[K].IsIdentifier() &&
+			       (Tokens[K].Text == "int" || Tokens[K].Text == "long" || Tokens[K].Text == "short" ||
+			           Tokens[K].Text == "char"))
+			{
+				Out.Name += " " + Tokens[K].Text;
+				++K;
+			}
+		}
+		while (K + 1 < End && Tokens[K].Is("::") && Tokens[K + 1].IsIdentifier())
+		{
+			Out.Name += "::" + Tokens[K + 1].Text;
+			K += 2;
+		}
+		if (K < End && Tokens[K].Is("<"))
+		{
+			++K;
+			while (true)
+			{
+				FTypeRef Arg;
+				if (!ParseTypeRef(K, End, Arg, OutError))
+				{
+					return false;
+				}
+				Out.Args.push_back(Arg);
+				if (K < End && Tokens[K].Is(","))
+				{
+					++K;
+					continue;
+				}
+				if (K < End && Tokens[K].Is(">"))
+				{
+					++K;
+					break;
+				}
+				OutError = "expected '>' in the template arguments of '" + Out.Name + "'";
+				return false;
+			}
+		}
+		while (K < End)
+		{
+			if (Tokens[K].IsIdentifier("const"))
+			{
+				(Out.PointerDepth > 0 ? Out.bConstPointer : Out.bConst) = true;
+			}
+			else if (Tokens[K].Is("*"))
+			{
+				++Out.PointerDepth;
+			}
+			else if (Tokens[K].Is("&"))
+			{
+				Out.bRef = true;
+			}
+			else if (Tokens[K].Is("&&"))
+			{
+				Out.bRValueRef = true;
+			}
+			else
+			{
+				break;
+			}
+			++K;
+		}
+		return true;
+	}
+
+	/** Splits [Begin, End) at top-level commas, template argument lists included. */
+	std::vector<std::pair<size_t, size_t>> FHeaderParser::SplitTopLevel(size_t Begin, size_t End) const
+	{
+		std::vector<std::pair<size_t, size_t>> Parts;
+		int Depth = 0;
+		int AngleDepth = 0;
+		size_t PartStart = Begin;
+		for (size_t K = Begin; K < End; ++K)
+		{
+			const FToken& Token = Tokens[K];
+			if (Token.Kind != ETokenKind::Punct)
+			{
+				continue;
+			}
+			if (Token.Text == "(" || Token.Text == "[" || Token.Text == "{")
+			{
+				++Depth;
+			}
+			else if (Token.Text == ")" || Token.Text == "]" || Token.Text == "}")
+			{
+				--Depth;
+			}
+			else if (Token.Text == "<" && Depth == 0 && K > Begin && Tokens[K - 1].IsIdentifier())
+			{
+				++AngleDepth;
+			}
+			else if (Token.Text == ">" && Depth == 0 && AngleDepth > 0)
+			{
+				--AngleDepth;
+			}
+			else if (Token.Text == "," && Depth == 0 && AngleDepth == 0)
+			{
+				Parts.push_back({PartStart, K});
+				PartStart = K + 1;
+			}
+		}
+		if (PartStart < End || !Parts.empty())
+		{
+			Parts.push_back({PartStart, End});
+		}
+		return Parts;
+	}
+
+	std::string FHeaderParser::JoinTokens(size_t Begin, size_t End) const
+	{
+		std::string Text;
+		for (size_t K = Begin; K < End; ++K)
+		{
+			const FToken& Token = Tokens[K];
+			const bool bWord = Token.Kind != ETokenKind::Punct;
+			if (!Text.empty() && bWord && K > Begin && Tokens[K - 1].Kind != ETokenKind::Punct)
+			{
+				Text += " ";
+			}
+			Text += Token.Text;
+		}
+		return Text;
+	}
+
+	/** One function or delegate parameter in [Begin, End). */
+	bool FHeaderParser::ParseParam(size_t Begin, size_t End, FParamDecl& Out, std::string& OutError)
+	{
+		size_t K = Begin;
+		Out.Line = LineAt(Begin);
+		if (K < End && Tokens[K].IsIdentifier("UPARAM"))
+		{
+			++K;
+			FSpecifierList Specs;
+			size_t Index = K;
+			if (!ParseSpecifierList(Tokens, Index, File, "UPARAM", false, Diagnostics, Specs))
+			{
+				OutError.clear();
+				return false;
+			}
+			K = Index;
+		}
+		// The default value starts at the first top-level '='.
+		size_t ValueStart = End;
+		int Depth = 0;
+		for (size_t Index = K; Index < End; ++Index)
+		{
+			if (Tokens[Index].Is("(") || Tokens[Index].Is("{") || Tokens[Index].Is("["))
+			{
+				++Depth;
+			}
+			else if (Tokens[Index].Is(")") || Tokens[Index].Is("}") || Tokens[Index].Is("]"))
+			{
+				--Depth;
+			}
+			else if (Tokens[Index].Is("=") && Depth == 0)
+			{
+				ValueStart = Index;
+				break;
+			}
+		}
+		if (ValueStart < End)
+		{
+			Out.DefaultValue = JoinTokens(ValueStart + 1, End);
+		}
+		if (!ParseTypeRef(K, ValueStart, Out.Type, OutError))
+		{
+			return false;
+		}
+		if (K >= ValueStart || !Tokens[K].IsIdentifier())
+		{
+			OutError = K < ValueStart ? "unexpected '" + Tokens[K].Text + "' in a parameter"
+			                          : "parameter of type '" + Out.Type.GetDeclaredText() + "' has no name";
+			return false;
+		}
+		Out.Name = Tokens[K].Text;
+		++K;
+		if (K < ValueStart)
+		{
+			OutError = Tokens[K].Is("[") ? "array parameters are not supported"
+			                             : "unexpected '" + Tokens[K].Text + "' after parameter '" + Out.Name + "'";
+			return false;
+		}
+		CompleteParam(Out);
+		return true;
+	}
+}
