@@ -195,8 +195,7 @@ namespace HeaderTool
 				Error(OpenLine, "missing '}' at the end of '" + Context.TypeName + "'");
 				return false;
 			}
-			const FToken& Token = Tokens[Cursor];
-			if (Token.Is("}"))
+			if (Tokens[Cursor].Is("}"))
 			{
 				++Cursor;
 				if (At(";"))
@@ -205,97 +204,7 @@ namespace HeaderTool
 				}
 				break;
 			}
-			if (Token.Kind == ETokenKind::Directive)
-			{
-				HandleDirective(Token);
-				++Cursor;
-				continue;
-			}
-			if (Token.Kind == ETokenKind::DocComment || Token.Is(";"))
-			{
-				++Cursor;
-				continue;
-			}
-			if (Token.IsIdentifier() &&
-			    (Token.Text == "public" || Token.Text == "protected" || Token.Text == "private") &&
-			    Cursor + 1 < Tokens.size() && Tokens[Cursor + 1].Is(":"))
-			{
-				Access = Token.Text == "public"      ? EAccess::Public
-				         : Token.Text == "protected" ? EAccess::Protected
-				                                     : EAccess::Private;
-				Cursor += 2;
-				continue;
-			}
-			if (IsGeneratedBodyMacro(Token))
-			{
-				if (*Context.GeneratedBodyLine != 0)
-				{
-					Error(Token.Line, "'" + Context.TypeName + "' has a second " + Token.Text);
-				}
-				*Context.GeneratedBodyLine = Token.Line;
-				++Cursor;
-				if (!At("("))
-				{
-					Error(Token.Line, "expected '()' after " + Token.Text);
-					continue;
-				}
-				Cursor = SkipBalanced(Cursor);
-				if (At(";"))
-				{
-					++Cursor;
-				}
-				if (Context.bIsClass)
-				{
-					// The generated body ends in "private:" (GENERATED_UCLASS_BODY in "public:").
-					Access = Token.Text == "GENERATED_UCLASS_BODY" ? EAccess::Public : EAccess::Private;
-				}
-				continue;
-			}
-			if (Token.IsIdentifier("UPROPERTY"))
-			{
-				ParseProperty(Context, Access);
-				continue;
-			}
-			if (Token.IsIdentifier("UFUNCTION"))
-			{
-				if (!Context.bIsClass)
-				{
-					Error(Token.Line, "UFUNCTION in USTRUCT '" + Context.TypeName + "' is not supported");
-					++Cursor;
-					RecoverInBody();
-					continue;
-				}
-				ParseFunction(*Context.Class, Access);
-				continue;
-			}
-			if (IsDelegateMacro(Token))
-			{
-				ParseDelegate(Context.TypeName);
-				continue;
-			}
-			if (Token.IsIdentifier("UCLASS") || Token.IsIdentifier("USTRUCT") || Token.IsIdentifier("UENUM") ||
-			    Token.IsIdentifier("UINTERFACE"))
-			{
-				Error(Token.Line, Token.Text + " cannot be nested in '" + Context.TypeName + "'");
-				++Cursor;
-				continue;
-			}
-			if (Token.IsIdentifier("UDELEGATE"))
-			{
-				++Cursor;
-				if (At("("))
-				{
-					Cursor = SkipBalanced(Cursor);
-				}
-				continue;
-			}
-			const size_t Start = Cursor;
-			SkipDeclaration();
-			if (Cursor == Start)
-			{
-				++Cursor; // a stray token the skipper would not take
-			}
-			InspectDeclaration(Start, Cursor, Context);
+			ParseBodyMember(Context, Access);
 		}
 		if (*Context.GeneratedBodyLine == 0)
 		{
@@ -303,6 +212,108 @@ namespace HeaderTool
 			return false;
 		}
 		return true;
+	}
+
+	/** One member of a body, reflected or not; access specifiers change Access. */
+	void FHeaderParser::ParseBodyMember(FBodyContext& Context, EAccess& Access)
+	{
+		const FToken& Token = Tokens[Cursor];
+		if (Token.Kind == ETokenKind::Directive)
+		{
+			HandleDirective(Token);
+			++Cursor;
+			return;
+		}
+		if (Token.Kind == ETokenKind::DocComment || Token.Is(";"))
+		{
+			++Cursor;
+			return;
+		}
+		if (Token.IsIdentifier() && (Token.Text == "public" || Token.Text == "protected" || Token.Text == "private") &&
+		    Cursor + 1 < Tokens.size() && Tokens[Cursor + 1].Is(":"))
+		{
+			Access = Token.Text == "public"      ? EAccess::Public
+			         : Token.Text == "protected" ? EAccess::Protected
+			                                     : EAccess::Private;
+			Cursor += 2;
+			return;
+		}
+		if (IsGeneratedBodyMacro(Token))
+		{
+			ParseGeneratedBody(Context, Access);
+			return;
+		}
+		if (Token.IsIdentifier("UPROPERTY"))
+		{
+			ParseProperty(Context, Access);
+			return;
+		}
+		if (Token.IsIdentifier("UFUNCTION"))
+		{
+			if (!Context.bIsClass)
+			{
+				Error(Token.Line, "UFUNCTION in USTRUCT '" + Context.TypeName + "' is not supported");
+				++Cursor;
+				RecoverInBody();
+				return;
+			}
+			ParseFunction(*Context.Class, Access);
+			return;
+		}
+		if (IsDelegateMacro(Token))
+		{
+			ParseDelegate(Context.TypeName);
+			return;
+		}
+		if (Token.IsIdentifier("UCLASS") || Token.IsIdentifier("USTRUCT") || Token.IsIdentifier("UENUM") ||
+		    Token.IsIdentifier("UINTERFACE"))
+		{
+			Error(Token.Line, Token.Text + " cannot be nested in '" + Context.TypeName + "'");
+			++Cursor;
+			return;
+		}
+		if (Token.IsIdentifier("UDELEGATE"))
+		{
+			++Cursor;
+			if (At("("))
+			{
+				Cursor = SkipBalanced(Cursor);
+			}
+			return;
+		}
+		const size_t Start = Cursor;
+		SkipDeclaration();
+		if (Cursor == Start)
+		{
+			++Cursor; // a stray token the skipper would not take
+		}
+		InspectDeclaration(Start, Cursor, Context);
+	}
+
+	void FHeaderParser::ParseGeneratedBody(FBodyContext& Context, EAccess& Access)
+	{
+		const FToken& Token = Tokens[Cursor];
+		if (*Context.GeneratedBodyLine != 0)
+		{
+			Error(Token.Line, "'" + Context.TypeName + "' has a second " + Token.Text);
+		}
+		*Context.GeneratedBodyLine = Token.Line;
+		++Cursor;
+		if (!At("("))
+		{
+			Error(Token.Line, "expected '()' after " + Token.Text);
+			return;
+		}
+		Cursor = SkipBalanced(Cursor);
+		if (At(";"))
+		{
+			++Cursor;
+		}
+		if (Context.bIsClass)
+		{
+			// The generated body ends in "private:" (GENERATED_UCLASS_BODY in "public:").
+			Access = Token.Text == "GENERATED_UCLASS_BODY" ? EAccess::Public : EAccess::Private;
+		}
 	}
 
 	/** Notes constructors, destructors and _Implementation functions a class declares itself. */
@@ -570,7 +581,6 @@ namespace HeaderTool
 			return false;
 		}
 		++Cursor;
-		const std::string Prefix = Enum.Form == EEnumForm::Regular ? "" : Enum.Name + "::";
 		while (Cursor < Close)
 		{
 			size_t CommentIndex = Tokens.size();
@@ -587,66 +597,76 @@ namespace HeaderTool
 			{
 				break;
 			}
-			if (!Tokens[Cursor].IsIdentifier())
+			if (!ParseEnumerator(Enum, Close, CommentIndex))
 			{
-				Error(Tokens[Cursor].Line,
-				    "expected an enumerator in enum " + Enum.Name + ", found '" + Tokens[Cursor].Text + "'");
 				Cursor = Close + 1;
 				return false;
 			}
-			FEnumeratorDecl Enumerator;
-			Enumerator.Name = Tokens[Cursor].Text;
-			Enumerator.Line = Tokens[Cursor].Line;
-			++Cursor;
-			FMetaData EnumeratorMeta;
-			if (CommentIndex < Tokens.size())
-			{
-				AddCommentMetaData(Tokens[CommentIndex].Text, EnumeratorMeta);
-			}
-			// The value expression is not evaluated: generated code takes it from the C++ enumerator.
-			while (Cursor < Close && !Tokens[Cursor].Is(",") && !Tokens[Cursor].IsIdentifier("UMETA"))
-			{
-				if (Tokens[Cursor].Is("(") || Tokens[Cursor].Is("{") || Tokens[Cursor].Is("["))
-				{
-					Cursor = SkipBalanced(Cursor);
-					continue;
-				}
-				++Cursor;
-			}
-			if (Cursor < Close && Tokens[Cursor].IsIdentifier("UMETA"))
-			{
-				++Cursor;
-				FSpecifierList Specs;
-				if (!ParseSpecifierList(Tokens, Cursor, File, "UMETA", true, Diagnostics, Specs))
-				{
-					Cursor = Close + 1;
-					return false;
-				}
-				for (const auto& Pair : Specs.Meta)
-				{
-					EnumeratorMeta[Pair.first] = Pair.second;
-				}
-			}
-			while (Cursor < Close && !Tokens[Cursor].Is(","))
-			{
-				++Cursor; // "A UMETA(...) = 3" puts the value after the metadata
-			}
-			if (Cursor < Close)
-			{
-				++Cursor;
-			}
-			for (const auto& Pair : EnumeratorMeta)
-			{
-				Enum.Meta[Enumerator.Name + "." + Pair.first] = Pair.second;
-			}
-			Enum.Meta[Enumerator.Name + ".Name"] = Prefix + Enumerator.Name;
-			Enum.Enumerators.push_back(Enumerator);
 		}
 		Cursor = Close + 1;
 		if (At(";"))
 		{
 			++Cursor;
 		}
+		return true;
+	}
+
+	/** One enumerator and its UMETA, up to the ',' after it; its doc comment, if any, is at CommentIndex. */
+	bool FHeaderParser::ParseEnumerator(FEnumDecl& Enum, size_t Close, size_t CommentIndex)
+	{
+		if (!Tokens[Cursor].IsIdentifier())
+		{
+			Error(Tokens[Cursor].Line,
+			    "expected an enumerator in enum " + Enum.Name + ", found '" + Tokens[Cursor].Text + "'");
+			return false;
+		}
+		FEnumeratorDecl Enumerator;
+		Enumerator.Name = Tokens[Cursor].Text;
+		Enumerator.Line = Tokens[Cursor].Line;
+		++Cursor;
+		FMetaData EnumeratorMeta;
+		if (CommentIndex < Tokens.size())
+		{
+			AddCommentMetaData(Tokens[CommentIndex].Text, EnumeratorMeta);
+		}
+		// The value expression is not evaluated: generated code takes it from the C++ enumerator.
+		while (Cursor < Close && !Tokens[Cursor].Is(",") && !Tokens[Cursor].IsIdentifier("UMETA"))
+		{
+			if (Tokens[Cursor].Is("(") || Tokens[Cursor].Is("{") || Tokens[Cursor].Is("["))
+			{
+				Cursor = SkipBalanced(Cursor);
+				continue;
+			}
+			++Cursor;
+		}
+		if (Cursor < Close && Tokens[Cursor].IsIdentifier("UMETA"))
+		{
+			++Cursor;
+			FSpecifierList Specs;
+			if (!ParseSpecifierList(Tokens, Cursor, File, "UMETA", true, Diagnostics, Specs))
+			{
+				return false;
+			}
+			for (const auto& Pair : Specs.Meta)
+			{
+				EnumeratorMeta[Pair.first] = Pair.second;
+			}
+		}
+		while (Cursor < Close && !Tokens[Cursor].Is(","))
+		{
+			++Cursor; // "A UMETA(...) = 3" puts the value after the metadata
+		}
+		if (Cursor < Close)
+		{
+			++Cursor;
+		}
+		for (const auto& Pair : EnumeratorMeta)
+		{
+			Enum.Meta[Enumerator.Name + "." + Pair.first] = Pair.second;
+		}
+		const std::string Prefix = Enum.Form == EEnumForm::Regular ? "" : Enum.Name + "::";
+		Enum.Meta[Enumerator.Name + ".Name"] = Prefix + Enumerator.Name;
+		Enum.Enumerators.push_back(Enumerator);
 		return true;
 	}
 }

@@ -87,14 +87,24 @@ namespace HeaderTool
 		void ParseClass();
 		void ParseStruct();
 		bool ParseBody(FBodyContext& Context);
+		void ParseBodyMember(FBodyContext& Context, EAccess& Access);
+		void ParseGeneratedBody(FBodyContext& Context, EAccess& Access);
 		void InspectDeclaration(size_t Begin, size_t End, FBodyContext& Context);
 		void ParseDelegate(const std::string& OuterClass);
 		void ParseEnum();
 		bool ParseEnumBody(FEnumDecl& Enum);
+		bool ParseEnumerator(FEnumDecl& Enum, size_t Close, size_t CommentIndex);
 
 		// Properties and functions (HeaderParserMembers.cpp).
 		bool FindDeclarationEnd(const char* Marker, size_t& OutEnd);
 		void ParseProperty(FBodyContext& Context, EAccess Access);
+		/** Cuts the initializer, bitfield width and array extent off [Begin, End): OutEnd is where the name ends. */
+		bool CutPropertyDeclarator(size_t Begin, size_t End, FPropertyDecl& Property, size_t& OutEnd);
+		bool ParsePropertyTypeAndName(size_t Begin, size_t End, FPropertyDecl& Property);
 		void ParseFunction(FClassDecl& Class, EAccess Access);
+		size_t FindParameterList(size_t Begin) const;
+		bool ParseReturnType(size_t Begin, size_t End, FFunctionDecl& Function);
+		bool ParseFunctionParams(size_t Open, size_t Close, FFunctionDecl& Function);
+		bool ParseFunctionEnd(size_t Close, FFunctionDecl& Function);
 	};
 }

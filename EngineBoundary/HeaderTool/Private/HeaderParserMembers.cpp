@@ -64,21 +64,32 @@ namespace HeaderTool
 		Property.Access = Access;
 		Property.Line = LineAt(Begin);
 		ApplyDocComment(MarkerIndex, Property.Meta);
+		size_t DeclaratorEnd = End;
+		if (!CutPropertyDeclarator(Begin, End, Property, DeclaratorEnd) ||
+		    !ParsePropertyTypeAndName(Begin, DeclaratorEnd, Property))
+		{
+			return;
+		}
+		ApplyPropertySpecifiers(Specs, Header, Property, Diagnostics);
+		Context.Properties->push_back(Property);
+	}
 
+	bool FHeaderParser::CutPropertyDeclarator(size_t Begin, size_t End, FPropertyDecl& Property, size_t& OutEnd)
+	{
 		// Cut the initializer, then the bitfield width and the array extent.
 		size_t DeclEnd = End;
 		int Depth = 0;
 		int AngleDepth = 0;
 		size_t BitfieldColon = End;
 		size_t ArrayOpen = End;
-		for (size_t K = Begin; K < End; ++K)
+		for (size_t Index = Begin; Index < End; ++Index)
 		{
-			const FToken& Token = Tokens[K];
+			const FToken& Token = Tokens[Index];
 			if (Token.Is("(") || Token.Is("["))
 			{
 				if (Token.Is("[") && Depth == 0 && ArrayOpen == End)
 				{
-					ArrayOpen = K;
+					ArrayOpen = Index;
 				}
 				++Depth;
 			}
@@ -88,14 +99,14 @@ namespace HeaderTool
 			}
 			else if (Depth == 0 && (Token.Is("=") || Token.Is("{")))
 			{
-				DeclEnd = K;
+				DeclEnd = Index;
 				break;
 			}
 			else if (Depth == 0 && Token.Is(":") && BitfieldColon == End)
 			{
-				BitfieldColon = K;
+				BitfieldColon = Index;
 			}
-			else if (Depth == 0 && Token.Is("<") && K > Begin && Tokens[K - 1].IsIdentifier())
+			else if (Depth == 0 && Token.Is("<") && Index > Begin && Tokens[Index - 1].IsIdentifier())
 			{
 				++AngleDepth;
 			}
@@ -106,7 +117,7 @@ namespace HeaderTool
 			else if (Depth == 0 && AngleDepth == 0 && Token.Is(","))
 			{
 				Error(Token.Line, "a UPROPERTY declares one member; split the declaration");
-				return;
+				return false;
 			}
 		}
 		if (BitfieldColon < DeclEnd)
@@ -115,7 +126,7 @@ namespace HeaderTool
 			if (Width != "1")
 			{
 				Error(Property.Line, "bitfield UPROPERTY members must be one bit wide, not '" + Width + "'");
-				return;
+				return false;
 			}
 			Property.bBitfield = true;
 			DeclEnd = BitfieldColon;
@@ -127,48 +138,53 @@ namespace HeaderTool
 			if (ArrayClose + 1 < DeclEnd)
 			{
 				Error(Property.Line, "multi-dimensional arrays cannot be reflected");
-				return;
+				return false;
 			}
 			DeclEnd = ArrayOpen;
 		}
-		size_t K = Begin;
-		while (K < DeclEnd && Tokens[K].IsIdentifier() && (Tokens[K].Text == "mutable" || Tokens[K].Text == "static"))
+		OutEnd = DeclEnd;
+		return true;
+	}
+
+	bool FHeaderParser::ParsePropertyTypeAndName(size_t Begin, size_t End, FPropertyDecl& Property)
+	{
+		size_t Scan = Begin;
+		while (Scan < End && Tokens[Scan].IsIdentifier() &&
+		       (Tokens[Scan].Text == "mutable" || Tokens[Scan].Text == "static"))
 		{
-			if (Tokens[K].Text == "static")
+			if (Tokens[Scan].Text == "static")
 			{
-				Error(Tokens[K].Line, "static members cannot be UPROPERTY");
-				return;
+				Error(Tokens[Scan].Line, "static members cannot be UPROPERTY");
+				return false;
 			}
-			++K;
+			++Scan;
 		}
 		std::string TypeError;
-		if (!ParseTypeRef(K, DeclEnd, Property.Type, TypeError))
+		if (!ParseTypeRef(Scan, End, Property.Type, TypeError))
 		{
 			Error(Property.Line, TypeError + " in the UPROPERTY declaration");
-			return;
+			return false;
 		}
-		if (K >= DeclEnd || !Tokens[K].IsIdentifier())
+		if (Scan >= End || !Tokens[Scan].IsIdentifier())
 		{
-			Error(Property.Line, K < DeclEnd ? "unexpected '" + Tokens[K].Text + "' in the UPROPERTY declaration"
-			                                 : "the UPROPERTY declaration has no member name");
-			return;
+			Error(Property.Line, Scan < End ? "unexpected '" + Tokens[Scan].Text + "' in the UPROPERTY declaration"
+			                                : "the UPROPERTY declaration has no member name");
+			return false;
 		}
-		Property.Name = Tokens[K].Text;
-		if (K + 1 < DeclEnd)
+		Property.Name = Tokens[Scan].Text;
+		if (Scan + 1 < End)
 		{
-			if (Tokens[K + 1].Is("("))
+			if (Tokens[Scan + 1].Is("("))
 			{
 				Error(Property.Line, "'" + Property.Name + "' is a function: use UFUNCTION, not UPROPERTY");
 			}
 			else
 			{
-				Error(Property.Line, "unexpected '" + Tokens[K + 1].Text + "' after member '" + Property.Name + "'");
+				Error(Property.Line, "unexpected '" + Tokens[Scan + 1].Text + "' after member '" + Property.Name + "'");
 			}
-			return;
+			return false;
 		}
-
-		ApplyPropertySpecifiers(Specs, Header, Property, Diagnostics);
-		Context.Properties->push_back(Property);
+		return true;
 	}
 
 	void FHeaderParser::ParseFunction(FClassDecl& Class, EAccess Access)
@@ -186,40 +202,17 @@ namespace HeaderTool
 		Function.Line = LineAt(Cursor);
 		ApplyDocComment(MarkerIndex, Function.Meta);
 
-		size_t K = Cursor;
-		while (K < Tokens.size() && Tokens[K].IsIdentifier() &&
-		       (Tokens[K].Text == "virtual" || Tokens[K].Text == "static" || Tokens[K].Text == "inline" ||
-		           Tokens[K].Text == "FORCEINLINE" || Tokens[K].Text == "FORCENOINLINE" ||
-		           Tokens[K].Text == "explicit" || Tokens[K].Text == "constexpr" || IsApiMacro(Tokens[K].Text)))
+		size_t ReturnBegin = Cursor;
+		while (ReturnBegin < Tokens.size() && Tokens[ReturnBegin].IsIdentifier() &&
+		       (Tokens[ReturnBegin].Text == "virtual" || Tokens[ReturnBegin].Text == "static" ||
+		           Tokens[ReturnBegin].Text == "inline" || Tokens[ReturnBegin].Text == "FORCEINLINE" ||
+		           Tokens[ReturnBegin].Text == "FORCENOINLINE" || Tokens[ReturnBegin].Text == "explicit" ||
+		           Tokens[ReturnBegin].Text == "constexpr" || IsApiMacro(Tokens[ReturnBegin].Text)))
 		{
-			Function.bStatic = Function.bStatic || Tokens[K].Text == "static";
-			++K;
+			Function.bStatic = Function.bStatic || Tokens[ReturnBegin].Text == "static";
+			++ReturnBegin;
 		}
-		const size_t ReturnBegin = K;
-		// The name is the identifier before the first top-level '(' outside template arguments.
-		size_t Open = Tokens.size();
-		int AngleDepth = 0;
-		for (size_t Index = K; Index < Tokens.size(); ++Index)
-		{
-			const FToken& Token = Tokens[Index];
-			if (Token.Is(";") || Token.Is("{") || Token.Is("}") || (Token.IsIdentifier() && IsMemberMarker(Token)))
-			{
-				break;
-			}
-			if (Token.Is("<"))
-			{
-				++AngleDepth;
-			}
-			else if (Token.Is(">") && AngleDepth > 0)
-			{
-				--AngleDepth;
-			}
-			else if (Token.Is("(") && AngleDepth == 0)
-			{
-				Open = Index;
-				break;
-			}
-		}
+		const size_t Open = FindParameterList(ReturnBegin);
 		if (Open >= Tokens.size() || Open == ReturnBegin || !Tokens[Open - 1].IsIdentifier())
 		{
 			Error(Function.Line, "expected a member function declaration after UFUNCTION(...)");
@@ -240,65 +233,111 @@ namespace HeaderTool
 			Cursor = Tokens.size();
 			return;
 		}
-
-		std::string TypeError;
-		size_t ReturnEnd = Open - 1;
-		if (ReturnBegin == ReturnEnd)
+		if (!ParseReturnType(ReturnBegin, Open - 1, Function))
 		{
-			Error(Function.Line, "UFUNCTION '" + Function.Name + "' has no return type");
 			RecoverInBody();
 			return;
 		}
-		size_t ReturnCursor = ReturnBegin;
-		if (!ParseTypeRef(ReturnCursor, ReturnEnd, Function.ReturnType, TypeError) || ReturnCursor != ReturnEnd)
+		const bool bParamsOk = ParseFunctionParams(Open, Close, Function);
+		if (!ParseFunctionEnd(Close, Function) || !bParamsOk)
 		{
-			Error(Function.Line, (TypeError.empty() ? "unexpected '" + Tokens[ReturnCursor].Text + "'" : TypeError) +
-			                         " in the return type of '" + Function.Name + "'");
-			RecoverInBody();
 			return;
+		}
+		ApplyFunctionSpecifiers(Specs, Header, Function, Diagnostics);
+		Class.Functions.push_back(Function);
+	}
+
+	/** The name is the identifier before the first top-level '(' outside template arguments. */
+	size_t FHeaderParser::FindParameterList(size_t Begin) const
+	{
+		int AngleDepth = 0;
+		for (size_t Index = Begin; Index < Tokens.size(); ++Index)
+		{
+			const FToken& Token = Tokens[Index];
+			if (Token.Is(";") || Token.Is("{") || Token.Is("}") || (Token.IsIdentifier() && IsMemberMarker(Token)))
+			{
+				break;
+			}
+			if (Token.Is("<"))
+			{
+				++AngleDepth;
+			}
+			else if (Token.Is(">") && AngleDepth > 0)
+			{
+				--AngleDepth;
+			}
+			else if (Token.Is("(") && AngleDepth == 0)
+			{
+				return Index;
+			}
+		}
+		return Tokens.size();
+	}
+
+	bool FHeaderParser::ParseReturnType(size_t Begin, size_t End, FFunctionDecl& Function)
+	{
+		if (Begin == End)
+		{
+			Error(Function.Line, "UFUNCTION '" + Function.Name + "' has no return type");
+			return false;
+		}
+		std::string TypeError;
+		size_t Scan = Begin;
+		if (!ParseTypeRef(Scan, End, Function.ReturnType, TypeError) || Scan != End)
+		{
+			Error(Function.Line, (TypeError.empty() ? "unexpected '" + Tokens[Scan].Text + "'" : TypeError) +
+			                         " in the return type of '" + Function.Name + "'");
+			return false;
 		}
 		Function.bHasReturn = !(Function.ReturnType.Name == "void" && Function.ReturnType.PointerDepth == 0);
 		Function.ReturnDeclaredText = Function.ReturnType.GetDeclaredText();
+		return true;
+	}
 
-		bool bParamsOk = true;
-		if (!(Close == Open + 2 && Tokens[Open + 1].IsIdentifier("void")))
+	bool FHeaderParser::ParseFunctionParams(size_t Open, size_t Close, FFunctionDecl& Function)
+	{
+		if (Close == Open + 2 && Tokens[Open + 1].IsIdentifier("void"))
 		{
-			for (const std::pair<size_t, size_t>& Part : SplitTopLevel(Open + 1, Close))
-			{
-				FParamDecl Param;
-				std::string ParamError;
-				if (!ParseParam(Part.first, Part.second, Param, ParamError))
-				{
-					if (!ParamError.empty())
-					{
-						Error(LineAt(Part.first), ParamError + " in '" + Function.Name + "'");
-					}
-					bParamsOk = false;
-					break;
-				}
-				Function.Params.push_back(Param);
-			}
+			return true;
 		}
-
-		// Qualifiers, then ';' or an inline body.
-		K = Close + 1;
-		while (K < Tokens.size())
+		for (const std::pair<size_t, size_t>& Part : SplitTopLevel(Open + 1, Close))
 		{
-			if (Tokens[K].IsIdentifier("const"))
+			FParamDecl Param;
+			std::string ParamError;
+			if (!ParseParam(Part.first, Part.second, Param, ParamError))
+			{
+				if (!ParamError.empty())
+				{
+					Error(LineAt(Part.first), ParamError + " in '" + Function.Name + "'");
+				}
+				return false;
+			}
+			Function.Params.push_back(Param);
+		}
+		return true;
+	}
+
+	/** Qualifiers after the ')', then ';' or an inline body; leaves the cursor after the declaration. */
+	bool FHeaderParser::ParseFunctionEnd(size_t Close, FFunctionDecl& Function)
+	{
+		size_t Scan = Close + 1;
+		while (Scan < Tokens.size())
+		{
+			if (Tokens[Scan].IsIdentifier("const"))
 			{
 				Function.bConst = true;
-				++K;
+				++Scan;
 			}
-			else if (Tokens[K].IsIdentifier("override") || Tokens[K].IsIdentifier("final"))
+			else if (Tokens[Scan].IsIdentifier("override") || Tokens[Scan].IsIdentifier("final"))
 			{
-				++K;
+				++Scan;
 			}
-			else if (Tokens[K].IsIdentifier("noexcept"))
+			else if (Tokens[Scan].IsIdentifier("noexcept"))
 			{
-				++K;
-				if (K < Tokens.size() && Tokens[K].Is("("))
+				++Scan;
+				if (Scan < Tokens.size() && Tokens[Scan].Is("("))
 				{
-					K = SkipBalanced(K);
+					Scan = SkipBalanced(Scan);
 				}
 			}
 			else
@@ -306,39 +345,33 @@ namespace HeaderTool
 				break;
 			}
 		}
-		if (K < Tokens.size() && Tokens[K].Is("="))
+		if (Scan < Tokens.size() && Tokens[Scan].Is("="))
 		{
-			Error(LineAt(K), "UFUNCTION '" + Function.Name + "' cannot be pure virtual, deleted or defaulted");
-			Cursor = K;
+			Error(LineAt(Scan), "UFUNCTION '" + Function.Name + "' cannot be pure virtual, deleted or defaulted");
+			Cursor = Scan;
 			RecoverInBody();
-			return;
+			return false;
 		}
-		if (K < Tokens.size() && Tokens[K].Is("{"))
+		if (Scan < Tokens.size() && Tokens[Scan].Is("{"))
 		{
-			K = SkipBalanced(K);
-			if (K < Tokens.size() && Tokens[K].Is(";"))
+			Scan = SkipBalanced(Scan);
+			if (Scan < Tokens.size() && Tokens[Scan].Is(";"))
 			{
-				++K;
+				++Scan;
 			}
 		}
-		else if (K < Tokens.size() && Tokens[K].Is(";"))
+		else if (Scan < Tokens.size() && Tokens[Scan].Is(";"))
 		{
-			++K;
+			++Scan;
 		}
 		else
 		{
-			Error(LineAt(K), "expected ';' after the declaration of '" + Function.Name + "'");
-			Cursor = K;
+			Error(LineAt(Scan), "expected ';' after the declaration of '" + Function.Name + "'");
+			Cursor = Scan;
 			RecoverInBody();
-			return;
+			return false;
 		}
-		Cursor = K;
-		if (!bParamsOk)
-		{
-			return;
-		}
-
-		ApplyFunctionSpecifiers(Specs, Header, Function, Diagnostics);
-		Class.Functions.push_back(Function);
+		Cursor = Scan;
+		return true;
 	}
 }
