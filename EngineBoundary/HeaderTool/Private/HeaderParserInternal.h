@@ -73,7 +73,10 @@ namespace HeaderTool
 		void RecoverInBody();
 
 		// Type references and parameters (HeaderParserTypes.cpp).
-		bool ParseTypeRef(size_t& K, size_t End, FTypeRef& Out, std::string& OutError);
+		/** The type in [Scan, End), leaving Scan after it; false with OutError saying what is wrong. */
+		bool ParseTypeRef(size_t& Scan, size_t End, FTypeRef& Out, std::string& OutError);
+		bool ParseTemplateArgs(size_t& Scan, size_t End, FTypeRef& Out, std::string& OutError);
+		void ParseDeclaratorMarks(size_t& Scan, size_t End, FTypeRef& Out);
 		std::vector<std::pair<size_t, size_t>> SplitTopLevel(size_t Begin, size_t End) const;
 		std::string JoinTokens(size_t Begin, size_t End) const;
 		bool ParseParam(size_t Begin, size_t End, FParamDecl& Out, std::string& OutError);

@@ -11,95 +11,109 @@ namespace HeaderTool
 		Param.DeclaredText = Param.Type.GetDeclaredText() + " " + Param.Name;
 	}
 
-	bool FHeaderParser::ParseTypeRef(size_t& K, size_t End, FTypeRef& Out, std::string& OutError)
+	bool FHeaderParser::ParseTypeRef(size_t& Scan, size_t End, FTypeRef& Out, std::string& OutError)
 	{
-		if (K >= End)
+		if (Scan >= End)
 		{
 			OutError = "expected a type";
 			return false;
 		}
-		Out.Line = Tokens[K].Line;
-		while (K < End && Tokens[K].IsIdentifier() &&
-		       (Tokens[K].Text == "const" || Tokens[K].Text == "volatile" || Tokens[K].Text == "class" ||
-		           Tokens[K].Text == "struct" || Tokens[K].Text == "enum" || Tokens[K].Text == "typename" ||
-		           Tokens[K].Text == "mutable"))
+		Out.Line = Tokens[Scan].Line;
+		while (Scan < End && Tokens[Scan].IsIdentifier() &&
+		       (Tokens[Scan].Text == "const" || Tokens[Scan].Text == "volatile" || Tokens[Scan].Text == "class" ||
+		           Tokens[Scan].Text == "struct" || Tokens[Scan].Text == "enum" || Tokens[Scan].Text == "typename" ||
+		           Tokens[Scan].Text == "mutable"))
 		{
-			if (Tokens[K].Text == "const")
+			if (Tokens[Scan].Text == "const")
 			{
 				Out.bConst = true;
 			}
-			else if (Tokens[K].Text == "class" || Tokens[K].Text == "struct" || Tokens[K].Text == "enum")
+			else if (Tokens[Scan].Text == "class" || Tokens[Scan].Text == "struct" || Tokens[Scan].Text == "enum")
 			{
 				Out.bElaborated = true;
 			}
-			++K;
+			++Scan;
 		}
-		if (K < End && Tokens[K].Is("::"))
+		if (Scan < End && Tokens[Scan].Is("::"))
 		{
-			++K;
+			++Scan;
 		}
-		if (K >= End || !Tokens[K].IsIdentifier())
+		if (Scan >= End || !Tokens[Scan].IsIdentifier())
 		{
-			OutError = K < End ? "expected a type, found '" + Tokens[K].Text + "'" : "expected a type";
+			OutError = Scan < End ? "expected a type, found '" + Tokens[Scan].Text + "'" : "expected a type";
 			return false;
 		}
-		Out.Name = Tokens[K].Text;
-		++K;
+		Out.Name = Tokens[Scan].Text;
+		++Scan;
 		if (Out.Name == "unsigned" || Out.Name == "signed" || Out.Name == "long" || Out.Name == "short")
 		{
-			while (K < End && Tokens[K].IsIdentifier() &&
-			       (Tokens[K].Text == "int" || Tokens[K].Text == "long" || Tokens[K].Text == "short" ||
-			           Tokens[K].Text == "char"))
+			while (Scan < End && Tokens[Scan].IsIdentifier() &&
+			       (Tokens[Scan].Text == "int" || Tokens[Scan].Text == "long" || Tokens[Scan].Text == "short" ||
+			           Tokens[Scan].Text == "char"))
 			{
-				Out.Name += " " + Tokens[K].Text;
-				++K;
+				Out.Name += " " + Tokens[Scan].Text;
+				++Scan;
 			}
 		}
-		while (K + 1 < End && Tokens[K].Is("::") && Tokens[K + 1].IsIdentifier())
+		while (Scan + 1 < End && Tokens[Scan].Is("::") && Tokens[Scan + 1].IsIdentifier())
 		{
-			Out.Name += "::" + Tokens[K + 1].Text;
-			K += 2;
+			Out.Name += "::" + Tokens[Scan + 1].Text;
+			Scan += 2;
 		}
-		if (K < End && Tokens[K].Is("<"))
+		if (Scan < End && Tokens[Scan].Is("<") && !ParseTemplateArgs(Scan, End, Out, OutError))
 		{
-			++K;
-			while (true)
+			return false;
+		}
+		ParseDeclaratorMarks(Scan, End, Out);
+		return true;
+	}
+
+	/** "<A, B<C>>" after a template's name, Scan at the '<'. */
+	bool FHeaderParser::ParseTemplateArgs(size_t& Scan, size_t End, FTypeRef& Out, std::string& OutError)
+	{
+		++Scan;
+		while (true)
+		{
+			FTypeRef Arg;
+			if (!ParseTypeRef(Scan, End, Arg, OutError))
 			{
-				FTypeRef Arg;
-				if (!ParseTypeRef(K, End, Arg, OutError))
-				{
-					return false;
-				}
-				Out.Args.push_back(Arg);
-				if (K < End && Tokens[K].Is(","))
-				{
-					++K;
-					continue;
-				}
-				if (K < End && Tokens[K].Is(">"))
-				{
-					++K;
-					break;
-				}
-				OutError = "expected '>' in the template arguments of '" + Out.Name + "'";
 				return false;
 			}
+			Out.Args.push_back(Arg);
+			if (Scan < End && Tokens[Scan].Is(","))
+			{
+				++Scan;
+				continue;
+			}
+			if (Scan < End && Tokens[Scan].Is(">"))
+			{
+				++Scan;
+				break;
+			}
+			OutError = "expected '>' in the template arguments of '" + Out.Name + "'";
+			return false;
 		}
-		while (K < End)
+		return true;
+	}
+
+	/** "const", "*", "&" and "&&" after the type's name. */
+	void FHeaderParser::ParseDeclaratorMarks(size_t& Scan, size_t End, FTypeRef& Out)
+	{
+		while (Scan < End)
 		{
-			if (Tokens[K].IsIdentifier("const"))
+			if (Tokens[Scan].IsIdentifier("const"))
 			{
 				(Out.PointerDepth > 0 ? Out.bConstPointer : Out.bConst) = true;
 			}
-			else if (Tokens[K].Is("*"))
+			else if (Tokens[Scan].Is("*"))
 			{
 				++Out.PointerDepth;
 			}
-			else if (Tokens[K].Is("&"))
+			else if (Tokens[Scan].Is("&"))
 			{
 				Out.bRef = true;
 			}
-			else if (Tokens[K].Is("&&"))
+			else if (Tokens[Scan].Is("&&"))
 			{
 				Out.bRValueRef = true;
 			}
@@ -107,9 +121,8 @@ namespace HeaderTool
 			{
 				break;
 			}
-			++K;
+			++Scan;
 		}
-		return true;
 	}
 
 	/** Splits [Begin, End) at top-level commas, template argument lists included. */
