@@ -106,6 +106,14 @@ namespace HeaderTool
 		};
 		bool ResolveType(const FTypeRef& Type, const FResolveContext& Context, bool bInner, FResolvedType& Out,
 		    std::string& OutError) const;
+		bool ResolveArray(
+		    const FTypeRef& Type, const FResolveContext& Context, FResolvedType& Out, std::string& OutError) const;
+		/** TSubclassOf<T> and TWeakObjectPtr<T>. */
+		bool ResolveClassTemplate(const FTypeRef& Type, FResolvedType& Out, std::string& OutError) const;
+		bool ResolveEnumAsByte(const FTypeRef& Type, FResolvedType& Out, std::string& OutError) const;
+		bool ResolveObjectPointer(const FTypeRef& Type, FResolvedType& Out, std::string& OutError) const;
+		bool ResolveEnum(const FTypeRef& Type, const FKnownEnum& Enum, bool bTypeSuffix, const FResolveContext& Context,
+		    FResolvedType& Out, std::string& OutError) const;
 		bool ResolveProperty(FPropertyDecl& Property, const FResolveContext& Context, FDiagnostics& Diagnostics) const;
 		bool ResolveParams(std::vector<FParamDecl>& Params, const FResolveContext& Context, const std::string& Owner,
 		    FDiagnostics& Diagnostics) const;
