@@ -257,6 +257,128 @@ namespace HeaderTool
 				Check(Struct->Name, Members);
 			}
 		}
+
+		/** The module's headers, each once, sorted by their path in the module. */
+		void LocateHeaders(const FOptions& Options, const fs::path& Root, FModule& Module, FDiagnostics& Diagnostics)
+		{
+			std::set<std::string> SeenPaths;
+			for (const std::string& Path : Options.Headers)
+			{
+				auto Header = std::make_unique<FHeader>();
+				std::string LocateError;
+				if (!LocateHeader(Path, Root, Module.Name, *Header, LocateError))
+				{
+					Diagnostics.Error(Path, 1, LocateError);
+					continue;
+				}
+				if (!SeenPaths.insert(Header->ModuleRelativePath).second)
+				{
+					continue; // the same header named twice
+				}
+				Module.Headers.push_back(std::move(Header));
+			}
+			std::sort(Module.Headers.begin(), Module.Headers.end(),
+			    [](const std::unique_ptr<FHeader>& A, const std::unique_ptr<FHeader>& B)
+			    { return A->ModuleRelativePath < B->ModuleRelativePath; });
+		}
+
+		/** Reads, checks and parses one header. */
+		void ReadHeader(FHeader& Header, FDiagnostics& Diagnostics)
+		{
+			std::string Source;
+			if (!ReadFile(Header.Path, Source))
+			{
+				Diagnostics.Error(Header.Path, 1, "cannot read the header");
+				return;
+			}
+			if (const size_t Invalid = FindInvalidUtf8(Source); Invalid != std::string::npos)
+			{
+				const int Line = 1 + (int)std::count(Source.begin(), Source.begin() + (std::ptrdiff_t)Invalid, '\n');
+				const size_t LineStart = Source.rfind('\n', Invalid == 0 ? 0 : Invalid - 1);
+				const size_t Column =
+				    LineStart == std::string::npos || Invalid == 0 ? Invalid + 1 : Invalid - LineStart;
+				char Byte[8];
+				std::snprintf(Byte, sizeof(Byte), "0x%02X", (unsigned char)Source[Invalid]);
+				Diagnostics.Error(Header.Path, Line,
+				    "not valid UTF-8 (byte " + std::string(Byte) + " at column " + std::to_string(Column) +
+				        "): headers are read as UTF-8");
+				return;
+			}
+			ParseHeader(Source, Header, Diagnostics);
+			CheckIncludes(Header, Diagnostics);
+			CheckMemberNames(Header, Diagnostics);
+		}
+
+		/** Generated headers are found by base name alone, so two reflected headers cannot share one. */
+		void CheckBaseNames(const FModule& Module, FDiagnostics& Diagnostics)
+		{
+			std::map<std::string, const FHeader*> ByBaseName;
+			for (const std::unique_ptr<FHeader>& Header : Module.Headers)
+			{
+				if (!Header->HasReflectedTypes() && !Header->IncludesOwnGeneratedHeader())
+				{
+					continue;
+				}
+				auto Found = ByBaseName.find(Header->BaseName);
+				if (Found != ByBaseName.end())
+				{
+					Diagnostics.Error(Header->Path, 1,
+					    "header '" + Header->ModuleRelativePath + "' has the same base name as '" +
+					        Found->second->ModuleRelativePath + "'; both would generate " + Header->BaseName +
+					        ".generated.h");
+					continue;
+				}
+				ByBaseName[Header->BaseName] = Header.get();
+			}
+		}
+
+		/** Every output file's path and text. */
+		std::vector<std::pair<std::string, std::string>> GenerateOutputs(
+		    const FOptions& Options, const FModule& Module, const FTypeRegistry& Registry)
+		{
+			std::vector<std::pair<std::string, std::string>> Outputs;
+			const fs::path OutDir(Options.OutDir);
+			for (const std::unique_ptr<FHeader>& Header : Module.Headers)
+			{
+				if (Header->HasReflectedTypes() || Header->IncludesOwnGeneratedHeader())
+				{
+					Outputs.push_back({(OutDir / (Header->BaseName + ".generated.h")).string(),
+					    GenerateHeaderFile(Module, *Header, Registry)});
+				}
+			}
+			Outputs.push_back({(OutDir / (Module.Name + ".gen.cpp")).string(), GenerateModuleFile(Module, Registry)});
+			if (!Options.ManifestOut.empty())
+			{
+				Outputs.push_back({Options.ManifestOut, Registry.BuildManifest(Module)});
+			}
+			return Outputs;
+		}
+
+		/** Writes the outputs whose text changed; faults are reported and the others still written. */
+		void WriteOutputs(const std::vector<std::pair<std::string, std::string>>& Outputs, const FOptions& Options,
+		    FDiagnostics& Diagnostics)
+		{
+			std::error_code Error;
+			fs::create_directories(fs::path(Options.OutDir), Error);
+			if (Error)
+			{
+				Diagnostics.ToolError("cannot create the output folder '" + Options.OutDir + "': " + Error.message());
+				return;
+			}
+			for (const auto& Output : Outputs)
+			{
+				const fs::path Parent = fs::path(Output.first).parent_path();
+				if (!Parent.empty())
+				{
+					fs::create_directories(Parent, Error);
+				}
+				std::string WriteError;
+				if (WriteFileIfChanged(Output.first, Output.second, WriteError) == EWriteResult::Failed)
+				{
+					Diagnostics.ToolError(WriteError);
+				}
+			}
+		}
 	}
 
 	int RunHeaderTool(const std::vector<std::string>& Args, std::ostream& ErrorStream)
@@ -279,72 +401,12 @@ namespace HeaderTool
 		Module.Name = Options.Module;
 		Module.Package = Options.Package;
 		Module.ApiMacro = Options.ApiMacro;
-
-		std::set<std::string> SeenPaths;
-		for (const std::string& Path : Options.Headers)
-		{
-			auto Header = std::make_unique<FHeader>();
-			std::string LocateError;
-			if (!LocateHeader(Path, Root, Module.Name, *Header, LocateError))
-			{
-				Diagnostics.Error(Path, 1, LocateError);
-				continue;
-			}
-			if (!SeenPaths.insert(Header->ModuleRelativePath).second)
-			{
-				continue; // the same header named twice
-			}
-			Module.Headers.push_back(std::move(Header));
-		}
-		std::sort(Module.Headers.begin(), Module.Headers.end(),
-		    [](const std::unique_ptr<FHeader>& A, const std::unique_ptr<FHeader>& B)
-		    { return A->ModuleRelativePath < B->ModuleRelativePath; });
-
+		LocateHeaders(Options, Root, Module, Diagnostics);
 		for (const std::unique_ptr<FHeader>& Header : Module.Headers)
 		{
-			std::string Source;
-			if (!ReadFile(Header->Path, Source))
-			{
-				Diagnostics.Error(Header->Path, 1, "cannot read the header");
-				continue;
-			}
-			if (const size_t Invalid = FindInvalidUtf8(Source); Invalid != std::string::npos)
-			{
-				const int Line = 1 + (int)std::count(Source.begin(), Source.begin() + (std::ptrdiff_t)Invalid, '\n');
-				const size_t LineStart = Source.rfind('\n', Invalid == 0 ? 0 : Invalid - 1);
-				const size_t Column =
-				    LineStart == std::string::npos || Invalid == 0 ? Invalid + 1 : Invalid - LineStart;
-				char Byte[8];
-				std::snprintf(Byte, sizeof(Byte), "0x%02X", (unsigned char)Source[Invalid]);
-				Diagnostics.Error(Header->Path, Line,
-				    "not valid UTF-8 (byte " + std::string(Byte) + " at column " + std::to_string(Column) +
-				        "): headers are read as UTF-8");
-				continue;
-			}
-			ParseHeader(Source, *Header, Diagnostics);
-			CheckIncludes(*Header, Diagnostics);
-			CheckMemberNames(*Header, Diagnostics);
+			ReadHeader(*Header, Diagnostics);
 		}
-
-		// Generated headers are found by base name alone, so two reflected headers cannot share one.
-		std::map<std::string, const FHeader*> ByBaseName;
-		for (const std::unique_ptr<FHeader>& Header : Module.Headers)
-		{
-			if (!Header->HasReflectedTypes() && !Header->IncludesOwnGeneratedHeader())
-			{
-				continue;
-			}
-			auto Found = ByBaseName.find(Header->BaseName);
-			if (Found != ByBaseName.end())
-			{
-				Diagnostics.Error(Header->Path, 1,
-				    "header '" + Header->ModuleRelativePath + "' has the same base name as '" +
-				        Found->second->ModuleRelativePath + "'; both would generate " + Header->BaseName +
-				        ".generated.h");
-				continue;
-			}
-			ByBaseName[Header->BaseName] = Header.get();
-		}
+		CheckBaseNames(Module, Diagnostics);
 
 		FTypeRegistry Registry;
 		for (const std::string& Manifest : Options.Manifests)
@@ -359,43 +421,8 @@ namespace HeaderTool
 		{
 			return 1;
 		}
-
 		// Everything is generated before anything is written, so a fault leaves the old outputs whole.
-		std::vector<std::pair<std::string, std::string>> Outputs;
-		const fs::path OutDir(Options.OutDir);
-		for (const std::unique_ptr<FHeader>& Header : Module.Headers)
-		{
-			if (Header->HasReflectedTypes() || Header->IncludesOwnGeneratedHeader())
-			{
-				Outputs.push_back({(OutDir / (Header->BaseName + ".generated.h")).string(),
-				    GenerateHeaderFile(Module, *Header, Registry)});
-			}
-		}
-		Outputs.push_back({(OutDir / (Module.Name + ".gen.cpp")).string(), GenerateModuleFile(Module, Registry)});
-		if (!Options.ManifestOut.empty())
-		{
-			Outputs.push_back({Options.ManifestOut, Registry.BuildManifest(Module)});
-		}
-
-		fs::create_directories(OutDir, Error);
-		if (Error)
-		{
-			Diagnostics.ToolError("cannot create the output folder '" + Options.OutDir + "': " + Error.message());
-			return 1;
-		}
-		for (const auto& Output : Outputs)
-		{
-			const fs::path Parent = fs::path(Output.first).parent_path();
-			if (!Parent.empty())
-			{
-				fs::create_directories(Parent, Error);
-			}
-			std::string WriteError;
-			if (WriteFileIfChanged(Output.first, Output.second, WriteError) == EWriteResult::Failed)
-			{
-				Diagnostics.ToolError(WriteError);
-			}
-		}
+		WriteOutputs(GenerateOutputs(Options, Module, Registry), Options, Diagnostics);
 		return Diagnostics.HasErrors() ? 1 : 0;
 	}
 }
