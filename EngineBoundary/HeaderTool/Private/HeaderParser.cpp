@@ -304,49 +304,51 @@ namespace HeaderTool
 		bool bFunctionLike = false;
 		bool bSawEquals = false;
 		bool bSawArrow = false;
-		size_t K = Cursor;
-		if (K < Tokens.size() && Tokens[K].IsIdentifier("template") && K + 1 < Tokens.size() && Tokens[K + 1].Is("<"))
+		size_t Scan = Cursor;
+		if (Scan < Tokens.size() && Tokens[Scan].IsIdentifier("template") && Scan + 1 < Tokens.size() &&
+		    Tokens[Scan + 1].Is("<"))
 		{
 			int AngleDepth = 0;
-			for (++K; K < Tokens.size(); ++K)
+			for (++Scan; Scan < Tokens.size(); ++Scan)
 			{
-				if (Tokens[K].Is("<"))
+				if (Tokens[Scan].Is("<"))
 				{
 					++AngleDepth;
 				}
-				else if (Tokens[K].Is(">") && --AngleDepth == 0)
+				else if (Tokens[Scan].Is(">") && --AngleDepth == 0)
 				{
-					++K;
+					++Scan;
 					break;
 				}
 			}
 		}
 		const bool bTypeDeclaration =
-		    K < Tokens.size() && Tokens[K].IsIdentifier() &&
-		    (Tokens[K].Text == "class" || Tokens[K].Text == "struct" || Tokens[K].Text == "union" ||
-		        Tokens[K].Text == "enum" || Tokens[K].Text == "typedef" || Tokens[K].Text == "using" ||
-		        Tokens[K].Text == "friend" || Tokens[K].Text == "namespace" || Tokens[K].Text == "static_assert");
-		while (K < Tokens.size())
+		    Scan < Tokens.size() && Tokens[Scan].IsIdentifier() &&
+		    (Tokens[Scan].Text == "class" || Tokens[Scan].Text == "struct" || Tokens[Scan].Text == "union" ||
+		        Tokens[Scan].Text == "enum" || Tokens[Scan].Text == "typedef" || Tokens[Scan].Text == "using" ||
+		        Tokens[Scan].Text == "friend" || Tokens[Scan].Text == "namespace" ||
+		        Tokens[Scan].Text == "static_assert");
+		while (Scan < Tokens.size())
 		{
-			const FToken& Token = Tokens[K];
-			if (K > Start && Token.Kind == ETokenKind::Identifier &&
+			const FToken& Token = Tokens[Scan];
+			if (Scan > Start && Token.Kind == ETokenKind::Identifier &&
 			    (IsMemberMarker(Token) ||
 			        ((Token.Text == "public" || Token.Text == "protected" || Token.Text == "private") &&
-			            K + 1 < Tokens.size() && Tokens[K + 1].Is(":"))))
+			            Scan + 1 < Tokens.size() && Tokens[Scan + 1].Is(":"))))
 			{
-				Cursor = K;
+				Cursor = Scan;
 				return;
 			}
 			if (Token.Kind == ETokenKind::Punct)
 			{
 				if (Token.Text == ";")
 				{
-					Cursor = K + 1;
+					Cursor = Scan + 1;
 					return;
 				}
 				if (Token.Text == "}")
 				{
-					Cursor = K; // the end of the enclosing body
+					Cursor = Scan; // the end of the enclosing body
 					return;
 				}
 				if (Token.Text == "(")
@@ -355,12 +357,12 @@ namespace HeaderTool
 					{
 						bFunctionLike = true;
 					}
-					K = SkipBalanced(K);
+					Scan = SkipBalanced(Scan);
 					continue;
 				}
 				if (Token.Text == "[")
 				{
-					K = SkipBalanced(K);
+					Scan = SkipBalanced(Scan);
 					continue;
 				}
 				if (Token.Text == "=")
@@ -373,28 +375,28 @@ namespace HeaderTool
 				}
 				if (Token.Text == "{")
 				{
-					const FToken* Previous = K > Start ? &Tokens[K - 1] : nullptr;
+					const FToken* Previous = Scan > Start ? &Tokens[Scan - 1] : nullptr;
 					const bool bBody = bFunctionLike && !bSawEquals && Previous &&
 					                   (bSawArrow || Previous->Is(")") || Previous->Is("}") || Previous->Is("&") ||
 					                       Previous->Is("&&") || Previous->IsIdentifier("const") ||
 					                       Previous->IsIdentifier("override") || Previous->IsIdentifier("final") ||
 					                       Previous->IsIdentifier("noexcept") || Previous->IsIdentifier("volatile"));
-					K = SkipBalanced(K);
+					Scan = SkipBalanced(Scan);
 					if (bBody)
 					{
-						if (K < Tokens.size() && Tokens[K].Is(";"))
+						if (Scan < Tokens.size() && Tokens[Scan].Is(";"))
 						{
-							++K;
+							++Scan;
 						}
-						Cursor = K;
+						Cursor = Scan;
 						return;
 					}
 					continue;
 				}
 			}
-			++K;
+			++Scan;
 		}
-		Cursor = K;
+		Cursor = Scan;
 	}
 
 	/** After a broken marker at namespace scope: skips the declaration it was on, body included. */

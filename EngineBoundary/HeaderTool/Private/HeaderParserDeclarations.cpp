@@ -324,29 +324,30 @@ namespace HeaderTool
 			return;
 		}
 		FClassDecl& Class = *Context.Class;
-		for (size_t K = Begin; K + 1 < End; ++K)
+		for (size_t Scan = Begin; Scan + 1 < End; ++Scan)
 		{
-			if (Tokens[K].IsIdentifier() && Tokens[K + 1].Is("(") && Tokens[K].Text.size() > 15 &&
-			    Tokens[K].Text.compare(Tokens[K].Text.size() - 15, 15, "_Implementation") == 0)
+			if (Tokens[Scan].IsIdentifier() && Tokens[Scan + 1].Is("(") && Tokens[Scan].Text.size() > 15 &&
+			    Tokens[Scan].Text.compare(Tokens[Scan].Text.size() - 15, 15, "_Implementation") == 0)
 			{
-				Class.DeclaredImplementations.push_back(Tokens[K].Text);
+				Class.DeclaredImplementations.push_back(Tokens[Scan].Text);
 			}
 		}
-		size_t K = Begin;
-		while (K < End && Tokens[K].IsIdentifier() &&
-		       (Tokens[K].Text == "explicit" || Tokens[K].Text == "virtual" || Tokens[K].Text == "inline" ||
-		           Tokens[K].Text == "FORCEINLINE" || Tokens[K].Text == "constexpr" || IsApiMacro(Tokens[K].Text)))
+		size_t Scan = Begin;
+		while (Scan < End && Tokens[Scan].IsIdentifier() &&
+		       (Tokens[Scan].Text == "explicit" || Tokens[Scan].Text == "virtual" || Tokens[Scan].Text == "inline" ||
+		           Tokens[Scan].Text == "FORCEINLINE" || Tokens[Scan].Text == "constexpr" ||
+		           IsApiMacro(Tokens[Scan].Text)))
 		{
-			++K;
+			++Scan;
 		}
-		if (K + 1 < End && Tokens[K].Is("~") && Tokens[K + 1].IsIdentifier(Class.Name.c_str()))
+		if (Scan + 1 < End && Tokens[Scan].Is("~") && Tokens[Scan + 1].IsIdentifier(Class.Name.c_str()))
 		{
 			Class.bHasDestructor = true;
 			return;
 		}
-		if (K + 1 < End && Tokens[K].IsIdentifier(Class.Name.c_str()) && Tokens[K + 1].Is("("))
+		if (Scan + 1 < End && Tokens[Scan].IsIdentifier(Class.Name.c_str()) && Tokens[Scan + 1].Is("("))
 		{
-			const size_t Open = K + 1;
+			const size_t Open = Scan + 1;
 			const size_t Close = FindClose(Open);
 			if (Close >= End)
 			{
@@ -446,9 +447,9 @@ namespace HeaderTool
 			const std::pair<size_t, size_t>& TypePart = Args[1 + 2 * Index];
 			const std::pair<size_t, size_t>& NamePart = Args[2 + 2 * Index];
 			FParamDecl Param;
-			size_t K = TypePart.first;
+			size_t Scan = TypePart.first;
 			std::string TypeError;
-			if (!ParseTypeRef(K, TypePart.second, Param.Type, TypeError) || K != TypePart.second)
+			if (!ParseTypeRef(Scan, TypePart.second, Param.Type, TypeError) || Scan != TypePart.second)
 			{
 				Error(LineAt(TypePart.first), (TypeError.empty() ? std::string("malformed type") : TypeError) +
 				                                  " in delegate '" + Delegate->Name + "'");

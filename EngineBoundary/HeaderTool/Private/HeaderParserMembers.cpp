@@ -9,10 +9,10 @@ namespace HeaderTool
 	bool FHeaderParser::FindDeclarationEnd(const char* Marker, size_t& OutEnd)
 	{
 		int Depth = 0;
-		for (size_t K = Cursor; K < Tokens.size(); ++K)
+		for (size_t Scan = Cursor; Scan < Tokens.size(); ++Scan)
 		{
-			const FToken& Token = Tokens[K];
-			if (Depth == 0 && K > Cursor && Token.IsIdentifier() && IsMemberMarker(Token))
+			const FToken& Token = Tokens[Scan];
+			if (Depth == 0 && Scan > Cursor && Token.IsIdentifier() && IsMemberMarker(Token))
 			{
 				break;
 			}
@@ -33,7 +33,7 @@ namespace HeaderTool
 			}
 			else if (Token.Text == ";" && Depth == 0)
 			{
-				OutEnd = K;
+				OutEnd = Scan;
 				return true;
 			}
 		}

@@ -132,9 +132,9 @@ namespace HeaderTool
 		int Depth = 0;
 		int AngleDepth = 0;
 		size_t PartStart = Begin;
-		for (size_t K = Begin; K < End; ++K)
+		for (size_t Scan = Begin; Scan < End; ++Scan)
 		{
-			const FToken& Token = Tokens[K];
+			const FToken& Token = Tokens[Scan];
 			if (Token.Kind != ETokenKind::Punct)
 			{
 				continue;
@@ -147,7 +147,7 @@ namespace HeaderTool
 			{
 				--Depth;
 			}
-			else if (Token.Text == "<" && Depth == 0 && K > Begin && Tokens[K - 1].IsIdentifier())
+			else if (Token.Text == "<" && Depth == 0 && Scan > Begin && Tokens[Scan - 1].IsIdentifier())
 			{
 				++AngleDepth;
 			}
@@ -157,8 +157,8 @@ namespace HeaderTool
 			}
 			else if (Token.Text == "," && Depth == 0 && AngleDepth == 0)
 			{
-				Parts.push_back({PartStart, K});
-				PartStart = K + 1;
+				Parts.push_back({PartStart, Scan});
+				PartStart = Scan + 1;
 			}
 		}
 		if (PartStart < End || !Parts.empty())
@@ -171,11 +171,11 @@ namespace HeaderTool
 	std::string FHeaderParser::JoinTokens(size_t Begin, size_t End) const
 	{
 		std::string Text;
-		for (size_t K = Begin; K < End; ++K)
+		for (size_t Scan = Begin; Scan < End; ++Scan)
 		{
-			const FToken& Token = Tokens[K];
+			const FToken& Token = Tokens[Scan];
 			const bool bWord = Token.Kind != ETokenKind::Punct;
-			if (!Text.empty() && bWord && K > Begin && Tokens[K - 1].Kind != ETokenKind::Punct)
+			if (!Text.empty() && bWord && Scan > Begin && Tokens[Scan - 1].Kind != ETokenKind::Punct)
 			{
 				Text += " ";
 			}
@@ -187,24 +187,24 @@ namespace HeaderTool
 	/** One function or delegate parameter in [Begin, End). */
 	bool FHeaderParser::ParseParam(size_t Begin, size_t End, FParamDecl& Out, std::string& OutError)
 	{
-		size_t K = Begin;
+		size_t Scan = Begin;
 		Out.Line = LineAt(Begin);
-		if (K < End && Tokens[K].IsIdentifier("UPARAM"))
+		if (Scan < End && Tokens[Scan].IsIdentifier("UPARAM"))
 		{
-			++K;
+			++Scan;
 			FSpecifierList Specs;
-			size_t Index = K;
+			size_t Index = Scan;
 			if (!ParseSpecifierList(Tokens, Index, File, "UPARAM", false, Diagnostics, Specs))
 			{
 				OutError.clear();
 				return false;
 			}
-			K = Index;
+			Scan = Index;
 		}
 		// The default value starts at the first top-level '='.
 		size_t ValueStart = End;
 		int Depth = 0;
-		for (size_t Index = K; Index < End; ++Index)
+		for (size_t Index = Scan; Index < End; ++Index)
 		{
 			if (Tokens[Index].Is("(") || Tokens[Index].Is("{") || Tokens[Index].Is("["))
 			{
@@ -224,22 +224,23 @@ namespace HeaderTool
 		{
 			Out.DefaultValue = JoinTokens(ValueStart + 1, End);
 		}
-		if (!ParseTypeRef(K, ValueStart, Out.Type, OutError))
+		if (!ParseTypeRef(Scan, ValueStart, Out.Type, OutError))
 		{
 			return false;
 		}
-		if (K >= ValueStart || !Tokens[K].IsIdentifier())
+		if (Scan >= ValueStart || !Tokens[Scan].IsIdentifier())
 		{
-			OutError = K < ValueStart ? "unexpected '" + Tokens[K].Text + "' in a parameter"
-			                          : "parameter of type '" + Out.Type.GetDeclaredText() + "' has no name";
+			OutError = Scan < ValueStart ? "unexpected '" + Tokens[Scan].Text + "' in a parameter"
+			                             : "parameter of type '" + Out.Type.GetDeclaredText() + "' has no name";
 			return false;
 		}
-		Out.Name = Tokens[K].Text;
-		++K;
-		if (K < ValueStart)
+		Out.Name = Tokens[Scan].Text;
+		++Scan;
+		if (Scan < ValueStart)
 		{
-			OutError = Tokens[K].Is("[") ? "array parameters are not supported"
-			                             : "unexpected '" + Tokens[K].Text + "' after parameter '" + Out.Name + "'";
+			OutError = Tokens[Scan].Is("[")
+			               ? "array parameters are not supported"
+			               : "unexpected '" + Tokens[Scan].Text + "' after parameter '" + Out.Name + "'";
 			return false;
 		}
 		CompleteParam(Out);
