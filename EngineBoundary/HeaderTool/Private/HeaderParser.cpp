@@ -294,17 +294,9 @@ namespace HeaderTool
 
 	// [SECTION] Error recovery
 
-	/**
-	 * Moves Cursor past one member declaration that is not reflected: up to its ';', or past a function
-	 * body. Stops before a marker so a macro without a semicolon cannot hide the next member.
-	 */
-	void FHeaderParser::SkipDeclaration()
+	/** The index after "template<...>" when the declaration at Scan starts with one, else Scan. */
+	size_t FHeaderParser::SkipTemplateHead(size_t Scan) const
 	{
-		const size_t Start = Cursor;
-		bool bFunctionLike = false;
-		bool bSawEquals = false;
-		bool bSawArrow = false;
-		size_t Scan = Cursor;
 		if (Scan < Tokens.size() && Tokens[Scan].IsIdentifier("template") && Scan + 1 < Tokens.size() &&
 		    Tokens[Scan + 1].Is("<"))
 		{
@@ -317,11 +309,24 @@ namespace HeaderTool
 				}
 				else if (Tokens[Scan].Is(">") && --AngleDepth == 0)
 				{
-					++Scan;
-					break;
+					return Scan + 1;
 				}
 			}
 		}
+		return Scan;
+	}
+
+	/**
+	 * Moves Cursor past one member declaration that is not reflected: up to its ';', or past a function
+	 * body. Stops before a marker so a macro without a semicolon cannot hide the next member.
+	 */
+	void FHeaderParser::SkipDeclaration()
+	{
+		const size_t Start = Cursor;
+		bool bFunctionLike = false;
+		bool bSawEquals = false;
+		bool bSawArrow = false;
+		size_t Scan = SkipTemplateHead(Cursor);
 		const bool bTypeDeclaration =
 		    Scan < Tokens.size() && Tokens[Scan].IsIdentifier() &&
 		    (Tokens[Scan].Text == "class" || Tokens[Scan].Text == "struct" || Tokens[Scan].Text == "union" ||

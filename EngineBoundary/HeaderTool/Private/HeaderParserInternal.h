@@ -69,6 +69,7 @@ namespace HeaderTool
 
 		// Error recovery and unreflected declarations (HeaderParser.cpp).
 		void SkipDeclaration();
+		size_t SkipTemplateHead(size_t Scan) const;
 		void RecoverTopLevel();
 		void RecoverInBody();
 
