@@ -1,5 +1,6 @@
 // The media player on the FFmpeg core.
-// [SECTION] Construction  [SECTION] Opening  [SECTION] Transport  [SECTION] State  [SECTION] Tick and sound
+// [SECTION] Construction  [SECTION] Opening  [SECTION] Transport  [SECTION] State
+// (the engine tick and the sound it mixes are in MediaPlayerTick.cpp)
 
 #include "MediaPlayer.h"
 
@@ -8,7 +9,6 @@
 #include "MediaAssetsPrivate.h"
 #include "MediaAudioSink.h"
 #include "MediaPlaylist.h"
-#include "MediaSoundComponent.h"
 #include "Misc/Paths.h"
 #include "Templates/Casts.h"
 
@@ -18,10 +18,6 @@
 
 namespace
 {
-	constexpr int64 TicksPerSecond = ETimespan::TicksPerSecond;
-	// A frame that moves the clock further than this is not heard: its sound would be a burst
-	// nobody plays at that speed, and decoding it would stall the frame.
-	constexpr int64 MaxSoundSpanTicks = 10 * TicksPerSecond;
 	constexpr double MaxOpenTimeoutSeconds = 60.0;
 
 	double TimeoutSecondsOf(const FTimespan& Timeout)
@@ -561,189 +557,4 @@ void UMediaPlayer::GetVideoFrameSpan(int64& OutFromTicks, int64& OutToTicks) con
 		OutFromTicks = From;
 		OutToTicks = To;
 	}
-}
-
-// =============================================================================
-// [SECTION] Tick and sound
-// =============================================================================
-
-TStatId UMediaPlayer::GetStatId() const
-{
-	RETURN_QUICK_DECLARE_CYCLE_STAT(UMediaPlayer, STATGROUP_Tickables);
-}
-
-bool UMediaPlayer::IsTickable() const
-{
-	return (IsPlaying() || IsPreparing() || bClosedEventDue) && !HasAnyFlags(RF_ClassDefaultObject | RF_BeginDestroyed);
-}
-
-void UMediaPlayer::Tick(float DeltaTime)
-{
-	// What last frame's requests did is told now, in the order they were made.
-	if (bClosedEventDue)
-	{
-		bClosedEventDue = false;
-		const uint32 Serial = MediaSerial;
-		OnMediaClosed.Broadcast();
-		if (MediaSerial != Serial)
-		{
-			return;
-		}
-	}
-	if (IsPreparing())
-	{
-		// The clock starts on the frame after the media opened.
-		FinishOpening();
-		return;
-	}
-	if (!IsPlaying() || !(DeltaTime > 0.0f))
-	{
-		return;
-	}
-	const double RealTicks = double(DeltaTime) * TicksPerSecond;
-	const int64 Advance = std::llround(RealTicks * Rate);
-	const int64 From = TimeTicks;
-	const int64 To = From + Advance;
-	if (DurationTicks <= 0 || To < DurationTicks)
-	{
-		TimeTicks = To;
-		PlaySound(From, To, std::llround(RealTicks));
-		return;
-	}
-	const int32 Count = Playlist ? Playlist->Num() : 0;
-	if (Loop && Count <= 1)
-	{
-		// The media itself loops, and every pass through its end is an end reached.
-		TimeTicks = To % DurationTicks;
-		PlaySound(From, To, std::llround(RealTicks));
-		OnEndReached.Broadcast();
-		return;
-	}
-	PlaySound(From, DurationTicks, std::llround(double(DurationTicks - From) / Rate));
-	TimeTicks = 0;
-	State = EPlayerState::Stopped;
-	const uint32 Serial = MediaSerial;
-	UMediaPlaylist* const EndedList = Playlist;
-	OnEndReached.Broadcast();
-	// A handler that closed (and so emptied the play list) or opened other media has the last word.
-	if (MediaSerial == Serial && Playlist == EndedList)
-	{
-		OpenFollowingItem(true);
-	}
-}
-
-bool UMediaPlayer::HasListeners()
-{
-	if (!FMediaAudioSink::IsAttached())
-	{
-		return false;
-	}
-	bool bAny = false;
-	SoundComponents.RemoveAll([](const TWeakObjectPtr<UMediaSoundComponent>& Each) { return !Each.IsValid(); });
-	for (const TWeakObjectPtr<UMediaSoundComponent>& Each : SoundComponents)
-	{
-		bAny |= Each->GetMediaPlayer() == this && Each->IsListening();
-	}
-	return bAny;
-}
-
-void UMediaPlayer::PlaySound(int64 FromTicks, int64 ToTicks, int64 RealTicks)
-{
-	if (!HasListeners())
-	{
-		SoundFrameCarry = 0.0;
-		return;
-	}
-	// What the frame took in real time sets how much is heard; at rate 1 that is the span read.
-	int64 HeardFrames = 0;
-	if (Rate != 1.0f)
-	{
-		SoundFrameCarry += double(RealTicks) * FMediaAudioSink::SampleRate / TicksPerSecond;
-		HeardFrames = int64(SoundFrameCarry);
-		SoundFrameCarry -= double(HeardFrames);
-		if (HeardFrames <= 0)
-		{
-			return;
-		}
-	}
-	if (ToTicks - FromTicks > MaxSoundSpanTicks)
-	{
-		return;
-	}
-
-	// A looping clock that passed the end reads the end and then the start again.
-	const MediaAssets::FFFmpegLogScope LogScope(Url);
-	std::vector<float>& Read = SoundScratch.GetStdVector();
-	Read.clear();
-	std::vector<float>& Piece = SoundPiece.GetStdVector();
-	int64 Position = FromTicks;
-	while (Position < ToTicks)
-	{
-		const int64 InMedia = DurationTicks > 0 ? Position % DurationTicks : Position;
-		const int64 PieceEnd = DurationTicks > 0 ? std::min(ToTicks, Position + (DurationTicks - InMedia)) : ToTicks;
-		Source->ReadAudio(InMedia, InMedia + (PieceEnd - Position), Piece);
-		Read.insert(Read.end(), Piece.begin(), Piece.end());
-		Position = PieceEnd;
-	}
-	const int64 ReadFrames = int64(Read.size()) / FMediaAudioSink::NumChannels;
-	if (ReadFrames <= 0)
-	{
-		return;
-	}
-
-	const float* Heard = Read.data();
-	int64 Frames = ReadFrames;
-	if (HeardFrames > 0 && HeardFrames != ReadFrames)
-	{
-		// Faster or slower playback squeezes or stretches the span into the frame's real time.
-		std::vector<float>& Resampled = SoundResampled.GetStdVector();
-		Resampled.resize(size_t(HeardFrames) * FMediaAudioSink::NumChannels);
-		const double Step = double(ReadFrames) / double(HeardFrames);
-		for (int64 Frame = 0; Frame < HeardFrames; ++Frame)
-		{
-			const double At = Frame * Step;
-			const int64 Left = std::min(int64(At), ReadFrames - 1);
-			const int64 Right = std::min(Left + 1, ReadFrames - 1);
-			const float Weight = float(At - double(Left));
-			for (int32 Channel = 0; Channel < FMediaAudioSink::NumChannels; ++Channel)
-			{
-				const float A = Read[size_t(Left * FMediaAudioSink::NumChannels + Channel)];
-				const float B = Read[size_t(Right * FMediaAudioSink::NumChannels + Channel)];
-				Resampled[size_t(Frame * FMediaAudioSink::NumChannels + Channel)] = A + (B - A) * Weight;
-			}
-		}
-		Heard = Resampled.data();
-		Frames = HeardFrames;
-	}
-
-	for (const TWeakObjectPtr<UMediaSoundComponent>& Each : SoundComponents)
-	{
-		UMediaSoundComponent* Component = Each.Get();
-		if (Component && Component->GetMediaPlayer() == this && Component->IsListening())
-		{
-			Component->ReceiveAudio(Heard, int32(Frames));
-		}
-	}
-}
-
-void UMediaPlayer::AddSoundComponent(UMediaSoundComponent* Component)
-{
-	if (!Component)
-	{
-		return;
-	}
-	for (const TWeakObjectPtr<UMediaSoundComponent>& Each : SoundComponents)
-	{
-		if (Each.Get() == Component)
-		{
-			return;
-		}
-	}
-	SoundComponents.Add(Component);
-}
-
-void UMediaPlayer::RemoveSoundComponent(UMediaSoundComponent* Component)
-{
-	SoundComponents.RemoveAll([Component](const TWeakObjectPtr<UMediaSoundComponent>& Each)
-	    { return !Each.IsValid() || Each.Get() == Component; });
 }
