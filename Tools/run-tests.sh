@@ -12,7 +12,8 @@ if [ ${#Presets[@]} -eq 0 ]; then
 	Presets=(development debuggame)
 fi
 
-Jobs=$(nproc 2>/dev/null || echo 2)
+# COURSEREEL_JOBS caps the build and test jobs (all cores the process may use, by default).
+Jobs=${COURSEREEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 for Preset in "${Presets[@]}"; do
 	echo "=== ${Preset}: configure and build"
 	cmake --preset "$Preset" >/dev/null
