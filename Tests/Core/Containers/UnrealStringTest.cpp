@@ -361,7 +361,8 @@ TEST(FString, GrowsAndCopiesWithoutLosingText)
 	EXPECT_EQ(2047, Text.Len());
 	EXPECT_EQ(TEXT('b'), Text[0]);
 	FString Folder(TEXT("/x/"));
-	Folder /= Folder;
+	const FString& Itself = Folder; // the path appended to itself, through another name
+	Folder /= Itself;
 	EXPECT_EQ(u"/x/x/", Folder.GetView());
 	FString Moved = std::move(Folder);
 	EXPECT_TRUE(Folder.IsEmpty());

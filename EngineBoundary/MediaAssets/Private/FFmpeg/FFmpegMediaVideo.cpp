@@ -337,7 +337,7 @@ void FFFmpegMediaSource::SeekVideo(int64_t TimeTicks)
 bool FFFmpegMediaSource::DecodeNextVideoFrame()
 {
 	FFFmpegVideoState& State = *Video;
-	const auto ReceiveFrame = [this, &State]() -> bool
+	const auto ReceiveFrame = [&State]() -> bool
 	{
 		const int Result = avcodec_receive_frame(State.Codec, State.Next);
 		if (State.ScaledFrame == State.Next)
