@@ -75,21 +75,6 @@ namespace UMGPrivate
 		}
 	}
 
-	void AddScreenMessages(FPaintState& State)
-	{
-		if (!GEngine || !GEngine->bEnableOnScreenDebugMessagesDisplay)
-		{
-			return;
-		}
-		for (const FScreenMessageString& Message : GEngine->GetOnScreenDebugMessages())
-		{
-			State.Add(Message.ScreenMessage);
-			State.Add((uint64)Message.DisplayColor.ToPackedARGB());
-			State.Add(Message.TextScale.X);
-			State.Add(Message.TextScale.Y);
-		}
-	}
-
 	void TickViewportWidgets(UGameViewportClient* Viewport, float DeltaTime)
 	{
 		FVector2D ViewportSize;
@@ -116,7 +101,7 @@ namespace UMGPrivate
 		}
 		if (Tracked)
 		{
-			AddScreenMessages(State);
+			UMGRendering::AddOnScreenMessagesState(State);
 			UMGRendering::EndFramePaintState(State);
 		}
 	}

@@ -95,7 +95,6 @@ namespace
 	};
 
 	void PaintOnScreenMessages(const UGameViewportClient& Viewport, FSlateImage& Out);
-	void AddOnScreenMessagesState(UMGRendering::FPaintState& State);
 
 	/** Paints the step, inside whatever paint limit Out has. */
 	void RunStep(const FPaintStep& Step, FRenderPass& Pass)
@@ -143,7 +142,7 @@ namespace
 		{
 			// The messages show on the game's viewport only.
 			State.Add((uint64)(GEngine && GEngine->GameViewport == Pass.Viewport));
-			AddOnScreenMessagesState(State);
+			UMGRendering::AddOnScreenMessagesState(State);
 		}
 		Step.Hash = State.Hash;
 		Step.Key = ((uint64)(UPTRINT)Step.Widget << 2) ^ (uint64)Step.Kind;
@@ -291,21 +290,6 @@ namespace
 			Font.DrawText(
 			    Out, Line.ScreenMessage, FVector2D(MessageLeft, Y), FontSize, FLinearColor(Line.DisplayColor), Clip);
 			Y += MessageLineSpacing * Font.MeasureText(Line.ScreenMessage, FontSize).Y;
-		}
-	}
-
-	void AddOnScreenMessagesState(UMGRendering::FPaintState& State)
-	{
-		if (!GEngine || !GEngine->bEnableOnScreenDebugMessagesDisplay)
-		{
-			return;
-		}
-		for (const FScreenMessageString& Message : GEngine->GetOnScreenDebugMessages())
-		{
-			State.Add(Message.ScreenMessage);
-			State.Add((uint64)Message.DisplayColor.ToPackedARGB());
-			State.Add(Message.TextScale.X);
-			State.Add(Message.TextScale.Y);
 		}
 	}
 
@@ -539,5 +523,20 @@ namespace UMGRendering
 			++GPaintChanges;
 		}
 		GLastPaintHash = State.Hash;
+	}
+}
+
+void UMGRendering::AddOnScreenMessagesState(FPaintState& State)
+{
+	if (!GEngine || !GEngine->bEnableOnScreenDebugMessagesDisplay)
+	{
+		return;
+	}
+	for (const FScreenMessageString& Message : GEngine->GetOnScreenDebugMessages())
+	{
+		State.Add(Message.ScreenMessage);
+		State.Add((uint64)Message.DisplayColor.ToPackedARGB());
+		State.Add(Message.TextScale.X);
+		State.Add(Message.TextScale.Y);
 	}
 }

@@ -117,6 +117,8 @@ namespace UMGRendering
 	bool IsTrackingPaintChanges();
 	/** The paint state a frame's pass found: counted as a change when it differs from the last frame's. */
 	void EndFramePaintState(const FPaintState& State);
+	/** Folds the engine's on-screen debug messages, which are painted over every widget, into State. */
+	void AddOnScreenMessagesState(FPaintState& State);
 
 	/** Widget's children, in paint order, that are not culled inside Clip (the clip ClipForChildren gave them). */
 	void ArrangeUnculledChildren(
