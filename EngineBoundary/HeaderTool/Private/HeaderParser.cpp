@@ -236,41 +236,8 @@ namespace HeaderTool
 		}
 	}
 
-	/** Index just past the bracket that closes the one at Open; Tokens.size() when unbalanced. */
-	size_t FHeaderParser::SkipBalanced(size_t Open) const
-	{
-		int Depth = 0;
-		for (size_t Index = Open; Index < Tokens.size(); ++Index)
-		{
-			const FToken& Token = Tokens[Index];
-			if (Token.Kind != ETokenKind::Punct)
-			{
-				continue;
-			}
-			if (Token.Text == "(" || Token.Text == "[" || Token.Text == "{")
-			{
-				++Depth;
-			}
-			else if (Token.Text == ")" || Token.Text == "]" || Token.Text == "}")
-			{
-				if (--Depth == 0)
-				{
-					return Index + 1;
-				}
-			}
-		}
-		return Tokens.size();
-	}
-
 	/** Index of the bracket that closes the one at Open; Tokens.size() when it is never closed. */
 	size_t FHeaderParser::FindClose(size_t Open) const
-	{
-		const size_t After = SkipBalanced(Open);
-		return After < Tokens.size() || ClosesAtEnd(Open) ? After - 1 : Tokens.size();
-	}
-
-	/** True when the bracket at Open is closed by the very last token. */
-	bool FHeaderParser::ClosesAtEnd(size_t Open) const
 	{
 		int Depth = 0;
 		for (size_t Index = Open; Index < Tokens.size(); ++Index)
@@ -286,10 +253,23 @@ namespace HeaderTool
 			}
 			else if ((Token.Text == ")" || Token.Text == "]" || Token.Text == "}") && --Depth == 0)
 			{
-				return Index + 1 == Tokens.size();
+				return Index;
 			}
 		}
-		return false;
+		return Tokens.size();
+	}
+
+	/** Index just past the bracket that closes the one at Open; Tokens.size() when unbalanced. */
+	size_t FHeaderParser::SkipBalanced(size_t Open) const
+	{
+		const size_t Close = FindClose(Open);
+		return Close < Tokens.size() ? Close + 1 : Tokens.size();
+	}
+
+	/** True when the bracket at Open is closed by the very last token. */
+	bool FHeaderParser::ClosesAtEnd(size_t Open) const
+	{
+		return FindClose(Open) + 1 == Tokens.size();
 	}
 
 	// [SECTION] Error recovery
