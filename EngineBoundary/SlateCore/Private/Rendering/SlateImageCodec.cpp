@@ -211,6 +211,41 @@ bool FSlateImage::LoadFile(const FString& Path, FSlateImage& OutImage, FString& 
 	return LoadFromMemory(Bytes.GetData(), Bytes.Num(), Path, OutImage, OutError);
 }
 
+/** The decoded picture as tight RGBA rows in OutRgba. */
+static bool ConvertFrameToRgba(
+    const AVFrame& Frame, const FString& Name, const TCHAR* Kind, TArray<uint8>& OutRgba, FString& OutError)
+{
+	const AVPixelFormat Format = (AVPixelFormat)Frame.format;
+	SwsContext* Scaler = sws_getContext(Frame.width, Frame.height, Format, Frame.width, Frame.height, AV_PIX_FMT_RGBA,
+	    SWS_POINT, nullptr, nullptr, nullptr);
+	if (!Scaler)
+	{
+		const char* FormatName = av_get_pix_fmt_name(Format);
+		OutError = FString::Printf(TEXT("%s: cannot convert a %s picture of pixel format %s to RGBA"), *Name, Kind,
+		    FormatName ? *FString::FromUtf8(FormatName, std::strlen(FormatName)) : TEXT("(unknown)"));
+		return false;
+	}
+	// swscale may store a little past a row's end: convert into padded rows, then copy them out tight.
+	const int32 Stride = FFALIGN(Frame.width * 4, 64);
+	std::vector<uint8> Scratch((size_t)Stride * (size_t)(Frame.height + 1));
+	uint8* Planes[4] = {Scratch.data(), nullptr, nullptr, nullptr};
+	int Strides[4] = {Stride, 0, 0, 0};
+	const int Rows = sws_scale(Scaler, Frame.data, Frame.linesize, 0, Frame.height, Planes, Strides);
+	sws_freeContext(Scaler);
+	if (Rows != Frame.height)
+	{
+		OutError = FString::Printf(TEXT("%s: converting the %s picture to RGBA failed"), *Name, Kind);
+		return false;
+	}
+	OutRgba.SetNum(Frame.width * Frame.height * 4);
+	for (int32 Row = 0; Row < Frame.height; ++Row)
+	{
+		std::memcpy(OutRgba.GetData() + (size_t)Row * Frame.width * 4, Scratch.data() + (size_t)Row * Stride,
+		    (size_t)Frame.width * 4);
+	}
+	return true;
+}
+
 bool FSlateImage::LoadFromMemory(
     const uint8* Data, int32 Size, const FString& Name, FSlateImage& OutImage, FString& OutError)
 {
@@ -285,35 +320,12 @@ bool FSlateImage::LoadFromMemory(
 		return false;
 	}
 
-	const AVPixelFormat Format = (AVPixelFormat)Frame->format;
-	SwsContext* Scaler = sws_getContext(Frame->width, Frame->height, Format, Frame->width, Frame->height,
-	    AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
-	if (!Scaler)
+	if (!ConvertFrameToRgba(*Frame, Name, Kind, OutImage.Rgba, OutError))
 	{
-		const char* FormatName = av_get_pix_fmt_name(Format);
-		OutError = FString::Printf(TEXT("%s: cannot convert a %s picture of pixel format %s to RGBA"), *Name, Kind,
-		    FormatName ? *FString::FromUtf8(FormatName, std::strlen(FormatName)) : TEXT("(unknown)"));
-		return false;
-	}
-	// swscale may store a little past a row's end: convert into padded rows, then copy them out tight.
-	const int32 Stride = FFALIGN(Frame->width * 4, 64);
-	std::vector<uint8> Scratch((size_t)Stride * (size_t)(Frame->height + 1));
-	uint8* Planes[4] = {Scratch.data(), nullptr, nullptr, nullptr};
-	int Strides[4] = {Stride, 0, 0, 0};
-	const int Rows = sws_scale(Scaler, Frame->data, Frame->linesize, 0, Frame->height, Planes, Strides);
-	sws_freeContext(Scaler);
-	if (Rows != Frame->height)
-	{
-		OutError = FString::Printf(TEXT("%s: converting the %s picture to RGBA failed"), *Name, Kind);
+		OutImage.Rgba.Empty();
 		return false;
 	}
 	OutImage.Width = Frame->width;
 	OutImage.Height = Frame->height;
-	OutImage.Rgba.SetNum(Frame->width * Frame->height * 4);
-	for (int32 Row = 0; Row < Frame->height; ++Row)
-	{
-		std::memcpy(OutImage.Rgba.GetData() + (size_t)Row * Frame->width * 4, Scratch.data() + (size_t)Row * Stride,
-		    (size_t)Frame->width * 4);
-	}
 	return true;
 }
