@@ -3,7 +3,7 @@
 #include "HeaderParserInternal.h"
 
 #include "HeaderParser.h"
-#include "HeaderParserSpecifiers.h"
+#include "HeaderParserMarkerTables.h"
 
 namespace HeaderTool
 {

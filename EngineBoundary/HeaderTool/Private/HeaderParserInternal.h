@@ -1,7 +1,7 @@
 // The parser behind ParseHeader, shared by its source files: HeaderParser.cpp (the driver, token
 // navigation and error recovery), HeaderParserTypes.cpp (type references and parameters),
 // HeaderParserDeclarations.cpp (classes, structs, enums, delegates) and HeaderParserMembers.cpp
-// (properties and functions). What the specifiers mean is in HeaderParserSpecifiers.
+// (properties and functions). What the specifiers mean is in HeaderParserMarkerTables.
 #pragma once
 
 #include "Diagnostics.h"

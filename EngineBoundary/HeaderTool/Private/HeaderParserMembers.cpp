@@ -1,7 +1,7 @@
 // The reflected members of a class or struct body: UPROPERTY and UFUNCTION declarations.
 #include "HeaderParserInternal.h"
 
-#include "HeaderParserSpecifiers.h"
+#include "HeaderParserMarkerTables.h"
 
 namespace HeaderTool
 {

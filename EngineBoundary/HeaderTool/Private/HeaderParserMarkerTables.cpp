@@ -1,4 +1,4 @@
-#include "HeaderParserSpecifiers.h"
+#include "HeaderParserMarkerTables.h"
 
 namespace HeaderTool
 {
