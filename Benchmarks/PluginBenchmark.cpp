@@ -159,17 +159,22 @@ namespace
 	}
 	BENCHMARK(PlayerNativeTickWhileTheStartTimeWaits)->Unit(benchmark::kNanosecond);
 
-	void PlayerConstructionWithAThousandMediaFiles(benchmark::State& State)
+	/**
+	 * Shows and removes the player over and over, timing only its construction. With CloseFirst the media player is
+	 * closed (untimed) before each one; the garbage is collected every CollectEvery players.
+	 */
+	void MeasurePlayerConstruction(
+	    benchmark::State& State, FBenchmarkProject& Project, UMediaPlayer* CloseFirst, int32 CollectEvery)
 	{
-		FBenchmarkProject Project(1000);
-		if (!Project.PlayerClass)
-		{
-			State.SkipWithError("the canonical player blueprint does not load");
-			return;
-		}
 		int32 Made = 0;
 		for (auto _ : State)
 		{
+			if (CloseFirst)
+			{
+				State.PauseTiming();
+				CloseFirst->Close();
+				State.ResumeTiming();
+			}
 			UUI_TutoriaSystem* Player = Project.ShowPlayer();
 			State.PauseTiming();
 			if (!Player)
@@ -178,12 +183,23 @@ namespace
 				break;
 			}
 			Player->RemoveFromParent();
-			if (++Made % 64 == 0)
+			if (++Made % CollectEvery == 0)
 			{
 				CollectGarbage();
 			}
 			State.ResumeTiming();
 		}
+	}
+
+	void PlayerConstructionWithAThousandMediaFiles(benchmark::State& State)
+	{
+		FBenchmarkProject Project(1000);
+		if (!Project.PlayerClass)
+		{
+			State.SkipWithError("the canonical player blueprint does not load");
+			return;
+		}
+		MeasurePlayerConstruction(State, Project, nullptr, 64);
 	}
 	BENCHMARK(PlayerConstructionWithAThousandMediaFiles)->Unit(benchmark::kMicrosecond);
 
@@ -201,26 +217,7 @@ namespace
 			State.SkipWithError("the canonical player blueprint or the media player does not load");
 			return;
 		}
-		int32 Made = 0;
-		for (auto _ : State)
-		{
-			State.PauseTiming();
-			Media->Close();
-			State.ResumeTiming();
-			UUI_TutoriaSystem* Player = Project.ShowPlayer();
-			State.PauseTiming();
-			if (!Player)
-			{
-				State.SkipWithError("no player");
-				break;
-			}
-			Player->RemoveFromParent();
-			if (++Made % 16 == 0)
-			{
-				CollectGarbage();
-			}
-			State.ResumeTiming();
-		}
+		MeasurePlayerConstruction(State, Project, Media, 16);
 	}
 	BENCHMARK(PlayerConstructionWithAThousandMediaFilesAndANewPlayList)->Unit(benchmark::kMicrosecond);
 }
