@@ -1,6 +1,7 @@
 // Recursive file listing against GNU find on one generated tree of 100,000 files in 1,000 folders.
 // Prints both times and walker / find; the goal is a ratio of 1.0 or less. Then, on a tree of
 // 1,000,000 files, the peak memory of each side, each measured in a process of its own.
+#include "BenchmarkRatio.h"
 #include "CoreMinimal.h"
 #include "HAL/FileManager.h"
 #include "TempFolder.h"
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -345,49 +345,18 @@ namespace
 
 	// [SECTION] Ratio
 
-	// Keeps each side's time (the median when repetitions are asked for) to print walker / find after the table.
-	class FRatioReporter : public benchmark::ConsoleReporter
+	void PrintRatio(const FRatioReporter& Reporter)
 	{
-	public:
-		void ReportRuns(const std::vector<Run>& Runs) override
+		double Walker = 0.0;
+		double Find = 0.0;
+		if (!Reporter.Find("BM_Walker", Walker) || !Reporter.Find("BM_Find", Find) || Find <= 0.0)
 		{
-			for (const Run& Each : Runs)
-			{
-				const std::string Name = Each.run_name.function_name;
-				const bool bMedian = Each.run_type == Run::RT_Aggregate && Each.aggregate_name == "median";
-				if (Each.error_occurred || (Each.run_type == Run::RT_Aggregate && !bMedian))
-				{
-					continue;
-				}
-				if (bMedian || Medians.count(Name) == 0)
-				{
-					Times[Name] = Each.GetAdjustedRealTime();
-					if (bMedian)
-					{
-						Medians[Name] = true;
-					}
-				}
-			}
-			ConsoleReporter::ReportRuns(Runs);
+			std::printf("ratio walker / find: not measured (a side failed or was filtered out)\n");
+			return;
 		}
-
-		void PrintRatio() const
-		{
-			const auto Walker = Times.find("BM_Walker");
-			const auto Find = Times.find("BM_Find");
-			if (Walker == Times.end() || Find == Times.end() || Find->second <= 0.0)
-			{
-				std::printf("ratio walker / find: not measured (a side failed or was filtered out)\n");
-				return;
-			}
-			std::printf("walker %.2f ms, find %.2f ms, ratio walker / find %.3f (goal 1.0 or less)\n", Walker->second,
-			    Find->second, Walker->second / Find->second);
-		}
-
-	private:
-		std::map<std::string, double> Times;
-		std::map<std::string, bool> Medians;
-	};
+		std::printf("walker %.2f ms, find %.2f ms, ratio walker / find %.3f (goal 1.0 or less)\n", Walker * 1e3,
+		    Find * 1e3, Walker / Find);
+	}
 } // namespace
 
 int main(int ArgC, char** ArgV)
@@ -405,9 +374,10 @@ int main(int ArgC, char** ArgV)
 	int Result = 1;
 	if (bMade)
 	{
-		FRatioReporter Reporter;
+		// find runs in a child process, so only wall-clock time compares the two.
+		FRatioReporter Reporter(FRatioReporter::EClock::Real);
 		benchmark::RunSpecifiedBenchmarks(&Reporter);
-		Reporter.PrintRatio();
+		PrintRatio(Reporter);
 		PrintPeakMemory();
 		Result = 0;
 	}

@@ -7,8 +7,8 @@
 // DIR defaults to COURSEREEL_TEST_MEDIA, then to the folder the build made the media in.
 // --require_goal makes a missed goal exit with status 1.
 
+#include "BenchmarkRatio.h"
 #include "FFmpegMediaSource.h"
-#include "TestMedia.h"
 
 extern "C"
 {
@@ -24,15 +24,12 @@ extern "C"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace
 {
-	constexpr double GoalRatio = 1.1;
+	constexpr FRatioGoal Goal{1.1};
 
 	/** Regular files of Dir, sorted by name. */
 	std::vector<std::string> ListFiles(const std::string& Dir)
@@ -121,53 +118,17 @@ namespace
 	{
 		TimeOpens(State, [&Path]() { benchmark::DoNotOptimize(OpenBare(Path)); });
 	}
-
-	/**
-	 * Console output as usual, keeping each benchmark's CPU time per iteration for the ratio table:
-	 * the median of its repetitions when it is repeated, else its one run.
-	 */
-	class FRatioReporter : public benchmark::ConsoleReporter
-	{
-	public:
-		std::map<std::string, double> SecondsPerIteration;
-
-		void ReportRuns(const std::vector<Run>& Runs) override
-		{
-			ConsoleReporter::ReportRuns(Runs);
-			for (const Run& Each : Runs)
-			{
-				const bool bMedian = Each.run_type == Run::RT_Aggregate && Each.aggregate_name == "median";
-				const bool bSingle = Each.run_type == Run::RT_Iteration && Each.repetitions <= 1;
-				if ((bMedian || bSingle) && !Each.error_occurred && Each.iterations > 0)
-				{
-					SecondsPerIteration[Each.run_name.function_name] = Each.cpu_accumulated_time / Each.iterations;
-				}
-			}
-		}
-	};
 }
 
 int main(int argc, char** argv)
 {
 	benchmark::Initialize(&argc, argv);
-	std::string MediaDir = TestMediaDir();
-	bool bRequireGoal = false;
-	for (int Index = 1; Index < argc; ++Index)
+	FBenchmarkArguments Arguments;
+	if (!Arguments.Parse(argc, argv, "MediaOpenBenchmark", FBenchmarkArguments::Goal | FBenchmarkArguments::Media))
 	{
-		if (std::strncmp(argv[Index], "--media=", 8) == 0)
-		{
-			MediaDir = argv[Index] + 8;
-		}
-		else if (std::strcmp(argv[Index], "--require_goal") == 0)
-		{
-			bRequireGoal = true;
-		}
-		else
-		{
-			std::fprintf(stderr, "MediaOpenBenchmark: unknown argument '%s'\n", argv[Index]);
-			return 2;
-		}
+		return 2;
 	}
+	const std::string& MediaDir = Arguments.MediaDir;
 	const std::vector<std::string> Files = ListFiles(MediaDir);
 	if (Files.empty())
 	{
@@ -190,24 +151,22 @@ int main(int argc, char** argv)
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 	benchmark::Shutdown();
 
-	std::printf("\n%-28s %14s %12s %8s  %s\n", "file", "in-process ms", "FFmpeg ms", "ratio", "goal <= 1.1");
+	std::printf("\n%-28s %14s %12s %8s  goal <= %.1f\n", "file", "in-process ms", "FFmpeg ms", "ratio", Goal.Limit);
 	int32_t Met = 0;
 	int32_t Compared = 0;
 	for (const std::string& Name : Files)
 	{
-		const auto Own = Reporter.SecondsPerIteration.find("InProcess/" + Name);
-		const auto Bare = Reporter.SecondsPerIteration.find("FFmpeg/" + Name);
-		if (Own == Reporter.SecondsPerIteration.end() || Bare == Reporter.SecondsPerIteration.end())
+		double Own = 0.0;
+		double Bare = 0.0;
+		if (!Reporter.Find("InProcess/" + Name, Own) || !Reporter.Find("FFmpeg/" + Name, Bare))
 		{
 			continue;
 		}
-		const double Ratio = Own->second / Bare->second;
-		const bool bMet = Ratio <= GoalRatio;
-		Met += bMet;
+		const double Ratio = Own / Bare;
+		Met += Goal.IsMet(Ratio);
 		++Compared;
-		std::printf("%-28s %14.3f %12.3f %8.4f  %s\n", Name.c_str(), Own->second * 1e3, Bare->second * 1e3, Ratio,
-		    bMet ? "met" : "MISSED");
+		std::printf("%-28s %14.3f %12.3f %8.4f  %s\n", Name.c_str(), Own * 1e3, Bare * 1e3, Ratio, Goal.Verdict(Ratio));
 	}
 	std::printf("goal met on %d of %d files\n", Met, Compared);
-	return bRequireGoal && Met != Compared ? 1 : 0;
+	return Arguments.ExitStatus(Met == Compared);
 }

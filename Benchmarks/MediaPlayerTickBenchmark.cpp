@@ -5,20 +5,17 @@
 //
 // DIR defaults to COURSEREEL_TEST_MEDIA, then to the folder the build made the media in.
 
+#include "BenchmarkRatio.h"
 #include "CoreMinimal.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "MediaAudioSink.h"
 #include "MediaPlayer.h"
 #include "MediaSoundComponent.h"
-#include "TestMedia.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace
@@ -103,19 +100,12 @@ namespace
 int main(int argc, char** argv)
 {
 	benchmark::Initialize(&argc, argv);
-	MediaDir = TestMediaDir();
-	for (int Index = 1; Index < argc; ++Index)
+	FBenchmarkArguments Arguments;
+	if (!Arguments.Parse(argc, argv, "MediaPlayerTickBenchmark", FBenchmarkArguments::Media))
 	{
-		if (std::strncmp(argv[Index], "--media=", 8) == 0)
-		{
-			MediaDir = argv[Index] + 8;
-		}
-		else
-		{
-			std::fprintf(stderr, "MediaPlayerTickBenchmark: unknown argument '%s'\n", argv[Index]);
-			return 2;
-		}
+		return 2;
 	}
+	MediaDir = Arguments.MediaDir;
 	ProcessNewlyLoadedUObjects();
 	UEngine::CreateGlobalEngine();
 	FLogOutput::SetEchoToStderr(false);

@@ -4,28 +4,26 @@
 //
 //   taskset -c 1 PlayListBenchmark [benchmark flags] [--require_goal]
 
+#include "BenchmarkEngine.h"
+#include "BenchmarkRatio.h"
 #include "CoreMinimal.h"
-#include "Blueprint/UserWidget.h"
-#include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Misc/Paths.h"
 #include "Rendering/SlateImage.h"
 #include "Rendering/ViewportRenderer.h"
 #include "TutoriaDemoHud.h"
-#include "UObject/ContentLoader.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
-#include <map>
+#include <string>
 
 namespace
 {
 	constexpr float FrameTime = 1.0f / 60.0f;
-	constexpr double GoalRatio = 1.5;
+	constexpr FRatioGoal Goal{1.5};
 	constexpr int32 FewEntries = 10;
 	constexpr int32 ManyEntries = 10000;
 
@@ -35,12 +33,7 @@ namespace
 	public:
 		explicit FDemoWithPlayList(int32 NumEntries)
 		{
-			FPaths::SetProjectDir(FString::FromUtf8(COURSEREEL_DEMO_DIR) + TEXT("/"));
-			Engine = UEngine::CreateGlobalEngine();
-			Engine->GameViewport->SetViewportSize(FVector2D(1600.0f, 720.0f));
-			UClass* HudClass = Cast<UClass>(StaticLoadObject(
-			    UClass::StaticClass(), nullptr, TEXT("/Game/Tutoria/UI/WBP_TutoriaHud.WBP_TutoriaHud_C")));
-			Hud = HudClass ? CreateWidget<UTutoriaDemoHud>(Engine->GetGameWorld(), HudClass) : nullptr;
+			Hud = Game.ShowHud<UTutoriaDemoHud>();
 			if (!Hud)
 			{
 				Error = "the demo's WBP_TutoriaHud does not load";
@@ -52,28 +45,15 @@ namespace
 			{
 				Hud->AddLesson(MediaDir / FString::Printf(TEXT("%02d-Controls.mp4"), 2));
 			}
-			Hud->AddToViewport();
 			// The pointer over the list opens it; a second later its opening animation is over.
 			FSlateApplication::Get().ProcessMouseMove(FVector2D(1440.0f, 300.0f));
 			for (int32 Frame = 0; Frame < 60; ++Frame)
 			{
-				Engine->Tick(FrameTime);
+				Game.Engine->Tick(FrameTime);
 			}
 		}
 
-		~FDemoWithPlayList()
-		{
-			FSlateApplication::Get().Reset();
-			if (Hud)
-			{
-				Hud->RemoveFromParent();
-			}
-			UEngine::DestroyGlobalEngine();
-			FContentLoader::UnloadAllContent();
-			CollectGarbage();
-		}
-
-		UEngine* Engine = nullptr;
+		FBenchmarkDemo Game{FVector2D(1600.0f, 720.0f)};
 		UTutoriaDemoHud* Hud = nullptr;
 		const char* Error = nullptr;
 	};
@@ -89,66 +69,37 @@ namespace
 		FSlateImage Frame;
 		for (auto _ : State)
 		{
-			Demo.Engine->Tick(FrameTime);
-			FViewportRenderer::RenderViewport(*Demo.Engine->GameViewport, Frame);
+			Demo.Game.Engine->Tick(FrameTime);
+			FViewportRenderer::RenderViewport(*Demo.Game.Engine->GameViewport, Frame);
 			benchmark::DoNotOptimize(Frame.Rgba.GetData());
 		}
 	}
 	BENCHMARK(TickAndRender)->Arg(FewEntries)->Arg(ManyEntries)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-	/** Console output as usual, keeping each run's CPU time per iteration (the median when repeated). */
-	class FRatioReporter : public benchmark::ConsoleReporter
-	{
-	public:
-		std::map<std::string, double> SecondsPerIteration;
-
-		void ReportRuns(const std::vector<Run>& Runs) override
-		{
-			ConsoleReporter::ReportRuns(Runs);
-			for (const Run& Each : Runs)
-			{
-				const bool bMedian = Each.run_type == Run::RT_Aggregate && Each.aggregate_name == "median";
-				const bool bSingle = Each.run_type == Run::RT_Iteration && Each.repetitions <= 1;
-				if ((bMedian || bSingle) && !Each.error_occurred && Each.iterations > 0)
-				{
-					SecondsPerIteration[Each.run_name.args] = Each.cpu_accumulated_time / Each.iterations;
-				}
-			}
-		}
-	};
 }
 
 int main(int argc, char** argv)
 {
 	ProcessNewlyLoadedUObjects();
 	benchmark::Initialize(&argc, argv);
-	bool bRequireGoal = false;
-	for (int Index = 1; Index < argc; ++Index)
+	FBenchmarkArguments Arguments;
+	if (!Arguments.Parse(argc, argv, "PlayListBenchmark", FBenchmarkArguments::Goal))
 	{
-		if (std::strcmp(argv[Index], "--require_goal") == 0)
-		{
-			bRequireGoal = true;
-		}
-		else
-		{
-			std::fprintf(stderr, "PlayListBenchmark: unknown argument '%s'\n", argv[Index]);
-			return 2;
-		}
+		return 2;
 	}
 	FRatioReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 	benchmark::Shutdown();
 
-	const auto Few = Reporter.SecondsPerIteration.find(std::to_string(FewEntries));
-	const auto Many = Reporter.SecondsPerIteration.find(std::to_string(ManyEntries));
-	if (Few == Reporter.SecondsPerIteration.end() || Many == Reporter.SecondsPerIteration.end())
+	double Many = 0.0;
+	double Few = 0.0;
+	if (!Reporter.Find("TickAndRender/" + std::to_string(ManyEntries), Many) ||
+	    !Reporter.Find("TickAndRender/" + std::to_string(FewEntries), Few))
 	{
 		std::fprintf(stderr, "PlayListBenchmark: both list sizes must run for the ratio\n");
 		return 1;
 	}
-	const double Ratio = Many->second / Few->second;
+	const double Ratio = Many / Few;
 	std::printf("\n%d entries %.3f ms, %d entries %.3f ms per tick and frame: ratio %.3f (goal <= %.1f: %s)\n",
-	    ManyEntries, Many->second * 1e3, FewEntries, Few->second * 1e3, Ratio, GoalRatio,
-	    Ratio <= GoalRatio ? "met" : "MISSED");
-	return bRequireGoal && Ratio > GoalRatio ? 1 : 0;
+	    ManyEntries, Many * 1e3, FewEntries, Few * 1e3, Ratio, Goal.Limit, Goal.Verdict(Ratio));
+	return Arguments.ExitStatus(Goal.IsMet(Ratio));
 }

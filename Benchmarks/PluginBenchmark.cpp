@@ -8,21 +8,19 @@
 //
 // Each benchmark runs in a temporary project holding the demo's canonical player blueprint.
 
+#include "BenchmarkEngine.h"
 #include "CoreMinimal.h"
-#include "Blueprint/UserWidget.h"
-#include "Engine/Engine.h"
 #include "MediaPlayer.h"
-#include "Misc/Paths.h"
 #include "TempFolder.h"
 #include "TestMedia.h"
 #include "UI_TutoriaSystem.h"
-#include "UObject/ContentLoader.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -63,29 +61,13 @@ namespace
 				std::filesystem::create_directories(Path.parent_path());
 				std::ofstream(Path) << "not media";
 			}
-			FPaths::SetProjectDir(FString::FromUtf8(Dir.string()) + TEXT("/"));
-			Engine = UEngine::CreateGlobalEngine();
-			PlayerClass = Cast<UClass>(StaticLoadObject(
-			    UClass::StaticClass(), nullptr, TEXT("/Game/Tutoria/UI/WBP_TutoriaSystem.WBP_TutoriaSystem_C")));
+			Game.emplace(FString::FromUtf8(Dir.string()) + TEXT("/"));
+			Engine = Game->Engine;
+			PlayerClass =
+			    FBenchmarkEngine::LoadWidgetClass(TEXT("/Game/Tutoria/UI/WBP_TutoriaSystem.WBP_TutoriaSystem_C"));
 		}
 
-		~FBenchmarkProject()
-		{
-			UEngine::DestroyGlobalEngine();
-			FContentLoader::UnloadAllContent();
-			CollectGarbage();
-		}
-
-		UUI_TutoriaSystem* ShowPlayer() const
-		{
-			UUI_TutoriaSystem* Player =
-			    PlayerClass ? CreateWidget<UUI_TutoriaSystem>(Engine->GetGameWorld(), PlayerClass) : nullptr;
-			if (Player)
-			{
-				Player->AddToViewport();
-			}
-			return Player;
-		}
+		UUI_TutoriaSystem* ShowPlayer() { return Game->Show<UUI_TutoriaSystem>(PlayerClass); }
 
 		UEngine* Engine = nullptr;
 		UClass* PlayerClass = nullptr;
@@ -93,6 +75,8 @@ namespace
 	private:
 		const FTempFolder Folder{"coursereel-bench"};
 		const std::filesystem::path Dir = Folder.Path();
+		/** Started once the folder holds the project; stopped before the folder goes. */
+		std::optional<FBenchmarkEngine> Game;
 	};
 
 	void PlayerNativeTick(benchmark::State& State)

@@ -6,17 +6,14 @@
 //
 //   taskset -c 0 RenderBenchmark [benchmark flags]
 
+#include "BenchmarkEngine.h"
 #include "CoreMinimal.h"
-#include "Blueprint/UserWidget.h"
 #include "Components/Image.h"
-#include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "MediaPlayer.h"
 #include "MediaTexture.h"
-#include "Misc/Paths.h"
 #include "Rendering/SlateImage.h"
 #include "Rendering/ViewportRenderer.h"
-#include "UObject/ContentLoader.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <benchmark/benchmark.h>
@@ -35,18 +32,12 @@ namespace
 	public:
 		FDemoHud()
 		{
-			FPaths::SetProjectDir(FString::FromUtf8(COURSEREEL_DEMO_DIR) + TEXT("/"));
-			Engine = UEngine::CreateGlobalEngine();
-			Engine->GameViewport->SetViewportSize(FVector2D(1280.0f, 720.0f));
-			UClass* HudClass = Cast<UClass>(StaticLoadObject(
-			    UClass::StaticClass(), nullptr, TEXT("/Game/Tutoria/UI/WBP_TutoriaHud.WBP_TutoriaHud_C")));
-			Hud = HudClass ? CreateWidget<UUserWidget>(Engine->GetGameWorld(), HudClass) : nullptr;
+			Hud = Game.ShowHud();
 			if (!Hud)
 			{
 				Error = "the demo's WBP_TutoriaHud does not load";
 				return;
 			}
-			Hud->AddToViewport();
 			Media = Cast<UMediaPlayer>(
 			    StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, TEXT("/Game/Tutoria/Media/MediaPlayer_BP")));
 			UMediaTexture* Texture = Cast<UMediaTexture>(
@@ -70,12 +61,12 @@ namespace
 				Video->SetColorAndOpacity(FLinearColor(1.0f, 1.0f, 1.0f, 1.0f));
 			}
 			// A red line over the screen, as a player that lacks its media player shows, for the whole run.
-			Engine->AddOnScreenDebugMessage(-1, 1.0e9f, FColor::Red,
+			Game.Engine->AddOnScreenDebugMessage(-1, 1.0e9f, FColor::Red,
 			    TEXT("WBP_TutoriaSystem_C_0.MediaPlayer=NULL,Please check whether the instance is assigned a value."));
 			// A few frames in: the player has opened its first lesson and the control bar has settled.
 			for (int32 Frame = 0; Frame < 10; ++Frame)
 			{
-				Engine->Tick(FrameTime);
+				Game.Engine->Tick(FrameTime);
 			}
 			if (!Media->IsPlaying())
 			{
@@ -83,18 +74,7 @@ namespace
 			}
 		}
 
-		~FDemoHud()
-		{
-			if (Hud)
-			{
-				Hud->RemoveFromParent();
-			}
-			UEngine::DestroyGlobalEngine();
-			FContentLoader::UnloadAllContent();
-			CollectGarbage();
-		}
-
-		UEngine* Engine = nullptr;
+		FBenchmarkDemo Game{FVector2D(1280.0f, 720.0f)};
 		UUserWidget* Hud = nullptr;
 		UMediaPlayer* Media = nullptr;
 		const char* Error = nullptr;
@@ -127,10 +107,10 @@ namespace
 		double RenderCpuSeconds = 0.0;
 		for (auto _ : State)
 		{
-			Demo.Engine->Tick(FrameTime);
+			Demo.Game.Engine->Tick(FrameTime);
 			const auto Start = std::chrono::steady_clock::now();
 			const double CpuStart = ThreadCpuSeconds();
-			FViewportRenderer::RenderViewport(*Demo.Engine->GameViewport, Frame);
+			FViewportRenderer::RenderViewport(*Demo.Game.Engine->GameViewport, Frame);
 			RenderCpuSeconds += ThreadCpuSeconds() - CpuStart;
 			const std::chrono::duration<double> Took = std::chrono::steady_clock::now() - Start;
 			benchmark::DoNotOptimize(Frame.Rgba.GetData());

@@ -8,12 +8,12 @@
 // DIR defaults to COURSEREEL_TEST_MEDIA, then to the folder the build made the media in
 // (Tools/make-test-media.sh makes lesson-1080p.mp4).
 
+#include "BenchmarkRatio.h"
 #include "CoreMinimal.h"
 #include "Engine/Engine.h"
 #include "MediaPlayer.h"
 #include "MediaTexture.h"
 #include "Rendering/SlateImage.h"
-#include "TestMedia.h"
 #include "UObject/UObjectGlobals.h"
 
 extern "C"
@@ -26,9 +26,6 @@ extern "C"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -36,7 +33,7 @@ namespace
 {
 	constexpr int32 Width = 1280;
 	constexpr int32 Height = 720;
-	constexpr double GoalRatio = 1.15;
+	constexpr FRatioGoal Goal{1.15};
 	const char* const Lesson = "lesson-1080p.mp4";
 
 	std::string MediaDir;
@@ -150,65 +147,32 @@ namespace
 
 	BENCHMARK(EngineVideoFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 	BENCHMARK(FFmpegVideoFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-	/** Console output as usual, keeping each run's CPU time per iteration (the median when repeated). */
-	class FRatioReporter : public benchmark::ConsoleReporter
-	{
-	public:
-		std::map<std::string, double> SecondsPerIteration;
-
-		void ReportRuns(const std::vector<Run>& Runs) override
-		{
-			ConsoleReporter::ReportRuns(Runs);
-			for (const Run& Each : Runs)
-			{
-				const bool bMedian = Each.run_type == Run::RT_Aggregate && Each.aggregate_name == "median";
-				const bool bSingle = Each.run_type == Run::RT_Iteration && Each.repetitions <= 1;
-				if ((bMedian || bSingle) && !Each.error_occurred && Each.iterations > 0)
-				{
-					SecondsPerIteration[Each.run_name.function_name] = Each.cpu_accumulated_time / Each.iterations;
-				}
-			}
-		}
-	};
 }
 
 int main(int argc, char** argv)
 {
 	ProcessNewlyLoadedUObjects();
 	benchmark::Initialize(&argc, argv);
-	MediaDir = TestMediaDir();
-	bool bRequireGoal = false;
-	for (int Index = 1; Index < argc; ++Index)
+	FBenchmarkArguments Arguments;
+	if (!Arguments.Parse(argc, argv, "VideoFrameBenchmark", FBenchmarkArguments::Goal | FBenchmarkArguments::Media))
 	{
-		if (std::strncmp(argv[Index], "--media=", 8) == 0)
-		{
-			MediaDir = argv[Index] + 8;
-		}
-		else if (std::strcmp(argv[Index], "--require_goal") == 0)
-		{
-			bRequireGoal = true;
-		}
-		else
-		{
-			std::fprintf(stderr, "VideoFrameBenchmark: unknown argument '%s'\n", argv[Index]);
-			return 2;
-		}
+		return 2;
 	}
+	MediaDir = Arguments.MediaDir;
 	FRatioReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 	benchmark::Shutdown();
 
-	const auto Own = Reporter.SecondsPerIteration.find("EngineVideoFrame");
-	const auto Bare = Reporter.SecondsPerIteration.find("FFmpegVideoFrame");
-	if (Own == Reporter.SecondsPerIteration.end() || Bare == Reporter.SecondsPerIteration.end())
+	double Own = 0.0;
+	double Bare = 0.0;
+	if (!Reporter.Find("EngineVideoFrame", Own) || !Reporter.Find("FFmpegVideoFrame", Bare))
 	{
 		std::fprintf(stderr, "VideoFrameBenchmark: both sides must run for the ratio (is %s in %s?)\n", Lesson,
 		    MediaDir.c_str());
 		return 1;
 	}
-	const double Ratio = Own->second / Bare->second;
+	const double Ratio = Own / Bare;
 	std::printf("\nframe at %dx%d from %s: engine %.3f ms, FFmpeg %.3f ms, ratio %.3f (goal <= %.2f: %s)\n", Width,
-	    Height, Lesson, Own->second * 1e3, Bare->second * 1e3, Ratio, GoalRatio, Ratio <= GoalRatio ? "met" : "MISSED");
-	return bRequireGoal && Ratio > GoalRatio ? 1 : 0;
+	    Height, Lesson, Own * 1e3, Bare * 1e3, Ratio, Goal.Limit, Goal.Verdict(Ratio));
+	return Arguments.ExitStatus(Goal.IsMet(Ratio));
 }
