@@ -1,0 +1,190 @@
+// The stock media player plug-ins of 4.26 and the engine's rule for which of them opens a URL.
+#include "MediaPlayerPlugins.h"
+
+#include "HAL/PlatformProperties.h"
+#include "Misc/Paths.h"
+
+namespace
+{
+	bool ContainsIgnoringCase(const TArray<FString>& Names, const FString& Name)
+	{
+		return Names.ContainsByPredicate(
+		    [&Name](const FString& Each) { return Each.Equals(Name, ESearchCase::IgnoreCase); });
+	}
+
+	TArray<const FMediaPlayerPlugin*> EnabledByDefault()
+	{
+		TArray<const FMediaPlayerPlugin*> Enabled;
+		for (const FMediaPlayerPlugin& Plugin : MediaPlayerPlugins::GetStock())
+		{
+			if (Plugin.bEnabledByDefault)
+			{
+				Enabled.Add(&Plugin);
+			}
+		}
+		return Enabled;
+	}
+
+	TArray<const FMediaPlayerPlugin*>& RunningGameEnabled()
+	{
+		static TArray<const FMediaPlayerPlugin*> Enabled = EnabledByDefault();
+		return Enabled;
+	}
+}
+
+bool FMediaPlayerPlugin::SupportsPlatform(const FString& IniPlatformName) const
+{
+	return ContainsIgnoringCase(Platforms, IniPlatformName);
+}
+
+bool FMediaPlayerPlugin::CanPlayUrl(const FString& Url) const
+{
+	const int32 Separator = Url.Find(TEXT("://"), ESearchCase::CaseSensitive);
+	if (Separator == INDEX_NONE)
+	{
+		return false;
+	}
+	const FString Scheme = Url.Left(Separator);
+	if (!ContainsIgnoringCase(Schemes, Scheme))
+	{
+		return false;
+	}
+	return !Scheme.Equals(TEXT("file"), ESearchCase::IgnoreCase) ||
+	       ContainsIgnoringCase(FileExtensions, FPaths::GetExtension(Url.RightChop(Separator + 3)));
+}
+
+TArray<FString> FMediaPlayerChoice::DescribeRefusal(const FString& Url, const FString& IniPlatformName) const
+{
+	TArray<FString> Lines;
+	if (CanPlay())
+	{
+		return Lines;
+	}
+	if (Declined.Num() == 0)
+	{
+		Lines.Add(FString::Printf(
+		    TEXT("Cannot play %s: no media player plug-ins are installed and enabled in this project"), *Url));
+		return Lines;
+	}
+	Lines.Add(
+	    FString::Printf(TEXT("Cannot play %s, because none of the enabled media player plug-ins support it:"), *Url));
+	for (const FMediaPlayerDeclined& Each : Declined)
+	{
+		Lines.Add(Each.Reason == EMediaPlayerDecline::Platform
+		              ? FString::Printf(TEXT("| %s (only available on %s, but not on %s)"), Each.Plugin->Name,
+		                    *FString::Join(Each.Plugin->Platforms, TEXT(", ")), *IniPlatformName)
+		              : FString::Printf(TEXT("| %s (URI scheme or file extension not supported)"), Each.Plugin->Name));
+	}
+	return Lines;
+}
+
+namespace MediaPlayerPlugins
+{
+	const TArray<FMediaPlayerPlugin>& GetStock()
+	{
+		// Each plug-in's .uplugin and factory module, as shipped with 4.26.
+		static const TArray<FMediaPlayerPlugin> Stock = {
+		    {TEXT("WmfMedia"), true, {TEXT("Windows")},
+		        {TEXT("audcap"), TEXT("file"), TEXT("http"), TEXT("httpd"), TEXT("https"), TEXT("mms"), TEXT("rtsp"),
+		            TEXT("rtspt"), TEXT("rtspu"), TEXT("vidcap")},
+		        {TEXT("3g2"), TEXT("3gp"), TEXT("3gp2"), TEXT("3gpp"), TEXT("aac"), TEXT("adts"), TEXT("asf"),
+		            TEXT("avi"), TEXT("m2ts"), TEXT("m4a"), TEXT("m4v"), TEXT("mov"), TEXT("mp3"), TEXT("mp4"),
+		            TEXT("sami"), TEXT("smi"), TEXT("wav"), TEXT("wma"), TEXT("wmv")}},
+		    {TEXT("AvfMedia"), true, {TEXT("Mac"), TEXT("IOS")}, {TEXT("file"), TEXT("http"), TEXT("https")},
+		        {TEXT("3g2"), TEXT("3gp"), TEXT("3gp2"), TEXT("3gpp"), TEXT("ac3"), TEXT("aif"), TEXT("aifc"),
+		            TEXT("aiff"), TEXT("amr"), TEXT("au"), TEXT("bwf"), TEXT("caf"), TEXT("cdda"), TEXT("m4a"),
+		            TEXT("m4v"), TEXT("mov"), TEXT("mp3"), TEXT("mp4"), TEXT("qt"), TEXT("sdv"), TEXT("snd"),
+		            TEXT("wav"), TEXT("wave")}},
+		    {TEXT("AndroidMedia"), true, {TEXT("Android")},
+		        {TEXT("file"), TEXT("http"), TEXT("httpd"), TEXT("https"), TEXT("mms"), TEXT("rtsp"), TEXT("rtspt"),
+		            TEXT("rtspu")},
+		        {TEXT("3gpp"), TEXT("aac"), TEXT("mp4"), TEXT("m3u8"), TEXT("mp3"), TEXT("webm")}},
+		    {TEXT("WebMMedia"), false, {TEXT("Windows"), TEXT("Linux"), TEXT("Mac")}, {TEXT("file")}, {TEXT("webm")}},
+		    {TEXT("ImgMedia"), true, {TEXT("Windows"), TEXT("Linux"), TEXT("Mac")}, {TEXT("img")}, {}},
+		    {TEXT("ElectraPlayer"), false, {TEXT("Windows"), TEXT("Mac"), TEXT("IOS"), TEXT("Android")},
+		        {TEXT("http"), TEXT("https"), TEXT("file")}, {}},
+		};
+		return Stock;
+	}
+
+	const FMediaPlayerPlugin* Find(const FString& Name)
+	{
+		for (const FMediaPlayerPlugin& Plugin : GetStock())
+		{
+			if (Name.Equals(Plugin.Name, ESearchCase::IgnoreCase))
+			{
+				return &Plugin;
+			}
+		}
+		return nullptr;
+	}
+
+	TArray<const FMediaPlayerPlugin*> ResolveEnabled(const TArray<FMediaProjectPluginEntry>& Entries)
+	{
+		TArray<const FMediaPlayerPlugin*> Enabled;
+		for (const FMediaPlayerPlugin& Plugin : GetStock())
+		{
+			bool bEnabled = Plugin.bEnabledByDefault;
+			for (const FMediaProjectPluginEntry& Entry : Entries)
+			{
+				if (Entry.Name.Equals(Plugin.Name, ESearchCase::IgnoreCase))
+				{
+					bEnabled = Entry.bEnabled;
+				}
+			}
+			if (bEnabled)
+			{
+				Enabled.Add(&Plugin);
+			}
+		}
+		return Enabled;
+	}
+
+	FMediaPlayerChoice Choose(
+	    const FString& Url, const FString& IniPlatformName, const TArray<const FMediaPlayerPlugin*>& Enabled)
+	{
+		FMediaPlayerChoice Choice;
+		for (const FMediaPlayerPlugin* Plugin : Enabled)
+		{
+			if (!Plugin->SupportsPlatform(IniPlatformName))
+			{
+				Choice.Declined.Add({Plugin, EMediaPlayerDecline::Platform});
+			}
+			else if (!Plugin->CanPlayUrl(Url))
+			{
+				Choice.Declined.Add({Plugin, EMediaPlayerDecline::Scheme});
+			}
+			else
+			{
+				Choice.Player = Plugin;
+				break;
+			}
+		}
+		return Choice;
+	}
+
+	const TArray<const FMediaPlayerPlugin*>& GetEnabled()
+	{
+		return RunningGameEnabled();
+	}
+
+	void SetEnabled(const TArray<const FMediaPlayerPlugin*>& Enabled)
+	{
+		RunningGameEnabled() = Enabled;
+	}
+
+	FMediaPlayerChoice ChooseForRunningGame(const FString& Url)
+	{
+		return Choose(Url, FPlatformProperties::IniPlatformName(), RunningGameEnabled());
+	}
+
+	FString DescribeNames(const TArray<const FMediaPlayerPlugin*>& Plugins)
+	{
+		TArray<FString> Names;
+		for (const FMediaPlayerPlugin* Plugin : Plugins)
+		{
+			Names.Add(Plugin->Name);
+		}
+		return Names.Num() > 0 ? FString::Join(Names, TEXT(", ")) : FString(TEXT("none"));
+	}
+}
