@@ -1,8 +1,8 @@
 // coursereel-host: plays the engine executable's part for a project off-engine.
 //   coursereel-host run PROJECT_DIR [SCENARIO ...] [--fps N] [--quiet] [--out DIR] [--sound FILE.wav]
-//                       [--gc-interval SECONDS]
+//                       [--gc-interval SECONDS] [--platform NAME]
 //   coursereel-host play PROJECT_DIR [SCENARIO] [--widget ASSET] [--fps N] [--quit-after SECONDS] [--gc-interval
-//   SECONDS]
+//   SECONDS] [--platform NAME]
 // CLI11 before the engine's headers: their check() macro would rewrite CLI11's Option::check.
 #include <CLI/CLI.hpp>
 #include <dlfcn.h>
@@ -64,7 +64,12 @@ namespace
 		std::string PlayScenario;
 		std::string Widget;
 		double QuitAfter = 0.0;
+		std::string Platform;
 	};
+
+	const char* const GPlatformHelp =
+	    "Run as this platform's game, opening media as its media player plug-ins do: Windows, Linux, Mac, IOS or "
+	    "Android (default: the project's first TargetPlatforms entry, else Linux)";
 
 	const char* const GGarbageCollectionHelp =
 	    "Collect garbage every SECONDS of game time, as a game does (default 61.1, the engine's "
@@ -99,6 +104,7 @@ namespace
 		       "silent frames are silence, so the file keeps the run's time")
 		    ->type_name("FILE.wav");
 		Run->add_option("--gc-interval", Line.GarbageCollectionSeconds, GGarbageCollectionHelp)->type_name("SECONDS");
+		Run->add_option("--platform", Line.Platform, GPlatformHelp)->type_name("NAME");
 	}
 
 	CLI::App* AddPlayCommand(CLI::App& App, FCommandLine& Line)
@@ -120,6 +126,7 @@ namespace
 		    "--out", Line.OutputDir, "The folder for the set-up scenario's snapshots (default: here)");
 		PlayCommand->add_option("--gc-interval", Line.GarbageCollectionSeconds, GGarbageCollectionHelp)
 		    ->type_name("SECONDS");
+		PlayCommand->add_option("--platform", Line.Platform, GPlatformHelp)->type_name("NAME");
 		return PlayCommand;
 	}
 
@@ -144,6 +151,7 @@ namespace
 		Options.bQuiet = Line.bQuiet;
 		Options.OutputDir = FString::FromUtf8(Line.OutputDir);
 		Options.GarbageCollectionSeconds = Line.GarbageCollectionSeconds;
+		Options.Platform = FString::FromUtf8(Line.Platform);
 		return Play(Options);
 	}
 
@@ -166,6 +174,7 @@ namespace
 		Options.bQuiet = Line.bQuiet;
 		Options.OutputDir = FString::FromUtf8(Line.OutputDir);
 		Options.GarbageCollectionSeconds = Line.GarbageCollectionSeconds;
+		Options.Platform = FString::FromUtf8(Line.Platform);
 		return RunHost(Options, std::cout);
 	}
 }

@@ -77,6 +77,8 @@ TEST(HostProject, SaysWhereAProjectFileIsWrong)
 	    {"{\n  \"FileVersion\": 1e400\n}",
 	        TEXT("P.uproject:2:22: not valid JSON: a number beyond the range of a double: '1e400'")},
 	    {DeepNesting.c_str(), TEXT("not valid JSON: arrays and objects nested deeper than 1000 levels")},
+	    {"{\"TargetPlatforms\": \"Windows\"}", TEXT("\"TargetPlatforms\" must be an array, not string")},
+	    {"{\"TargetPlatforms\": [\"WindowsNoEditor\", 3]}", TEXT("target platform 2 must be a string, not number")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -160,6 +162,16 @@ TEST(HostProject, RefusesPlansItCannotCarryOut)
 		EXPECT_FALSE(PlanHostModuleLoads(Project, Binaries.Dir(), Loads, Error));
 		EXPECT_TRUE(Error.Contains(Case.Error, ESearchCase::CaseSensitive)) << Error.ToUtf8();
 	}
+	// The engine's media player plug-ins are the engine's: enabling one needs no library of the host's.
+	{
+		FHostProjectDescriptor Project;
+		FString Error;
+		ASSERT_TRUE(ParseHostProject(
+		    TEXT("{\"Plugins\": [{\"Name\": \"WebMMedia\", \"Enabled\": true}]}"), TEXT("P.uproject"), Project, Error));
+		Project.ProjectDir = TEXT("/nonexistent/");
+		TArray<FHostModuleLoad> Loads;
+		EXPECT_TRUE(PlanHostModuleLoads(Project, Binaries.Dir(), Loads, Error)) << Error.ToUtf8();
+	}
 	// A disabled Coursereel is not loaded, and so not needed.
 	FHostProjectDescriptor Project;
 	FString Error;
@@ -190,6 +202,46 @@ TEST(HostProject, DamagedProjectFilesAreRefusedOrReadNeverCrash)
 		if (!ParseHostProject(FString::FromUtf8(Text), TEXT("P.uproject"), Project, Error))
 		{
 			EXPECT_TRUE(Error.StartsWith(TEXT("P.uproject"))) << "seed " << Seed << ": " << Error.ToUtf8();
+		}
+	}
+}
+
+TEST(HostProject, RunsAsTheFirstTargetPlatformUnlessToldOtherwise)
+{
+	struct FCase
+	{
+		const char* Text;
+		const TCHAR* Requested;
+		const TCHAR* Platform; // empty: refused
+	};
+	const FCase Cases[] = {
+	    {"{}", TEXT(""), TEXT("Linux")},
+	    {"{\"TargetPlatforms\": []}", TEXT(""), TEXT("Linux")},
+	    {"{\"TargetPlatforms\": [\"WindowsNoEditor\", \"LinuxNoEditor\"]}", TEXT(""), TEXT("Windows")},
+	    {"{\"TargetPlatforms\": [\"WindowsNoEditor\", \"LinuxNoEditor\"]}", TEXT("Linux"), TEXT("Linux")},
+	    {"{\"TargetPlatforms\": [\"LinuxClient\"]}", TEXT(""), TEXT("Linux")},
+	    {"{\"TargetPlatforms\": [\"Android_ASTC\"]}", TEXT(""), TEXT("Android")},
+	    {"{\"TargetPlatforms\": [\"MacNoEditor\"]}", TEXT("ios"), TEXT("IOS")},
+	    {"{\"TargetPlatforms\": [\"PS4\"]}", TEXT(""), TEXT("")},
+	    {"{\"TargetPlatforms\": [\"PS4\"]}", TEXT("Mac"), TEXT("Mac")},
+	    {"{}", TEXT("Win64"), TEXT("")},
+	    {"{}", TEXT("Windows "), TEXT("")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << Case.Text << " --platform '" << FString(Case.Requested).ToUtf8() << "'");
+		FHostProjectDescriptor Project;
+		FString Error;
+		ASSERT_TRUE(ParseHostProject(FString::FromUtf8(Case.Text), TEXT("P.uproject"), Project, Error));
+		const bool bSelected = SelectHostPlatform(Project, Case.Requested, Error);
+		EXPECT_EQ(bSelected, *Case.Platform != 0) << Error.ToUtf8();
+		if (bSelected)
+		{
+			EXPECT_EQ(Project.Platform.ToUtf8(), FString(Case.Platform).ToUtf8());
+		}
+		else
+		{
+			EXPECT_TRUE(Error.Contains(TEXT("Windows, Linux, Mac, IOS, Android"))) << Error.ToUtf8();
 		}
 	}
 }

@@ -273,6 +273,31 @@ TEST(HostRun, QuietTracesOnlyFailuresAndTheCount)
 	    Result.Trace);
 }
 
+TEST(HostRun, TheTraceOpensWithThePlatformAndTheMediaPlayersThatServeIt)
+{
+	const FScenarioFile Scenario("tick 1f\n");
+	struct FCase
+	{
+		const TCHAR* Platform;
+		const char* FirstLine;
+	};
+	const FCase Cases[] = {
+	    {TEXT("Windows"), "    platform Windows, media player plug-ins WmfMedia, ImgMedia\n"},
+	    {TEXT("android"), "    platform Android, media player plug-ins AndroidMedia\n"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FHostRunOptions Options;
+		Options.ProjectDir = DemoDir;
+		Options.Scenarios = {Scenario.Get()};
+		Options.BinariesDir = TEXT(COURSEREEL_BINARIES_DIR);
+		Options.Platform = Case.Platform;
+		std::ostringstream Out;
+		EXPECT_EQ(RunHost(Options, Out), EHostExitCode::Passed);
+		EXPECT_EQ(Out.str().rfind(Case.FirstLine, 0), 0u) << Out.str();
+	}
+}
+
 TEST(HostRun, QuietTracesStillSayWhyACommandFailed)
 {
 	// The reason a blueprint did not load is a warning of the loader's, shown with the error it explains.

@@ -8,9 +8,11 @@
 #include "Framework/Application/SlateApplication.h"
 #include "Host/HostModules.h"
 #include "Host/HostProject.h"
+#include "HAL/PlatformProperties.h"
 #include "HostTrace.h"
 #include "Logging/LogMacros.h"
 #include "MediaAudioSink.h"
+#include "MediaPlayerPlugins.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/Paths.h"
 #include "Scenario/ScenarioParser.h"
@@ -176,10 +178,42 @@ bool LoadHostScenario(
 	return true;
 }
 
+TArray<FMediaProjectPluginEntry> GetHostMediaPluginEntries(const FHostProjectDescriptor& Project)
+{
+	TArray<FMediaProjectPluginEntry> Entries;
+	for (const FHostPluginReference& Plugin : Project.Plugins)
+	{
+		Entries.Add({Plugin.Name, Plugin.bEnabled});
+	}
+	return Entries;
+}
+
+FString DescribeHostPlatform()
+{
+	// Only those of the platform are asked for media at all.
+	const FString Platform = FPlatformProperties::IniPlatformName();
+	TArray<const FMediaPlayerPlugin*> InUse;
+	for (const FMediaPlayerPlugin* Plugin : MediaPlayerPlugins::GetEnabled())
+	{
+		if (Plugin->SupportsPlatform(Platform))
+		{
+			InUse.Add(Plugin);
+		}
+	}
+	return FString::Printf(
+	    TEXT("platform %s, media player plug-ins %s"), *Platform, *MediaPlayerPlugins::DescribeNames(InUse));
+}
+
 bool StartHostEngine(const FHostProjectDescriptor& Project, const FString& BinariesDir, double GarbageCollectionSeconds,
     FString& OutError)
 {
 	FPaths::SetProjectDir(Project.ProjectDir);
+	if (!FPlatformProperties::SetIniPlatformName(Project.Platform))
+	{
+		OutError = FString::Printf(TEXT("%s: no platform to run as: choose one with --platform"), *Project.ProjectFile);
+		return false;
+	}
+	MediaPlayerPlugins::SetEnabled(MediaPlayerPlugins::ResolveEnabled(GetHostMediaPluginEntries(Project)));
 	ProcessNewlyLoadedUObjects();
 	TArray<FHostModuleLoad> Loads;
 	if (!PlanHostModuleLoads(Project, BinariesDir, Loads, OutError) || !LoadHostModules(Loads, false, OutError))
@@ -301,7 +335,7 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 
 	FHostProjectDescriptor Project;
 	FString Error;
-	if (!LoadHostProject(Options.ProjectDir, Project, Error))
+	if (!LoadHostProject(Options.ProjectDir, Project, Error) || !SelectHostPlatform(Project, Options.Platform, Error))
 	{
 		Trace.Error(FString(), Error);
 		return Finish(EHostExitCode::BadInput);
@@ -338,6 +372,8 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 		Trace.Error(FString(), Error);
 		return Finish(EHostExitCode::BadInput);
 	}
+
+	Trace.Detail(DescribeHostPlatform());
 
 	FHostSoundOutput Sound;
 	if (!Sound.Start(Options.SoundFile))

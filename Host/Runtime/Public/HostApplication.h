@@ -34,6 +34,9 @@ struct FHostRunOptions
 	FString OutputDir;
 	/** A .wav file that receives what the run's sound components are heard to play, mixed; empty: nowhere. */
 	FString SoundFile;
+	/** The ini platform the game runs as (Windows, Linux, Mac, IOS, Android); empty: the project's first target
+	 * platform, else Linux. */
+	FString Platform;
 	/** Reads every object on screen at every step instead of those that may have changed: the trace's check. */
 	bool bWatchEverything = false;
 };
@@ -55,6 +58,8 @@ struct FHostPlayOptions
 	FString BinariesDir;
 	/** Where snapshot writes a relative FILE in the set-up scenario; empty: the current directory. */
 	FString OutputDir;
+	/** As FHostRunOptions::Platform. */
+	FString Platform;
 };
 
 /** The play entry point of the window library, which coursereel-host loads only to play. */
@@ -112,11 +117,21 @@ COURSEREELHOST_API bool LoadHostScenario(
 
 /**
  * What the engine executable does before the game runs: the plug-ins' and the project's modules
- * loaded phase by phase, the engine and its viewport created at the project's size. False with
+ * loaded phase by phase, the engine and its viewport created at the project's size, running as the project's
+ * Platform with the media player plug-ins its Plugins list enables. False with
  * OutError, and nothing left running, when a module does not load.
  */
 COURSEREELHOST_API bool StartHostEngine(const FHostProjectDescriptor& Project, const FString& BinariesDir,
     double GarbageCollectionSeconds, FString& OutError);
+
+struct FMediaProjectPluginEntry;
+
+/** The project's Plugins entries, as the media player plug-ins' rules read them. */
+COURSEREELHOST_API TArray<FMediaProjectPluginEntry> GetHostMediaPluginEntries(const FHostProjectDescriptor& Project);
+
+/** "platform Windows, media player plug-ins WmfMedia, ImgMedia": the running platform and the enabled media player
+ * plug-ins that serve it. */
+COURSEREELHOST_API FString DescribeHostPlatform();
 
 /** Back to an empty screen and freshly loaded content, so that what runs next starts as the first. */
 COURSEREELHOST_API void ResetHostGame();

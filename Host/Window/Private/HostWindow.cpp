@@ -582,7 +582,7 @@ extern "C" __attribute__((visibility("default"))) int32 CoursereelHostPlay(
 
 	FHostProjectDescriptor Project;
 	FString Error;
-	if (!LoadHostProject(Options.ProjectDir, Project, Error))
+	if (!LoadHostProject(Options.ProjectDir, Project, Error) || !SelectHostPlatform(Project, Options.Platform, Error))
 	{
 		Trace.Error(FString(), Error);
 		return Finish(EHostExitCode::BadInput);
@@ -612,6 +612,7 @@ extern "C" __attribute__((visibility("default"))) int32 CoursereelHostPlay(
 		SDL_Quit();
 		return Finish(EHostExitCode::BadInput);
 	}
+	Out << DescribeHostPlatform().ToUtf8() << std::endl;
 
 	bool bRan = false;
 	{

@@ -1,6 +1,7 @@
 // Finds and loads the module libraries of a project.
 #include "Host/HostModules.h"
 
+#include "MediaPlayerPlugins.h"
 #include "Modules/ModuleManager.h"
 
 #include <algorithm>
@@ -92,7 +93,8 @@ bool PlanHostModuleLoads(const FHostProjectDescriptor& Project, const FString& B
 	}
 	for (const FHostPluginReference& Plugin : Project.Plugins)
 	{
-		bool bKnown = false;
+		// The engine's media player plug-ins have no module here: the media player asks their rules itself.
+		bool bKnown = MediaPlayerPlugins::Find(Plugin.Name) != nullptr;
 		for (const FKnownPlugin& Known : GKnownPlugins)
 		{
 			bKnown = bKnown || Plugin.Name.Equals(Known.Name, ESearchCase::IgnoreCase);

@@ -1,6 +1,7 @@
 // Reads .uproject files and loads the module libraries they name.
 #include "Host/HostProject.h"
 
+#include "HAL/PlatformProperties.h"
 #include "Misc/CString.h"
 #include "UObject/ContentLoader.h"
 #include "Misc/Paths.h"
@@ -171,6 +172,101 @@ namespace
 	}
 }
 
+namespace
+{
+	/** "TargetPlatforms": an array of names; the first decides the platform the game runs as by default. */
+	bool ReadTargetPlatforms(
+	    const nlohmann::json& Document, const FString& FileName, FHostProjectDescriptor& OutProject, FString& OutError)
+	{
+		OutProject.TargetPlatforms.Empty();
+		OutProject.Platform = TEXT("Linux");
+		const auto Targets = Document.find("TargetPlatforms");
+		if (Targets == Document.end())
+		{
+			return true;
+		}
+		if (!Targets->is_array())
+		{
+			OutError = FString::Printf(
+			    TEXT("%s: \"TargetPlatforms\" must be an array, not %s"), *FileName, *JsonType(*Targets));
+			return false;
+		}
+		for (size_t Index = 0; Index < Targets->size(); ++Index)
+		{
+			const nlohmann::json& Entry = (*Targets)[Index];
+			if (!Entry.is_string())
+			{
+				OutError = FString::Printf(TEXT("%s: target platform %d must be a string, not %s"), *FileName,
+				    (int32)Index + 1, *JsonType(Entry));
+				return false;
+			}
+			OutProject.TargetPlatforms.Add(FString::FromUtf8(Entry.get<std::string>()));
+		}
+		if (OutProject.TargetPlatforms.Num() > 0)
+		{
+			OutProject.Platform = GetIniPlatformOfTarget(OutProject.TargetPlatforms[0]);
+		}
+		return true;
+	}
+}
+
+FString GetIniPlatformOfTarget(const FString& TargetPlatform)
+{
+	// The cooked flavours of a platform ("WindowsNoEditor", "LinuxClient", "Android_ASTC") run as the platform.
+	FString Platform = TargetPlatform;
+	for (const TCHAR* Flavour : {TEXT("NoEditor"), TEXT("Client"), TEXT("Server")})
+	{
+		if (Platform.RemoveFromEnd(Flavour, ESearchCase::IgnoreCase))
+		{
+			break;
+		}
+	}
+	int32 Underscore = INDEX_NONE;
+	if (Platform.FindChar(TEXT('_'), Underscore))
+	{
+		Platform = Platform.Left(Underscore);
+	}
+	if (Platform.Equals(TEXT("Win64"), ESearchCase::IgnoreCase))
+	{
+		Platform = TEXT("Windows");
+	}
+	for (const FString& Known : FPlatformProperties::GetIniPlatformNames())
+	{
+		if (Known.Equals(Platform, ESearchCase::IgnoreCase))
+		{
+			return Known;
+		}
+	}
+	return FString();
+}
+
+bool SelectHostPlatform(FHostProjectDescriptor& InOutProject, const FString& Requested, FString& OutError)
+{
+	const FString Names = FString::Join(FPlatformProperties::GetIniPlatformNames(), TEXT(", "));
+	if (!Requested.IsEmpty())
+	{
+		for (const FString& Known : FPlatformProperties::GetIniPlatformNames())
+		{
+			if (Known.Equals(Requested, ESearchCase::IgnoreCase))
+			{
+				InOutProject.Platform = Known;
+				return true;
+			}
+		}
+		OutError = FString::Printf(TEXT("--platform: \"%s\" is not a platform (one of %s)"), *Requested, *Names);
+		return false;
+	}
+	if (InOutProject.Platform.IsEmpty())
+	{
+		OutError = FString::Printf(TEXT("%s: the first target platform, \"%s\", is not one the host can run as (%s): "
+		                                "choose one with --platform"),
+		    *InOutProject.ProjectFile,
+		    InOutProject.TargetPlatforms.Num() > 0 ? *InOutProject.TargetPlatforms[0] : TEXT(""), *Names);
+		return false;
+	}
+	return true;
+}
+
 bool ParseHostProject(
     const FString& Text, const FString& FileName, FHostProjectDescriptor& OutProject, FString& OutError)
 {
@@ -231,7 +327,7 @@ bool ParseHostProject(
 			OutProject.Plugins.Add(Plugin);
 		}
 	}
-	return true;
+	return ReadTargetPlatforms(Document, FileName, OutProject, OutError);
 }
 
 int32 FindHostLoadingPhase(const FString& Name)

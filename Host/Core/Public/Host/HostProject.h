@@ -28,6 +28,14 @@ struct FHostProjectDescriptor
 	FString ProjectFile;
 	TArray<FHostModuleDescriptor> Modules;
 	TArray<FHostPluginReference> Plugins;
+	/** "TargetPlatforms" as written ("WindowsNoEditor", "LinuxNoEditor", ...); often none. */
+	TArray<FString> TargetPlatforms;
+	/**
+	 * The ini platform the game runs as ("Windows", "Linux", ...): LoadHostProject sets the first target
+	 * platform's, or Linux when there is none, and leaves it empty when the host cannot run as that one;
+	 * SelectHostPlatform puts the command line's choice here.
+	 */
+	FString Platform;
 	/** The game's screen, from Config/DefaultGameUserSettings.ini (ResolutionSizeX, ResolutionSizeY); 1280 x 720
 	 * without. */
 	int32 ResolutionX = 1280;
@@ -52,6 +60,16 @@ bool ParseHostGameUserSettings(
 /** Parses the text of a .uproject; FileName is only for messages. */
 bool ParseHostProject(
     const FString& Text, const FString& FileName, FHostProjectDescriptor& OutProject, FString& OutError);
+
+/** The ini platform name of a TargetPlatforms entry ("WindowsNoEditor" gives "Windows"); empty for one the host
+ * cannot run as. */
+FString GetIniPlatformOfTarget(const FString& TargetPlatform);
+
+/**
+ * Sets InOutProject.Platform to Requested, an ini platform name, when it is given; otherwise keeps what
+ * LoadHostProject chose. False with OutError for a name that is no platform, or with no platform at all.
+ */
+bool SelectHostPlatform(FHostProjectDescriptor& InOutProject, const FString& Requested, FString& OutError);
 
 /** The engine's loading phases, earliest first: EarliestPossible ... Default ... PostEngineInit, None. */
 namespace EHostLoadingPhase
