@@ -86,8 +86,9 @@ TEST_F(MediaDiscovery, TheFirstEntryOfTheListingIsOpenedWhateverItIs)
 	IFileManager::Get().FindFilesRecursive(
 	    Listing, *FPaths::ConvertRelativePathToFull(ProjectDir() / TEXT("Media/")), TEXT("*.*"), true, false, true);
 	ASSERT_EQ(Listing.Num(), 2);
-
-	ASSERT_TRUE(Listing[0].EndsWith(TEXT("notes.txt"))) << "the listing is sorted";
+	// The player puts the files in name order.
+	Listing.Sort();
+	ASSERT_TRUE(Listing[0].EndsWith(TEXT("notes.txt")));
 
 	// The first entry is asked for all the same; as an item of the lessons' play list that cannot
 	// open, the media player skips it for the next lesson.

@@ -18,6 +18,16 @@
 
 // [SECTION] File-local helpers
 
+/**
+ * FString's own order (without regard to case); two paths that differ only in case go by case, so that the
+ * order never depends on the sort.
+ */
+static bool IsLessonPathBefore(const FString& A, const FString& B)
+{
+	const int32 IgnoringCase = A.Compare(B, ESearchCase::IgnoreCase);
+	return IgnoringCase != 0 ? IgnoringCase < 0 : A.Compare(B, ESearchCase::CaseSensitive) < 0;
+}
+
 /** Loads the media player asset at a package path; anything that is not a media player counts as missing. */
 static UMediaPlayer* LoadTutoriaMediaPlayer(const FString& PackagePath)
 {
@@ -276,9 +286,11 @@ void UUI_TutoriaSystem::InitMadia()
 	}
 
 	// The Media folder sits beside Content, not inside it, and every file in it counts, at any depth.
-	// They are the lessons, in the listing's order: Next and Previous step through them.
+	// The listing comes in the file system's order, which differs between machines: the lessons are put in
+	// name order, so the first lesson, Next and Previous are the same everywhere.
 	const FString MediaDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir() / TEXT("Media/"));
 	IFileManager::Get().FindFilesRecursive(LessonFiles, *MediaDir, TEXT("*.*"), true, false, true);
+	LessonFiles.Sort([](const FString& A, const FString& B) { return IsLessonPathBefore(A, B); });
 	LessonPlaylist.Reset();
 	if (LessonFiles.Num() > 0)
 	{

@@ -45,6 +45,37 @@ namespace
 		return Result;
 	}
 
+	std::vector<std::string> Sorted(std::vector<std::string> Paths)
+	{
+		std::sort(Paths.begin(), Paths.end());
+		return Paths;
+	}
+
+	/**
+	 * The engine's order, read with readdir: a folder's matching entries as the file system lists them, then each
+	 * subfolder's in that same order. For trees without links.
+	 */
+	void ListInFileSystemOrder(const std::string& Folder, bool bFiles, bool bDirectories, std::vector<std::string>& Out)
+	{
+		std::vector<std::string> Subfolders;
+		for (const std::filesystem::directory_entry& Entry : std::filesystem::directory_iterator(Folder))
+		{
+			const bool bIsFolder = Entry.is_directory();
+			if (bIsFolder ? bDirectories : bFiles)
+			{
+				Out.push_back(Entry.path().string());
+			}
+			if (bIsFolder)
+			{
+				Subfolders.push_back(Entry.path().string());
+			}
+		}
+		for (const std::string& Subfolder : Subfolders)
+		{
+			ListInFileSystemOrder(Subfolder, bFiles, bDirectories, Out);
+		}
+	}
+
 	class FDirectoryWalkerTest : public ::testing::Test
 	{
 	protected:
@@ -107,7 +138,7 @@ namespace
 
 	// [SECTION] Order and paths
 
-	TEST_F(FDirectoryWalkerTest, ListsSortedByteOrderWithEachFolderBeforeItsSubfolders)
+	TEST_F(FDirectoryWalkerTest, ListsEachFolderInTheFileSystemsOrderBeforeItsSubfoldersWithoutSorting)
 	{
 		Folder("A");
 		Folder("A/Inner");
@@ -123,7 +154,7 @@ namespace
 		{
 			bool bFiles;
 			bool bDirectories;
-			std::vector<std::string> Expected;
+			std::vector<std::string> Contents;
 		};
 		const FCase Cases[] = {
 		    {true, false, {"README", "a.txt", "b.txt", "A/z.txt", "A/Inner/deep.txt", "c/x.txt"}},
@@ -134,10 +165,29 @@ namespace
 		for (const FCase& Case : Cases)
 		{
 			SCOPED_TRACE(testing::Message() << "files " << Case.bFiles << ", folders " << Case.bDirectories);
+			std::vector<std::string> InFileSystemOrder;
+			ListInFileSystemOrder(Root, Case.bFiles, Case.bDirectories, InFileSystemOrder);
 			const FWalkResult Result = Walk(Root, Case.bFiles, Case.bDirectories);
-			EXPECT_EQ(Result.Paths, Expected(Case.Expected));
+			EXPECT_EQ(Result.Paths, InFileSystemOrder);
+			EXPECT_EQ(Sorted(Result.Paths), Sorted(Expected(Case.Contents)));
 			EXPECT_TRUE(Result.Errors.empty());
 		}
+	}
+
+	TEST_F(FDirectoryWalkerTest, ListsAFolderUnsortedWhereTheFileSystemDoesNotSortIt)
+	{
+		// tmpfs lists the newest entry first, ext4 by hash: neither sorts by name, and the walk must not either.
+		for (const char* Name : {"m.txt", "b.txt", "z.txt", "a.txt"})
+		{
+			File(Name);
+		}
+		std::vector<std::string> InFileSystemOrder;
+		ListInFileSystemOrder(Root, true, false, InFileSystemOrder);
+		if (InFileSystemOrder == Sorted(InFileSystemOrder))
+		{
+			GTEST_SKIP() << "this file system happens to list these names sorted";
+		}
+		EXPECT_EQ(Walk(Root).Paths, InFileSystemOrder);
 	}
 
 	TEST_F(FDirectoryWalkerTest, PutsExactlyOneSlashBetweenPartsHoweverTheStartIsSpelled)
@@ -163,8 +213,10 @@ namespace
 			File(Padding + Number);
 			Names.push_back(Padding + Number);
 		}
-		std::sort(Names.begin(), Names.end());
-		EXPECT_EQ(Walk(Root).Paths, Expected(Names));
+		std::vector<std::string> InFileSystemOrder;
+		ListInFileSystemOrder(Root, true, false, InFileSystemOrder);
+		EXPECT_EQ(Walk(Root).Paths, InFileSystemOrder);
+		EXPECT_EQ(Sorted(Walk(Root).Paths), Sorted(Expected(Names)));
 	}
 
 	TEST_F(FDirectoryWalkerTest, WalksTreesDeeperThanTheFoldersItKeepsOpen)
@@ -182,13 +234,14 @@ namespace
 		EXPECT_EQ(Walk(Root).Paths, Expected({"d/top.txt", Deep + "/bottom.txt"}));
 	}
 
-	TEST_F(FDirectoryWalkerTest, PassesNonAsciiNamesThroughAndSortsTheirBytesUnsigned)
+	TEST_F(FDirectoryWalkerTest, PassesNonAsciiNamesThrough)
 	{
 		Folder("Le\xC3\xA7on 1");
 		File("Le\xC3\xA7on 1/\xE6\x97\xA5\xE6\x9C\xAC.mp4");
 		File("\xFF raw.bin"); // not valid UTF-8: still a name the folder holds
 		File("z.txt");
-		EXPECT_EQ(Walk(Root).Paths, Expected({"z.txt", "\xFF raw.bin", "Le\xC3\xA7on 1/\xE6\x97\xA5\xE6\x9C\xAC.mp4"}));
+		EXPECT_EQ(Sorted(Walk(Root).Paths),
+		    Sorted(Expected({"z.txt", "\xFF raw.bin", "Le\xC3\xA7on 1/\xE6\x97\xA5\xE6\x9C\xAC.mp4"})));
 	}
 
 	// [SECTION] Patterns
@@ -225,8 +278,9 @@ namespace
 		File("clips/a.mp4");
 		File("clips/b.txt");
 		File("x.mp4/y.mp4");
-		EXPECT_EQ(Walk(Root, true, false, "*.mp4").Paths, Expected({"clips/a.mp4", "x.mp4/y.mp4"}));
-		EXPECT_EQ(Walk(Root, true, true, "*.MP4").Paths, Expected({"x.mp4", "clips/a.mp4", "x.mp4/y.mp4"}));
+		EXPECT_EQ(Sorted(Walk(Root, true, false, "*.mp4").Paths), Sorted(Expected({"clips/a.mp4", "x.mp4/y.mp4"})));
+		EXPECT_EQ(
+		    Sorted(Walk(Root, true, true, "*.MP4").Paths), Sorted(Expected({"x.mp4", "clips/a.mp4", "x.mp4/y.mp4"})));
 	}
 
 	// [SECTION] Links and errors
@@ -248,14 +302,14 @@ namespace
 
 		// Links to folders are listed as folders; only their first visit is walked.
 		const FWalkResult All = Walk(At("tree"), true, true);
-		EXPECT_EQ(All.Paths,
-		    Expected({"tree/a", "tree/b", "tree/outside", "tree/a/file.txt", "tree/a/up", "tree/outside/ext.txt"}));
+		EXPECT_EQ(Sorted(All.Paths), Sorted(Expected({"tree/a", "tree/b", "tree/outside", "tree/a/file.txt",
+		                                 "tree/a/up", "tree/outside/ext.txt"})));
 		EXPECT_TRUE(All.Errors.empty());
 	}
 
 	TEST_F(FDirectoryWalkerTest, AFolderFoundThroughALinkFirstIsStillListedUnderItsOwnPath)
 	{
-		// "B/tosub" sorts before "sub": the link is met first, yet sub's files keep their own paths.
+		// Wherever the file system lists "B" (and so the link "B/tosub"), sub's files keep their own paths.
 		Folder("tree");
 		Folder("tree/B");
 		Folder("tree/sub");
@@ -276,7 +330,9 @@ namespace
 		Link("self", "self");
 		const FWalkResult Result = Walk(Root, true, true);
 		EXPECT_EQ(Result.Paths, Expected({"ok.txt"}));
-		EXPECT_EQ(Result.Errors, (FErrors{{At("dead"), ENOENT}, {At("self"), ELOOP}}));
+		FErrors Errors = Result.Errors;
+		std::sort(Errors.begin(), Errors.end());
+		EXPECT_EQ(Errors, (FErrors{{At("dead"), ENOENT}, {At("self"), ELOOP}}));
 	}
 
 	TEST_F(FDirectoryWalkerTest, ReportsAMissingOrWrongStartAndListsNothing)
@@ -311,7 +367,7 @@ namespace
 		{
 			const FWalkResult Result = Walk(Root, true, true);
 			std::string Problem;
-			if (Result.Paths != ExpectedPaths)
+			if (Sorted(Result.Paths) != ExpectedPaths)
 			{
 				Problem += "paths differ;";
 				for (const std::string& Path : Result.Paths)

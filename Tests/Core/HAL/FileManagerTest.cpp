@@ -36,15 +36,31 @@ namespace
 	};
 }
 
-TEST_F(FFileManagerTest, ListsEveryFileAtAnyDepthInAFixedOrder)
+TEST_F(FFileManagerTest, ListsEveryFileAtAnyDepthWithAFoldersFilesBeforeItsSubfolders)
 {
 	TArray<FString> Files;
 	Files.Add(TEXT("stale entry"));
 	IFileManager::Get().FindFilesRecursive(Files, *RootString(), TEXT("*.*"), true, false);
 	const FString R = RootString();
-	const TArray<FString> Expected = {R / TEXT("a.txt"), R / TEXT("b.uasset"), R / TEXT("Sub/d"),
-	    R / TEXT("Sub/Deep/c.uasset"), R / TEXT("Ünï/e.mp4")};
-	EXPECT_EQ(Expected, Files);
+	ASSERT_EQ(5, Files.Num());
+	// The start folder's own files come first, then each subfolder's, each in the file system's order.
+	const TArray<FString> RootFiles = {Files[0], Files[1]};
+	EXPECT_TRUE(RootFiles.Contains(R / TEXT("a.txt")) && RootFiles.Contains(R / TEXT("b.uasset")));
+	const int32 SubFile = Files.Find(R / TEXT("Sub/d"));
+	EXPECT_LT(SubFile, Files.Find(R / TEXT("Sub/Deep/c.uasset")));
+	EXPECT_NE(INDEX_NONE, Files.Find(R / TEXT("Ünï/e.mp4")));
+}
+
+TEST_F(FFileManagerTest, FindFilesGivesTheFileSystemsOrderUnsorted)
+{
+	TArray<FString> Names;
+	IFileManager::Get().FindFiles(Names, *(RootString() / TEXT("*.*")), true, true);
+	TArray<FString> InFileSystemOrder;
+	for (const std::filesystem::directory_entry& Entry : std::filesystem::directory_iterator(Root))
+	{
+		InFileSystemOrder.Add(FString::FromUtf8(Entry.path().filename().string()));
+	}
+	EXPECT_EQ(InFileSystemOrder, Names);
 }
 
 TEST_F(FFileManagerTest, KeepsEarlierEntriesWhenNotClearing)

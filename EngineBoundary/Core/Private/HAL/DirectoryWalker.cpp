@@ -221,30 +221,9 @@ namespace
 			{
 				Report(Options, Folder.Path, ReadError);
 			}
-			SortListing();
 			const size_t FolderBaseLength = Folder.Depth == 0 ? StartBaseLength : Folder.Path.size();
 			ListEntries(Folder, Fd, FolderBaseLength);
 			QueueSubfolders(Folder, Handle, FolderBaseLength);
-		}
-
-		/** Order: the listing's entries sorted by the bytes of their names. */
-		void SortListing()
-		{
-			Order.resize(Listing.Entries.size());
-			for (size_t Index = 0; Index < Order.size(); ++Index)
-			{
-				Order[Index] = Index;
-			}
-			const FFolderListing& Sorted = Listing;
-			std::sort(Order.begin(), Order.end(),
-			    [&Sorted](size_t Left, size_t Right)
-			    {
-				    const FEntry& A = Sorted.Entries[Left];
-				    const FEntry& B = Sorted.Entries[Right];
-				    const int Compared =
-				        std::memcmp(Sorted.NameOf(A), Sorted.NameOf(B), std::min(A.NameLength, B.NameLength));
-				    return Compared != 0 ? Compared < 0 : A.NameLength < B.NameLength;
-			    });
 		}
 
 		/** Hands on the folder's matching entries in order, and notes its subfolders (and which are links). */
@@ -252,7 +231,7 @@ namespace
 		{
 			Subfolders.clear();
 			SubfolderIsLink.clear();
-			for (size_t Index : Order)
+			for (size_t Index = 0; Index < Listing.Entries.size(); ++Index)
 			{
 				const FEntry& Entry = Listing.Entries[Index];
 				const char* Name = Listing.NameOf(Entry);
@@ -294,7 +273,7 @@ namespace
 		void QueueSubfolders(
 		    const FPendingFolder& Folder, const std::shared_ptr<FFolderHandle>& Handle, size_t FolderBaseLength)
 		{
-			// Pushed in reverse so the first subfolder in name order is walked next.
+			// Pushed in reverse so the first subfolder the file system listed is walked next.
 			const bool bHoldParent = Folder.Depth < MaxDepthHoldingParent;
 			const size_t FirstThroughLink = ThroughLinks.size();
 			for (size_t Position = Subfolders.size(); Position-- > 0;)
@@ -316,7 +295,7 @@ namespace
 				}
 				Stack.push_back(std::move(Child));
 			}
-			// Met in reverse above; kept in name order.
+			// Met in reverse above; kept in the file system's order.
 			std::reverse(ThroughLinks.begin() + (std::ptrdiff_t)FirstThroughLink, ThroughLinks.end());
 		}
 
@@ -329,7 +308,6 @@ namespace
 		std::set<std::pair<dev_t, ino_t>> Visited;
 		std::vector<char> Buffer;
 		FFolderListing Listing;
-		std::vector<size_t> Order;
 		std::vector<size_t> Subfolders;
 		std::vector<bool> SubfolderIsLink;
 		// Folders reached through a link wait until every folder reachable without one is walked, so that a

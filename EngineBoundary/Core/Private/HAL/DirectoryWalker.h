@@ -27,8 +27,8 @@ struct FDirectoryWalkOptions
  * Appends the path of every matching entry below Start, at any depth, to OutPaths (which is not cleared).
  *
  * Paths are Start followed by the names on the way, with exactly one '/' between parts, whether or not Start ends
- * in '/'. Order, fixed for a given tree: within a folder, entries sorted by the bytes of their names; a folder's own
- * matches come before anything from its subfolders; subfolders are walked in that sorted order, depth first.
+ * in '/'. Order, as the engine's: within a folder, entries in the order the file system lists them (unsorted); a
+ * folder's own matches come before anything from its subfolders; subfolders are walked in that order, depth first.
  * Links to folders are followed, but a folder (device and inode) is walked only the first time it is reached, so a
  * link loop or a second link to the same folder adds nothing more; folders reached through a link are walked after
  * every folder reachable without one, so a folder found both ways is listed under its own path. "." and ".." are never

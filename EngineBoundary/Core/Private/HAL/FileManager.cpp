@@ -83,7 +83,6 @@ void IFileManager::FindFiles(TArray<FString>& FileNames, const TCHAR* Filename, 
 		}
 	}
 	closedir(Dir);
-	Found.Sort([](const FString& A, const FString& B) { return A.Compare(B, ESearchCase::CaseSensitive) < 0; });
 	FileNames.Append(Found);
 }
 

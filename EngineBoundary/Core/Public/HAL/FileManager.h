@@ -12,13 +12,13 @@ public:
 
 	/**
 	 * Full paths, built from StartDirectory, of every file (and/or folder) below it at any depth
-	 * whose name matches Filename ("*" and "*.*" match every name). Entries come in a fixed order:
-	 * a folder's own entries sorted by name, then each subfolder's in turn. Folders that cannot be
-	 * read, link loops and a missing start folder are skipped and logged.
+	 * whose name matches Filename ("*" and "*.*" match every name). Entries come as the engine lists
+	 * them, unsorted: a folder's own entries in the file system's order, then each subfolder's in turn.
+	 * Folders that cannot be read, link loops and a missing start folder are skipped and logged.
 	 */
 	virtual void FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* StartDirectory, const TCHAR* Filename,
 	    bool Files, bool Directories, bool bClearFileNames = true);
-	/** Names (not paths) of the entries of one folder matching Filename, like the engine's FindFiles. */
+	/** Names (not paths) of the entries of one folder matching Filename, in the file system's order (unsorted). */
 	virtual void FindFiles(TArray<FString>& FileNames, const TCHAR* Filename, bool Files, bool Directories);
 	virtual int64 FileSize(const TCHAR* Filename);
 	virtual bool DirectoryExists(const TCHAR* InDirectory);
