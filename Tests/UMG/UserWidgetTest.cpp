@@ -181,6 +181,18 @@ TEST_F(UserWidget, AnimationAdvancesWithTheTickAndChangesRenderOpacity)
 	EXPECT_FLOAT_EQ(Widget->TestButton->GetRenderOpacity(), 0.5f);
 }
 
+TEST(WidgetAnimationTrack, PassesThroughItsKeysExactly)
+{
+	// 1 -> 0.35 is where a lerp's rounding shows: 1 + (0.35 - 1) * 1 is 0.35000002, not 0.35.
+	FWidgetAnimationTrack Track;
+	Track.Keys = {{0.0f, 1.0f}, {0.3f, 0.35f}, {0.6f, 0.1f}};
+	EXPECT_EQ(Track.Evaluate(-1.0f), 1.0f);
+	EXPECT_EQ(Track.Evaluate(0.3f), 0.35f);
+	EXPECT_EQ(Track.Evaluate(0.6f), 0.1f);
+	EXPECT_EQ(Track.Evaluate(2.0f), 0.1f);
+	EXPECT_NEAR(Track.Evaluate(0.45f), 0.225f, 1e-6f);
+}
+
 namespace
 {
 	struct FPlayModeCase

@@ -15,11 +15,13 @@ float FWidgetAnimationTrack::Evaluate(float Time) const
 	{
 		return Keys[0].Value;
 	}
+	// A key's own time takes the key's value exactly (Alpha 0 of the segment it starts, or the last
+	// key): an animation that ends on 0.35 leaves 0.35, not a lerp's rounding of it.
 	for (int32 Index = 1; Index < Keys.Num(); ++Index)
 	{
 		const FWidgetAnimationKey& Before = Keys[Index - 1];
 		const FWidgetAnimationKey& After = Keys[Index];
-		if (Time <= After.Time)
+		if (Time < After.Time)
 		{
 			const float Span = After.Time - Before.Time;
 			const float Alpha = Span > 0.0f ? (Time - Before.Time) / Span : 1.0f;
