@@ -3,6 +3,10 @@
 #include "Scenario/ScenarioValue.h"
 #include "UObject/UnrealType.h"
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
 namespace
 {
 	FScenarioValue ValueOf(UObject* Object, const TCHAR* Property)
@@ -78,8 +82,8 @@ TEST_F(FHostObjectTest, ValuesShowInTheLanguagesNotation)
 	Object->Words = {TEXT("a"), TEXT("b")};
 	Object->Child = Object;
 	Object->Size = FVector2D(1.5f, 2.0f);
-	// Every digit a float needs to read back as itself: a failed == never shows two equal numbers.
-	EXPECT_EQ("0.333333343", FormatScenarioValue(ValueOf(Object, TEXT("Ratio"))).ToUtf8());
+	// The digits a float needs to read back as itself, and no more.
+	EXPECT_EQ("0.33333334", FormatScenarioValue(ValueOf(Object, TEXT("Ratio"))).ToUtf8());
 	Object->Ratio = 0.25f;
 	EXPECT_EQ("0.25", FormatScenarioValue(ValueOf(Object, TEXT("Ratio"))).ToUtf8());
 	EXPECT_EQ("false", FormatScenarioValue(ValueOf(Object, TEXT("bFlag"))).ToUtf8());
@@ -88,6 +92,42 @@ TEST_F(FHostObjectTest, ValuesShowInTheLanguagesNotation)
 	EXPECT_EQ("Shown", FormatScenarioValue(ValueOf(Object, TEXT("Child"))).ToUtf8());
 	EXPECT_EQ("[]", FormatScenarioValue(ValueOf(Object, TEXT("Children"))).ToUtf8());
 	EXPECT_FALSE(FormatScenarioValue(ValueOf(Object, TEXT("Size"))).IsEmpty());
+}
+
+TEST(ScenarioNumbers, FloatsPrintAsTheShortestTextThatReadsBackAsThemselves)
+{
+	struct FCase
+	{
+		float Value;
+		const char* Shown;
+	};
+	const FCase Cases[] = {
+	    {0.35f, "0.35"},
+	    {std::nextafter(0.35f, 1.0f), "0.35000002"}, // the float next to it shows apart from it
+	    {0.1f, "0.1"},
+	    {1.0f / 3.0f, "0.33333334"},
+	    {-2.5f, "-2.5"},
+	    {16777216.0f, "16777216"},
+	    {-0.0f, "0"},
+	    {1e-5f, "1e-05"},
+	    {FLT_MIN, "1.1754944e-38"},
+	    {std::numeric_limits<float>::denorm_min(), "1e-45"},
+	    {FLT_MAX, "3.4028235e+38"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FString Shown = FormatScenarioFloat(Case.Value);
+		EXPECT_EQ(Case.Shown, Shown.ToUtf8());
+		double ReadBack = 0.0;
+		bool bInteger = false;
+		ASSERT_TRUE(ParseScenarioNumber(Shown, ReadBack, bInteger)) << Shown.ToUtf8();
+		EXPECT_EQ(Case.Value, (float)ReadBack) << Shown.ToUtf8();
+	}
+	// A double keeps the digits a double needs.
+	EXPECT_EQ("0.1", FormatScenarioDouble(0.1).ToUtf8());
+	EXPECT_EQ("0.30000000000000004", FormatScenarioDouble(0.1 + 0.2).ToUtf8());
+	EXPECT_EQ("inf", FormatScenarioFloat(INFINITY).ToUtf8());
+	EXPECT_EQ("nan", FormatScenarioFloat(NAN).ToUtf8());
 }
 
 TEST_F(FHostObjectTest, ComparisonsFollowTheTypeOfTheValue)

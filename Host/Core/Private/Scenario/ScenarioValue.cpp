@@ -1,11 +1,11 @@
 // Scenario literals as property values.
 #include "Scenario/ScenarioValue.h"
 
-#include "Misc/CString.h"
 #include "UObject/Class.h"
 #include "UObject/ContentLoader.h"
 #include "UObject/UnrealType.h"
 
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -195,13 +195,21 @@ namespace
 		return false;
 	}
 
-	FString FormatNumber(double Number)
+	/** The shortest text that reads back as Number at its own precision (float or double). */
+	template<typename TNumber>
+	FString FormatShortest(TNumber Number)
 	{
-		if (std::floor(Number) == Number && std::fabs(Number) < 1e15)
+		if (!std::isfinite(Number))
+		{
+			return std::isnan(Number) ? TEXT("nan") : Number < 0 ? TEXT("-inf") : TEXT("inf");
+		}
+		if (std::floor(Number) == Number && std::fabs(Number) < (TNumber)1e15)
 		{
 			return FString::Printf(TEXT("%lld"), (long long)Number);
 		}
-		return FString::Printf(TEXT("%.6g"), Number);
+		char Buffer[64];
+		const std::to_chars_result Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), Number);
+		return FString(std::string(Buffer, Result.ptr).c_str());
 	}
 }
 
@@ -291,6 +299,16 @@ FString FormatScenarioObject(const UObject* Object)
 	return Object ? Object->GetName() : FString(TEXT("null"));
 }
 
+FString FormatScenarioFloat(float Value)
+{
+	return FormatShortest(Value);
+}
+
+FString FormatScenarioDouble(double Value)
+{
+	return FormatShortest(Value);
+}
+
 FString FormatScenarioValue(const FProperty* Property, const void* Data)
 {
 	if (!Property || !Data)
@@ -309,17 +327,11 @@ FString FormatScenarioValue(const FProperty* Property, const void* Data)
 	}
 	if (CastField<FFloatProperty>(Property))
 	{
-		// Short when that reads back as the same float; else every digit, so that a failed
-		// == never shows two equal-looking numbers.
-		const float Value = *(const float*)Data;
-		const FString Short = FormatNumber(Value);
-		return (float)FCString::Atod(*Short) == Value ? Short : FString::Printf(TEXT("%.9g"), Value);
+		return FormatScenarioFloat(*(const float*)Data);
 	}
 	if (IsIntegerProperty(Property) || IsFloatProperty(Property))
 	{
-		const double Value = NumberOf(Property, Data);
-		const FString Short = FormatNumber(Value);
-		return FCString::Atod(*Short) == Value ? Short : FString::Printf(TEXT("%.17g"), Value);
+		return FormatScenarioDouble(NumberOf(Property, Data));
 	}
 	if (IsTextLikeProperty(Property))
 	{

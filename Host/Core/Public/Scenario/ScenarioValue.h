@@ -51,6 +51,12 @@ bool ImportScenarioLiteral(
 FString FormatScenarioValue(const FProperty* Property, const void* Data);
 FString FormatScenarioValue(const FScenarioValue& Value);
 FString FormatScenarioObject(const UObject* Object);
+/**
+ * A number as the trace shows it: the shortest text that the scenario language reads back as the
+ * same float (or double), so that two values print alike only when they are equal.
+ */
+FString FormatScenarioFloat(float Value);
+FString FormatScenarioDouble(double Value);
 
 /**
  * Whether "Actual OP Expected" holds. == and != work on every value; <, > and ~= on numbers and
