@@ -140,6 +140,16 @@ TEST(HostRun, ScenariosEndWithTheirExitCodeAndSayWhy)
 	}
 }
 
+TEST(HostRun, AWholeThatGoesOffScreenIsOneLine)
+{
+	FScenarioFile File(std::string(Hud) + "click Hud.Player.ScreenButton\ntick 1f\nclick viewport[1].ScreenButton\n");
+	const FRun Result = RunProject(DemoDir, {File.Get()});
+	ASSERT_EQ(EHostExitCode::Passed, Result.Code) << Result.Trace;
+	const size_t At = Result.Trace.find("off screen: viewport[1] (WBP_TutoriaSystem_C, with ");
+	EXPECT_NE(std::string::npos, At) << Result.Trace;
+	EXPECT_EQ(std::string::npos, Result.Trace.find("off screen:", At + 1)) << "its parts are counted\n" << Result.Trace;
+}
+
 TEST(HostRun, ProjectsThatDoNotLoadEndWithBadInput)
 {
 	struct FCase

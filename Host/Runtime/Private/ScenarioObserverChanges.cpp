@@ -34,6 +34,57 @@ namespace
 		~FReadingGuard() { bReading = false; }
 		bool& bReading;
 	};
+	/**
+	 * "KIND: LABEL (CLASS, with N objects in it)", one line per whole that came or went: the widgets
+	 * and objects under it (labels that continue its own) are counted, not listed.
+	 */
+	class FWholeLines
+	{
+	public:
+		FWholeLines(FHostTrace& InTrace, const TCHAR* InKind) : Trace(InTrace), Kind(InKind) {}
+
+		/** Object is null once collected: its class is then unknown. */
+		void Add(const FString& Label, const UObject* Object)
+		{
+			if (!Whole.IsEmpty() && (Label.StartsWith(Whole + TEXT("."), ESearchCase::CaseSensitive) ||
+			                            Label.StartsWith(Whole + TEXT("["), ESearchCase::CaseSensitive)))
+			{
+				++NumParts;
+				return;
+			}
+			Flush();
+			Whole = Label;
+			WholeClass = Object ? Object->GetClass()->GetName() : FString();
+		}
+
+		void Flush()
+		{
+			if (Whole.IsEmpty())
+			{
+				return;
+			}
+			TArray<FString> About;
+			if (!WholeClass.IsEmpty())
+			{
+				About.Add(WholeClass);
+			}
+			if (NumParts)
+			{
+				About.Add(FString::Printf(TEXT("with %d objects in it"), NumParts));
+			}
+			Trace.Detail(FString::Printf(TEXT("%s: %s"), Kind, *Whole) +
+			             (About.Num() ? TEXT(" (") + FString::Join(About, TEXT(", ")) + TEXT(")") : FString()));
+			Whole.Empty();
+			NumParts = 0;
+		}
+
+	private:
+		FHostTrace& Trace;
+		const TCHAR* Kind;
+		FString Whole;
+		FString WholeClass;
+		int32 NumParts = 0;
+	};
 }
 
 // [SECTION] Changes
@@ -137,19 +188,7 @@ void FScenarioObserver::ReportValues(const UObject* Object)
 
 void FScenarioObserver::ReportComingAndGoing(const TArray<const UObject*>& Changed)
 {
-	FString NewParent;
-	FString NewLine;
-	int32 NewParts = 0;
-	auto FlushNew = [&]()
-	{
-		if (!NewLine.IsEmpty())
-		{
-			Trace.Detail(NewLine +
-			             (NewParts ? FString::Printf(TEXT(", with %d objects in it)"), NewParts) : FString(TEXT(")"))));
-		}
-		NewLine.Empty();
-		NewParts = 0;
-	};
+	FWholeLines New(Trace, TEXT("new"));
 	const std::unordered_set<const UObject*> ToRead(Changed.begin(), Changed.end());
 	for (const UObject* Object : Order)
 	{
@@ -161,26 +200,14 @@ void FScenarioObserver::ReportComingAndGoing(const TArray<const UObject*>& Chang
 		const auto Baseline = BaselineLabels.find(Object);
 		if (Baseline == BaselineLabels.end() || Baseline->second.Weak != Entry.Weak)
 		{
-			// One line per new whole: a new widget's own widgets and objects are counted, not listed.
-			if (NewParent.IsEmpty() || !(Entry.Label.StartsWith(NewParent + TEXT("."), ESearchCase::CaseSensitive) ||
-			                               Entry.Label.StartsWith(NewParent + TEXT("["), ESearchCase::CaseSensitive)))
-			{
-				FlushNew();
-				NewParent = Entry.Label;
-				NewLine = FString::Printf(TEXT("new: %s (%s"), *Entry.Label, *Object->GetClass()->GetName());
-			}
-			else
-			{
-				++NewParts;
-			}
-			continue;
+			New.Add(Entry.Label, Object);
 		}
-		if (ToRead.count(Object))
+		else if (ToRead.count(Object))
 		{
 			ReportValues(Object);
 		}
 	}
-	FlushNew();
+	New.Flush();
 	TArray<const UObject*> Gone;
 	for (const auto& Entry : BaselineLabels)
 	{
@@ -190,14 +217,17 @@ void FScenarioObserver::ReportComingAndGoing(const TArray<const UObject*>& Chang
 			Gone.Add(Entry.first);
 		}
 	}
-	// In the order they were walked in then.
+	// In the order they were walked in then, so that a whole comes before its parts.
 	Gone.Sort([this](const UObject* Left, const UObject* Right)
 	    { return BaselineLabels.at(Left).Index < BaselineLabels.at(Right).Index; });
+	// Off the screen: no longer reached from a name or the viewport (it may still exist).
+	FWholeLines OffScreen(Trace, TEXT("off screen"));
 	for (const UObject* Object : Gone)
 	{
-		// Off the screen: no longer reached from a name or the viewport (it may still exist).
-		Trace.Detail(FString::Printf(TEXT("off screen: %s"), *BaselineLabels.at(Object).Label));
+		const FBaselineObject& Baseline = BaselineLabels.at(Object);
+		OffScreen.Add(Baseline.Label, Baseline.Weak.Get());
 	}
+	OffScreen.Flush();
 }
 
 void FScenarioObserver::ReportChanges()
