@@ -6,8 +6,9 @@
 # HeaderTool) into Binaries/ beside coursereel-host as libUE4Editor-<Module>.so, where the host finds
 # it when it loads the project. A module's export macro is <MODULE>_API (TUTORIADEMO_API), and its
 # dependencies are the modules its <Module>.Build.cs names in PublicDependencyModuleNames and
-# PrivateDependencyModuleNames; each must be one the off-engine build has (Core, CoreUObject, Engine,
-# SlateCore, UMG, MediaAssets, Coursereel). OUT_TARGETS names a variable that gets the module targets.
+# PrivateDependencyModuleNames (coursereel_engine_module reads them); each must be one the off-engine build has
+# (Core, CoreUObject, Engine, SlateCore, UMG, MediaAssets, Coursereel). Editing the .uproject or a .Build.cs
+# re-configures on the next build. OUT_TARGETS names a variable that gets the module targets.
 #
 #   cmake --preset development -DCOURSEREEL_GAME_PROJECTS=/home/me/MyLessons
 function(coursereel_game_project)
@@ -18,6 +19,7 @@ function(coursereel_game_project)
 	if(NOT UProjectCount EQUAL 1)
 		message(FATAL_ERROR "coursereel_game_project: ${Dir} must hold one .uproject file, not ${UProjectCount}")
 	endif()
+	set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${UProjects})
 	file(READ ${UProjects} Descriptor)
 	string(JSON ModuleCount ERROR_VARIABLE JsonError LENGTH "${Descriptor}" Modules)
 	if(JsonError)
@@ -34,22 +36,8 @@ function(coursereel_game_project)
 			if(NOT EXISTS ${BuildCs})
 				message(FATAL_ERROR "coursereel_game_project: ${UProjects} lists the module ${Module}, but there is no ${BuildCs}")
 			endif()
-			file(READ ${BuildCs} Rules)
-			set(Depends "")
-			string(REGEX MATCHALL "DependencyModuleNames[^;]*;" Lists "${Rules}")
-			foreach(List ${Lists})
-				string(REGEX MATCHALL "\"[A-Za-z0-9_]+\"" Names "${List}")
-				foreach(Name ${Names})
-					string(REPLACE "\"" "" Name ${Name})
-					if(NOT TARGET ${Name})
-						message(FATAL_ERROR "coursereel_game_project: ${Module} depends on ${Name} (${BuildCs}), which the off-engine build does not have")
-					endif()
-					list(APPEND Depends ${Name})
-				endforeach()
-			endforeach()
-			list(REMOVE_DUPLICATES Depends)
 			string(TOUPPER ${Module} Upper)
-			coursereel_engine_module(NAME ${Module} API ${Upper}_API ROOT ${Root} DEPENDS ${Depends})
+			coursereel_engine_module(NAME ${Module} API ${Upper}_API ROOT ${Root})
 			if(TARGET coursereel-host)
 				add_dependencies(coursereel-host ${Module})
 			endif()
