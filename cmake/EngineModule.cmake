@@ -2,7 +2,8 @@
 #                          [PRIVATE_LIBS libs...] [INTERNALS Library INTERNAL_SOURCES files...])
 #
 # Builds one engine module as a shared library named as the engine names it on Linux
-# (libUE4Editor-<Module>[-Linux-DebugGame].so) from <ROOT>/Public, Classes and Private.
+# (libUE4Editor-<Module>[-Linux-DebugGame].so) from <ROOT>/Public, Classes and Private, with the engine's Linux
+# module flags: MODULE_API is DLLEXPORT inside the module and DLLIMPORT outside, and nothing else leaves the library.
 # Its dependencies come from <ROOT>/<Module>.Build.cs when there is one (PublicDependencyModuleNames and
 # PrivateDependencyModuleNames), else from DEPENDS (public) and PRIVATE_DEPENDS; a private dependency's headers
 # reach the module only, not its dependants. Its reflected headers go through HeaderTool by headertool_generate
@@ -88,9 +89,9 @@ function(coursereel_engine_module)
 	if(EXISTS ${M_ROOT}/Classes)
 		target_include_directories(${M_NAME} PUBLIC ${M_ROOT}/Classes)
 	endif()
-	target_compile_definitions(${M_NAME} PUBLIC ${M_API}=DLLEXPORT)
+	target_compile_definitions(${M_NAME} PRIVATE ${M_API}=DLLEXPORT INTERFACE ${M_API}=DLLIMPORT)
 	target_link_libraries(${M_NAME} PUBLIC ${M_DEPENDS} CoursereelSanitizers CoursereelCodeGeneration
-		PRIVATE ${M_PRIVATE_DEPENDS} ${M_PRIVATE_LIBS} CoursereelWarnings)
+		PRIVATE ${M_PRIVATE_DEPENDS} ${M_PRIVATE_LIBS} CoursereelWarnings CoursereelModuleVisibility)
 	# Modules reference each other's generated symbols at load time; report a missing one at link time.
 	target_link_options(${M_NAME} PRIVATE ${COURSEREEL_NO_UNDEFINED})
 
@@ -98,7 +99,7 @@ function(coursereel_engine_module)
 		add_library(${M_INTERNALS} STATIC ${M_INTERNAL_SOURCES})
 		target_include_directories(${M_INTERNALS} PUBLIC ${M_ROOT}/Private)
 		target_link_libraries(${M_INTERNALS} PUBLIC ${M_PRIVATE_LIBS} CoursereelSanitizers CoursereelCodeGeneration
-			PRIVATE CoursereelWarnings)
+			PRIVATE CoursereelWarnings CoursereelModuleVisibility)
 		target_link_libraries(${M_NAME} PRIVATE ${M_INTERNALS})
 	endif()
 

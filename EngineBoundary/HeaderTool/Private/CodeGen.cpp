@@ -319,7 +319,8 @@ namespace HeaderTool
 		}
 	}
 
-	/** The module's own construct functions, exported, then the other modules' it refers to. */
+	/** The module's own construct functions, exported, then the other modules' it refers to, imported: a module
+	 * sees another's functions only through that module's exports. */
 	void FModuleWriter::WriteConstructDeclarations(
 	    std::ostringstream& Out, const std::vector<std::pair<std::string, std::string>>& OwnDecls) const
 	{
@@ -339,7 +340,7 @@ namespace HeaderTool
 					Out << "\n// [SECTION] Construct functions of other modules\n";
 					bAnyForeign = true;
 				}
-				Out << Reference.second << " " << Reference.first << "();\n";
+				Out << "DLLIMPORT " << Reference.second << " " << Reference.first << "();\n";
 			}
 		}
 	}

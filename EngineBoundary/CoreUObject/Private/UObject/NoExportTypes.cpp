@@ -6,7 +6,7 @@
 
 using namespace UECodeGen_Private;
 
-UPackage* Z_Construct_UPackage__Script_CoreUObject()
+COREUOBJECT_API UPackage* Z_Construct_UPackage__Script_CoreUObject()
 {
 	static UPackage* ReturnPackage = nullptr;
 	if (!ReturnPackage)
@@ -139,7 +139,7 @@ namespace
 	}
 }
 
-UScriptStruct* Z_Construct_UScriptStruct_FVector2D()
+COREUOBJECT_API UScriptStruct* Z_Construct_UScriptStruct_FVector2D()
 {
 	static UScriptStruct* Struct = nullptr;
 	static const FPropertyParams Members[] = {Member("X", EPropertyGenFlags::Float, STRUCT_OFFSET(FVector2D, X), 4),
@@ -147,7 +147,7 @@ UScriptStruct* Z_Construct_UScriptStruct_FVector2D()
 	return BuildStruct<FVector2D>(Struct, "Vector2D", Members, 2);
 }
 
-UScriptStruct* Z_Construct_UScriptStruct_FColor()
+COREUOBJECT_API UScriptStruct* Z_Construct_UScriptStruct_FColor()
 {
 	static UScriptStruct* Struct = nullptr;
 	static const FPropertyParams Members[] = {Member("B", EPropertyGenFlags::Byte, STRUCT_OFFSET(FColor, B), 1),
@@ -157,7 +157,7 @@ UScriptStruct* Z_Construct_UScriptStruct_FColor()
 	return BuildStruct<FColor>(Struct, "Color", Members, 4);
 }
 
-UScriptStruct* Z_Construct_UScriptStruct_FLinearColor()
+COREUOBJECT_API UScriptStruct* Z_Construct_UScriptStruct_FLinearColor()
 {
 	static UScriptStruct* Struct = nullptr;
 	static const FPropertyParams Members[] = {Member("R", EPropertyGenFlags::Float, STRUCT_OFFSET(FLinearColor, R), 4),
@@ -167,7 +167,7 @@ UScriptStruct* Z_Construct_UScriptStruct_FLinearColor()
 	return BuildStruct<FLinearColor>(Struct, "LinearColor", Members, 4);
 }
 
-UScriptStruct* Z_Construct_UScriptStruct_FTimespan()
+COREUOBJECT_API UScriptStruct* Z_Construct_UScriptStruct_FTimespan()
 {
 	static UScriptStruct* Struct = nullptr;
 	// FTimespan keeps its one member, the tick count, private; it is the whole value.

@@ -23,7 +23,7 @@ DECLARE_DELEGATE_RetVal_OneParam(bool, FSlotPlayRequest, const FString&);
  * Bound by each player's construction to that player's Play, so play list entries reach the player
  * constructed last without holding a reference to it. The binding is weak.
  */
-extern FSlotPlayRequest SlotPlayRequest;
+extern COURSEREEL_API FSlotPlayRequest SlotPlayRequest;
 
 /**
  * 

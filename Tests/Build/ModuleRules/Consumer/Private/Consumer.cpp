@@ -1,0 +1,7 @@
+#include "MiddleApi.h"
+#include "ProviderApi.h"
+
+CONSUMER_API int32 ConsumerAnswer()
+{
+	return ExportedAnswer() + MiddleAnswer();
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "CoreTypes.h"
+
+MIDDLE_API int32 MiddleAnswer();

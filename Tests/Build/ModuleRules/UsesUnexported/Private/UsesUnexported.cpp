@@ -1,0 +1,6 @@
+#include "ProviderApi.h"
+
+USESUNEXPORTED_API int32 UsesUnexportedAnswer()
+{
+	return UnexportedAnswer();
+}
