@@ -15,8 +15,11 @@ struct FWidgetAnimationKey
 	float Value = 0.0f;
 };
 
-/** The keys of one float property of one widget of the tree (an empty WidgetName is the user widget itself). */
-struct FWidgetAnimationTrack
+/**
+ * Boundary: the keys of one float property of one widget of the tree (an empty WidgetName is the user widget
+ * itself). The boundary's stand-in for the engine's movie scene tracks, exported with the class that holds it.
+ */
+struct UMG_API FWidgetAnimationTrack
 {
 	FName WidgetName;
 	FName PropertyName;
