@@ -117,6 +117,120 @@ TEST_F(WidgetBlueprint, ClassDefaultsReachTheDefaultObjectAndNewInstances)
 	    Cast<UTestEventWidget>(UTestEventWidget::StaticClass()->GetDefaultObject())->Greeting, FString(TEXT("Hello")));
 }
 
+namespace
+{
+	/** What a new instance starts with, one property of each kind; paths name loaded objects, null none. */
+	struct FExpectedDefaults
+	{
+		const TCHAR* Greeting;
+		int32 Counter;
+		const TCHAR* Asset;
+		const TCHAR* AnyClass;
+		const TCHAR* EntryClass;
+		FVector2D ImageSize;
+		const TCHAR* PictureResource;
+	};
+
+	UObject* FindLoaded(const TCHAR* Path)
+	{
+		return Path ? StaticFindObject(UObject::StaticClass(), nullptr, Path) : nullptr;
+	}
+
+	void ExpectDefaults(const UTestDefaultsWidget* Widget, const FExpectedDefaults& Expected)
+	{
+		ASSERT_NE(Widget, nullptr);
+		EXPECT_EQ(Widget->Greeting, FString(Expected.Greeting));
+		EXPECT_EQ(Widget->Counter, Expected.Counter);
+		EXPECT_EQ(Widget->Asset, FindLoaded(Expected.Asset)) << "object reference";
+		EXPECT_EQ(Widget->AnyClass, FindLoaded(Expected.AnyClass)) << "class reference";
+		EXPECT_EQ(*Widget->EntryClass, FindLoaded(Expected.EntryClass)) << "TSubclassOf";
+		EXPECT_EQ(Widget->Picture.ImageSize, Expected.ImageSize) << "struct";
+		EXPECT_EQ(Widget->Picture.ResourceObject, FindLoaded(Expected.PictureResource)) << "reference in a struct";
+	}
+
+	void WriteDefaultsBlueprints(FTempProject& Project)
+	{
+		Project.WriteContent(TEXT("UI/WBP_Hover.uasset"), TestLayouts::Hover);
+		Project.WriteContent(TEXT("UI/Pad.uasset"), R"json({"Class": "/Script/UMGTestModule.TestBrushSource"})json");
+		Project.WriteContent(TEXT("UI/Other.uasset"), R"json({"Class": "/Script/UMGTestModule.TestBrushSource"})json");
+		Project.WriteContent(TEXT("UI/WBP_DefaultsParent.uasset"), R"json({
+			"Class": "WidgetBlueprint", "ParentClass": "/Script/UMGTestModule.TestDefaultsWidget",
+			"Properties": {"Greeting": "Parent", "Counter": 3, "Asset": "/Game/UI/Pad",
+				"AnyClass": "/Game/UI/WBP_Hover.WBP_Hover_C", "EntryClass": "/Game/UI/WBP_Hover.WBP_Hover_C",
+				"Picture": {"ImageSize": {"X": 8, "Y": 9}, "ResourceObject": "/Game/UI/Pad"}}})json");
+		// The child changes some of each kind and inherits the rest, a struct's other members included.
+		Project.WriteContent(TEXT("UI/WBP_DefaultsChild.uasset"), R"json({
+			"Class": "WidgetBlueprint", "ParentClass": "/Game/UI/WBP_DefaultsParent",
+			"Properties": {"Greeting": "Child", "Asset": "/Game/UI/Other",
+				"AnyClass": "/Script/UMGTestModule.TestEventWidget", "Picture": {"ImageSize": {"X": 4, "Y": 5}}}})json");
+	}
+}
+
+TEST_F(WidgetBlueprint, ClassDefaultsOfEveryKindReachBlueprintInstancesAndAChildsWin)
+{
+	WriteDefaultsBlueprints(*Project);
+	const struct
+	{
+		const TCHAR* Class;
+		FExpectedDefaults Expected;
+	} Cases[] = {
+	    {TEXT("/Game/UI/WBP_DefaultsParent.WBP_DefaultsParent_C"),
+	        {TEXT("Parent"), 3, TEXT("/Game/UI/Pad.Pad"), TEXT("/Game/UI/WBP_Hover.WBP_Hover_C"),
+	            TEXT("/Game/UI/WBP_Hover.WBP_Hover_C"), FVector2D(8.0f, 9.0f), TEXT("/Game/UI/Pad.Pad")}},
+	    {TEXT("/Game/UI/WBP_DefaultsChild.WBP_DefaultsChild_C"),
+	        {TEXT("Child"), 3, TEXT("/Game/UI/Other.Other"), TEXT("/Script/UMGTestModule.TestEventWidget"),
+	            TEXT("/Game/UI/WBP_Hover.WBP_Hover_C"), FVector2D(4.0f, 5.0f), TEXT("/Game/UI/Pad.Pad")}},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Class);
+		UClass* Class = LoadClass(Case.Class);
+		ASSERT_NE(Class, nullptr);
+		ExpectDefaults(Cast<UTestDefaultsWidget>(Class->GetDefaultObject()), Case.Expected);
+		ExpectDefaults(CreateWidget<UTestDefaultsWidget>(World, Class), Case.Expected);
+	}
+}
+
+TEST_F(WidgetBlueprint, ANativeClassDefaultObjectIsWhereItsInstancesStart)
+{
+	WriteDefaultsBlueprints(*Project);
+	UClass* Hover = LoadClass(TEXT("/Game/UI/WBP_Hover.WBP_Hover_C"));
+	UObject* Pad = StaticLoadObject(UObject::StaticClass(), nullptr, TEXT("/Game/UI/Pad"));
+	ASSERT_NE(Hover, nullptr);
+	ASSERT_NE(Pad, nullptr);
+	UTestDefaultsWidget* Defaults = Cast<UTestDefaultsWidget>(UTestDefaultsWidget::StaticClass()->GetDefaultObject());
+	ASSERT_NE(Defaults, nullptr);
+	// The default object outlives the test: it gets its constructor's values back afterwards.
+	struct FRestoreDefaults
+	{
+		UTestDefaultsWidget* Defaults;
+		~FRestoreDefaults()
+		{
+			Defaults->Greeting = TEXT("Hello");
+			Defaults->Counter = 0;
+			Defaults->Asset = nullptr;
+			Defaults->AnyClass = nullptr;
+			Defaults->EntryClass = nullptr;
+			Defaults->Picture = FSlateBrush();
+		}
+	} Restore{Defaults};
+	Defaults->Greeting = TEXT("Native");
+	Defaults->Counter = 4;
+	Defaults->Asset = Pad;
+	Defaults->AnyClass = UTestEventWidget::StaticClass();
+	Defaults->EntryClass = Hover;
+	Defaults->Picture.ImageSize = FVector2D(2.0f, 3.0f);
+	Defaults->Picture.ResourceObject = Pad;
+
+	ExpectDefaults(NewObject<UTestDefaultsWidget>(),
+	    {TEXT("Native"), 4, TEXT("/Game/UI/Pad.Pad"), TEXT("/Script/UMGTestModule.TestEventWidget"),
+	        TEXT("/Game/UI/WBP_Hover.WBP_Hover_C"), FVector2D(2.0f, 3.0f), TEXT("/Game/UI/Pad.Pad")});
+
+	// An object inside the default object is its own: an instance does not share it.
+	Defaults->Asset = NewObject<UTestBrushSource>(Defaults);
+	EXPECT_EQ(NewObject<UTestDefaultsWidget>()->Asset, nullptr);
+}
+
 TEST_F(WidgetBlueprint, CheckBoxStateFromTheLayout)
 {
 	Project->WriteContent(TEXT("UI/WBP_Box.uasset"), R"json({

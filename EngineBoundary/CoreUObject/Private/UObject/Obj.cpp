@@ -474,14 +474,17 @@ UObject* StaticConstructObject_Internal(const FStaticConstructObjectParameters& 
 	Header.Index = GUObjectArray.AllocateIndex((UObjectBase*)Memory);
 	UObjectPrivate::SetPendingHeader(Header);
 
-	UObject* Archetype =
-	    Params.Template ? Params.Template : (bIsDefaultObject ? nullptr : Class->GetDefaultObject(false));
+	UObject* Archetype = Params.Template;
+	if (!Archetype)
+	{
+		Archetype = bIsDefaultObject ? UObjectPrivate::GetInheritedDefaults(Class) : Class->GetDefaultObject(false);
+	}
 	UObject* Result = (UObject*)Memory;
 	{
 		FObjectInitializer Initializer(Result, Archetype);
 		(*Class->ClassConstructor)(Initializer);
 	}
-	if (Archetype && !bIsDefaultObject)
+	if (Archetype)
 	{
 		UObjectPrivate::InitPropertiesFromArchetype(Result, Archetype);
 	}
@@ -489,31 +492,45 @@ UObject* StaticConstructObject_Internal(const FStaticConstructObjectParameters& 
 	return Result;
 }
 
+UObject* UObjectPrivate::GetInheritedDefaults(UClass* Class)
+{
+	// A native class's constructor gives its default object its values; a runtime class (a blueprint)
+	// starts from its parent's default object, as its instances start from its own.
+	UClass* Parent = Class->IsNative() ? nullptr : Class->GetSuperClass();
+	return Parent ? Parent->GetDefaultObject(false) : nullptr;
+}
+
+namespace
+{
+	/** A reference to the archetype itself or to one of its subobjects, which the new object must not share. */
+	bool RefersIntoArchetype(const FProperty* Property, const void* Value, const UObject* Archetype)
+	{
+		const FObjectProperty* ObjectProperty = CastField<FObjectProperty>(Property);
+		const UObject* Referenced = ObjectProperty ? ObjectProperty->GetObjectPropertyValue(Value) : nullptr;
+		return Referenced && (Referenced == Archetype || Referenced->IsIn(Archetype));
+	}
+}
+
 void UObjectPrivate::InitPropertiesFromArchetype(UObject* Object, UObject* Archetype)
 {
-	// Native constructors already set native defaults; what a runtime class (a blueprint) changed
-	// on its default object is copied over, property by property.
-	UClass* Class = Object->GetClass();
-	if (Class->IsNative() && Archetype == Class->GetDefaultObject(false))
+	UClass* ArchetypeClass = Archetype->GetClass();
+	if (!Object->IsA(ArchetypeClass))
 	{
+		UE_LOG(LogUObject, Error, TEXT("%s cannot start from %s, which is not one of its classes"), *Object->GetName(),
+		    *Archetype->GetName());
 		return;
 	}
-	UClass* NativeParent = Class->GetNativeParentClass();
-	UObject* NativeDefaults = NativeParent ? NativeParent->GetDefaultObject(false) : nullptr;
-	for (FProperty* Property : Class->GetAllProperties())
+	// Every object is made through here: walk the class chain rather than gather its properties in a list.
+	for (const UStruct* Struct = ArchetypeClass; Struct; Struct = Struct->GetSuperStruct())
 	{
-		if (Property->HasAnyPropertyFlags(CPF_Transient | CPF_InstancedReference) ||
-		    Property->ContainsObjectReference())
+		for (FProperty* Property : Struct->GetOwnProperties())
 		{
-			continue;
+			const void* ArchetypeValue = Property->ContainerPtrToValuePtr<void>(Archetype);
+			if (!RefersIntoArchetype(Property, ArchetypeValue, Archetype))
+			{
+				Property->CopyCompleteValue(Property->ContainerPtrToValuePtr<void>(Object), ArchetypeValue);
+			}
 		}
-		const void* ArchetypeValue = Property->ContainerPtrToValuePtr<void>(Archetype);
-		if (NativeDefaults && Archetype->IsA(NativeParent) &&
-		    Property->Identical(ArchetypeValue, Property->ContainerPtrToValuePtr<void>(NativeDefaults)))
-		{
-			continue;
-		}
-		Property->CopyCompleteValue(Property->ContainerPtrToValuePtr<void>(Object), ArchetypeValue);
 	}
 }
 

@@ -25,8 +25,13 @@ namespace UObjectPrivate
 	/** Every object directly inside Outer. */
 	void GetObjectsWithOuter(const UObject* Outer, TArray<UObject*>& Results);
 
-	/** Copies the blueprint-edited defaults of a runtime class's default object onto a new instance. */
+	/**
+	 * Starts every property of a new object from its archetype's value, object and class references included;
+	 * references to the archetype's own subobjects are left to the new object's constructor.
+	 */
 	void InitPropertiesFromArchetype(UObject* Object, UObject* Archetype);
+	/** What a new default object of Class starts from: its parent's default object for a runtime class, else null. */
+	UObject* GetInheritedDefaults(UClass* Class);
 
 	/** Registers the object system's own classes before anything else is built. */
 	void RegisterIntrinsicClasses();

@@ -413,21 +413,6 @@ namespace
 
 namespace
 {
-	void CopyInheritedDefaults(UClass* ParentClass, UObject* ParentDefaults, UObject* Defaults)
-	{
-		// What a parent blueprint set on its defaults is this blueprint's starting point.
-		for (FProperty* Property : ParentClass->GetAllProperties())
-		{
-			if (Property->HasAnyPropertyFlags(CPF_Transient | CPF_InstancedReference) ||
-			    Property->ContainsObjectReference() || CastField<FMulticastInlineDelegateProperty>(Property))
-			{
-				continue;
-			}
-			Property->CopyCompleteValue(Property->ContainerPtrToValuePtr<void>(Defaults),
-			    Property->ContainerPtrToValuePtr<void>(ParentDefaults));
-		}
-	}
-
 	/** Every field of the document is one a widget blueprint has. */
 	bool CheckDocumentFields(const nlohmann::json& Document, FContentLoadContext& Context)
 	{
@@ -471,17 +456,10 @@ namespace
 		return bOk;
 	}
 
-	/** The class defaults: what a blueprint parent set, then the blueprint's own "Properties". */
-	bool SetClassDefaults(UWidgetBlueprintGeneratedClass* Class, UClass* ParentClass, UObject* Defaults,
-	    const nlohmann::json& Document, FContentLoadContext& Context)
+	/** The blueprint's own "Properties" on its class defaults, which started from its parent's. */
+	bool SetClassDefaults(UWidgetBlueprintGeneratedClass* Class, UObject* Defaults, const nlohmann::json& Document,
+	    FContentLoadContext& Context)
 	{
-		if (!ParentClass->IsNative())
-		{
-			if (UObject* ParentDefaults = ParentClass->GetDefaultObject())
-			{
-				CopyInheritedDefaults(ParentClass, ParentDefaults, Defaults);
-			}
-		}
 		if (Document.contains("Properties"))
 		{
 			const nlohmann::json& Properties = Document["Properties"];
@@ -570,7 +548,7 @@ namespace
 			Context.Error(TEXT("cannot create the blueprint's class defaults"));
 			return nullptr;
 		}
-		if (!SetClassDefaults(Class, ParentClass, Defaults, Document, Context) ||
+		if (!SetClassDefaults(Class, Defaults, Document, Context) ||
 		    !UMGPrivate::CreateAnimations(Class, Animations, Context))
 		{
 			return nullptr;

@@ -9,6 +9,7 @@
 #include "Layout/Geometry.h"
 #include "Rendering/SlateBrushSource.h"
 #include "Rendering/SlateImage.h"
+#include "Styling/SlateBrush.h"
 #include "Types/SlateEnums.h"
 #include "TestWidgets.generated.h"
 
@@ -120,6 +121,26 @@ public:
 
 protected:
 	void NativeConstruct() override;
+};
+
+/** A property of each kind that class defaults set: string and number (inherited), references and a struct. */
+UCLASS()
+class UMGTESTMODULE_API UTestDefaultsWidget : public UTestEventWidget
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY(EditAnywhere, Category = Test)
+	UObject* Asset = nullptr;
+
+	UPROPERTY(EditAnywhere, Category = Test)
+	UClass* AnyClass = nullptr;
+
+	UPROPERTY(EditAnywhere, Category = Test)
+	TSubclassOf<UUserWidget> EntryClass;
+
+	UPROPERTY(EditAnywhere, Category = Test)
+	FSlateBrush Picture;
 };
 
 /** A brush resource that makes a grey picture when drawn and counts the draws that asked for it. */
