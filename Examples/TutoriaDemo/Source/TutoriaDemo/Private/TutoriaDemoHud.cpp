@@ -15,12 +15,6 @@ UTutoriaDemoHud::UTutoriaDemoHud(const FObjectInitializer& ObjectInitializer) : 
 void UTutoriaDemoHud::NativeOnInitialized()
 {
 	Super::NativeOnInitialized();
-	if (!LessonClass)
-	{
-		// The blueprint sets the entry class on its class defaults; take it from there should the
-		// instance have been made without it.
-		LessonClass = GetClass()->GetDefaultObject<UTutoriaDemoHud>()->LessonClass;
-	}
 
 	// The same folder the player lists (beside Content, not in it); sorted, so the list reads in lesson order.
 	const FString MediaDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir() / TEXT("Media/"));

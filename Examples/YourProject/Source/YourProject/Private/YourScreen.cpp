@@ -11,11 +11,6 @@ UYourScreen::UYourScreen(const FObjectInitializer& ObjectInitializer) : Super(Ob
 void UYourScreen::NativeOnInitialized()
 {
 	Super::NativeOnInitialized();
-	if (!LessonClass)
-	{
-		// The blueprint sets the entry class on its class defaults.
-		LessonClass = GetClass()->GetDefaultObject<UYourScreen>()->LessonClass;
-	}
 	if (!Lessons || !LessonClass)
 	{
 		return;
