@@ -55,7 +55,7 @@ TEST_F(ScreenMode, ToggleOnTheEmbeddedPlayerOpensAViewportCopyInViewportMode)
 	ASSERT_EQ(Made.Num(), 1);
 	UUI_TutoriaSystem* Copy = Made[0];
 	EXPECT_EQ(Copy->GetClass(), Player->GetClass());
-	EXPECT_EQ(Engine->GameViewport->GetViewportWidgetZOrder(Copy), 99);
+	EXPECT_EQ(Engine->GameViewport->GetViewportWidgetZOrder(Copy), 99 + 10);
 	EXPECT_EQ(FPlayerAccess::TypeOf(Copy), ETutoriaType::Viewport);
 	EXPECT_EQ(ScreenButtonOf(Copy)->GetCheckedState(), ECheckBoxState::Unchecked);
 	EXPECT_EQ(MediaPlayerOf(Copy), Media) << "both drive the one media player";
@@ -188,7 +188,7 @@ TEST_F(ScreenMode, EveryToggleOnTheEmbeddedPlayerAddsACopyWhateverTheBoxSays)
 	for (UUI_TutoriaSystem* Copy : Made)
 	{
 		EXPECT_EQ(FPlayerAccess::TypeOf(Copy), ETutoriaType::Viewport);
-		EXPECT_EQ(Engine->GameViewport->GetViewportWidgetZOrder(Copy), 99);
+		EXPECT_EQ(Engine->GameViewport->GetViewportWidgetZOrder(Copy), 99 + 10);
 	}
 	EXPECT_EQ(SlotPlayRequest.GetUObject(), Made[1]);
 }

@@ -80,7 +80,7 @@ TEST_F(UserWidget, AddToViewportRunsTheConstructionBeforeItReturns)
 	    TEXT("NativeOnInitialized"), TEXT("NativePreConstruct"), TEXT("NativeConstruct"), TEXT("Construct")};
 	EXPECT_EQ(Widget->EventLog, Expected);
 	EXPECT_TRUE(Widget->IsInViewport());
-	EXPECT_EQ(Engine->GameViewport->GetViewportWidgetZOrder(Widget), 99);
+	EXPECT_EQ(Engine->GameViewport->GetViewportWidgetZOrder(Widget), 109) << "a user widget goes 10 above its z-order";
 
 	Widget->AddToViewport(99);
 	EXPECT_EQ(Widget->CountEvents(TEXT("NativeConstruct")), 1) << "a widget on the viewport is not added twice";

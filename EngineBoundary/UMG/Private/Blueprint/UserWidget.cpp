@@ -215,7 +215,8 @@ void UUserWidget::AddToViewport(int32 ZOrder)
 		UE_LOG(LogUserWidget, Warning, TEXT("%s is already in a panel; it is not added to the viewport"), *GetName());
 		return;
 	}
-	Viewport->AddViewportWidgetContent(this, ZOrder);
+	// User widgets sit 10 above the z-order asked for, over what the engine itself puts on the viewport.
+	Viewport->AddViewportWidgetContent(this, ZOrder + 10);
 	ConditionalNativeConstruct();
 }
 

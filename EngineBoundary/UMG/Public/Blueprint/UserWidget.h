@@ -56,7 +56,7 @@ public:
 	bool IsConstructed() const { return bConstructed; }
 
 	/**
-	 * Shows the widget on the game viewport above widgets of a lower z-order. Its construction
+	 * Shows the widget on the game viewport at ZOrder + 10, above content of a lower z-order. Its construction
 	 * (NativeConstruct, which raises the blueprint's Construct) runs before this returns.
 	 */
 	void AddToViewport(int32 ZOrder = 0);
