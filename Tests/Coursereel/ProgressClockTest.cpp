@@ -134,21 +134,19 @@ TEST_F(PlayerFrames, ADragSeeksOnEveryValueAndEndsWhereItWasReleased)
 	ShowThePlayer();
 	FGeometry Geometry;
 	ASSERT_TRUE(FSlateApplication::Get().FindWidgetGeometry(Slider, Geometry));
-	const FVector2D Origin = Geometry.GetAbsolutePosition();
-	const float Width = Geometry.GetAbsoluteSize().X;
-	const float Middle = Geometry.GetAbsoluteSize().Y * 0.5f;
+	const FVector2D Below(0.0f, 200.0f);
 	FSlateApplication& App = FSlateApplication::Get();
 
 	// The position after each step of a user's drag.
 	TArray<int64> Positions;
-	App.ProcessMouseButtonDown(Origin + FVector2D(Width * 0.25f, Middle));
+	App.ProcessMouseButtonDown(USlider::GetTrackPoint(Geometry, 0.25f));
 	Positions.Add(Media->GetTime().GetTicks());
-	App.ProcessMouseMove(Origin + FVector2D(Width * 0.5f, Middle));
+	App.ProcessMouseMove(USlider::GetTrackPoint(Geometry, 0.5f));
 	Positions.Add(Media->GetTime().GetTicks());
 	Tick(1, 0.5f); // a frame mid-drag: the media plays on and the tick writes the slider back
-	App.ProcessMouseMove(Origin + FVector2D(Width * 0.75f, Middle + 200.0f)); // off the slider, still held
+	App.ProcessMouseMove(USlider::GetTrackPoint(Geometry, 0.75f) + Below); // off the slider, still held
 	Positions.Add(Media->GetTime().GetTicks());
-	App.ProcessMouseButtonUp(Origin + FVector2D(Width * 0.75f, Middle + 200.0f));
+	App.ProcessMouseButtonUp(USlider::GetTrackPoint(Geometry, 0.75f) + Below);
 	Positions.Add(Media->GetTime().GetTicks());
 
 	// The target is worked in single precision: 7.5 minutes is not a float, the nearest one below is.

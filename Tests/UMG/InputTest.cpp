@@ -171,26 +171,42 @@ TEST_F(Input, AClickOnAnUndeterminedBoxUnchecksIt)
 
 TEST_F(Input, DragRaisesCaptureBeginValuesThenCaptureEnd)
 {
-	// The slider spans x 100 to 300.
-	App().ProcessMouseButtonDown(FVector2D(150.0f, 110.0f));
+	// The slider spans x 100 to 300; its 10 wide thumb travels from 105 to 295.
+	App().ProcessMouseButtonDown(FVector2D(143.0f, 110.0f));
 	App().ProcessMouseMove(FVector2D(200.0f, 110.0f));
-	App().ProcessMouseMove(FVector2D(200.0f, 400.0f)); // off the slider, still dragging
+	App().ProcessMouseMove(FVector2D(200.0f, 400.0f)); // off the slider, still dragging: the same value again
 	App().ProcessMouseMove(FVector2D(400.0f, 110.0f)); // past its end
 	App().ProcessMouseButtonUp(FVector2D(400.0f, 110.0f));
-	const TArray<FString> Expected = {TEXT("CaptureBegin"), TEXT("ValueChanged:0.250"), TEXT("ValueChanged:0.500"),
-	    TEXT("ValueChanged:1.000"), TEXT("CaptureEnd")};
+	const TArray<FString> Expected = {TEXT("CaptureBegin"), TEXT("ValueChanged:0.200"), TEXT("ValueChanged:0.500"),
+	    TEXT("ValueChanged:0.500"), TEXT("ValueChanged:1.000"), TEXT("CaptureEnd")};
 	EXPECT_EQ(ControlEvents(Widget), Expected) << FString::Join(Widget->EventLog, TEXT(", ")).ToUtf8();
 	EXPECT_FLOAT_EQ(Widget->TestSlider->GetValue(), 1.0f);
 	EXPECT_FALSE(Widget->TestSlider->IsDragging());
 }
 
-TEST_F(Input, DragUsesTheSlidersRange)
+TEST_F(Input, APressMapsTheTrackLessHalfTheThumbAtEachEndToTheSlidersRange)
 {
 	Widget->TestSlider->SetMinValue(10.0f);
 	Widget->TestSlider->SetMaxValue(20.0f);
-	App().ProcessDrag(FVector2D(100.0f, 110.0f), FVector2D(250.0f, 110.0f), 1);
-	EXPECT_EQ(Widget->CountEvents(TEXT("ValueChanged:17.500")), 1)
-	    << FString::Join(Widget->EventLog, TEXT(", ")).ToUtf8();
+	const struct
+	{
+		float X;
+		const TCHAR* Event;
+	} Presses[] = {
+	    {100.0f, TEXT("ValueChanged:10.000")}, // the slider's left edge, under the thumb's left half
+	    {105.0f, TEXT("ValueChanged:10.000")}, // the thumb's centre at its lowest
+	    {143.0f, TEXT("ValueChanged:12.000")},
+	    {200.0f, TEXT("ValueChanged:15.000")},
+	    {295.0f, TEXT("ValueChanged:20.000")}, // the thumb's centre at its highest
+	    {299.0f, TEXT("ValueChanged:20.000")},
+	};
+	for (const auto& Press : Presses)
+	{
+		Widget->EventLog.Empty();
+		App().ProcessClick(FVector2D(Press.X, 110.0f));
+		EXPECT_EQ(Widget->CountEvents(Press.Event), 1)
+		    << Press.X << ": " << FString::Join(Widget->EventLog, TEXT(", ")).ToUtf8();
+	}
 }
 
 TEST_F(Input, SliderLeavingTheScreenMidDragEndsTheCapture)

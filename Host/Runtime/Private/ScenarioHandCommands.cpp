@@ -115,14 +115,9 @@ namespace ScenarioCommand
 			Runner.Error = FString::Printf(TEXT("%s is not on screen"), *Arg(Line, 0).Source);
 			return false;
 		}
-		const FVector2D Position = Geometry.GetAbsolutePosition();
-		const FVector2D Size = Geometry.GetAbsoluteSize();
-		const float Y = Position.Y + Size.Y * 0.5f;
 		// From the thumb where it is now to the asked fraction of the track.
-		// Just inside the right edge at the top of the range: the edge itself is outside the slider.
-		const FVector2D From(
-		    FMath::Min(Position.X + Size.X * Slider->GetNormalizedValue(), Position.X + Size.X - 0.01f), Y);
-		const FVector2D To(Position.X + Size.X * (float)Arg(Line, 1).Number, Y);
+		const FVector2D From = USlider::GetTrackPoint(Geometry, Slider->GetNormalizedValue());
+		const FVector2D To = USlider::GetTrackPoint(Geometry, (float)Arg(Line, 1).Number);
 		Runner.TracePointer(From);
 		FSlateApplication::Get().ProcessDrag(From, To, 8);
 		Runner.Trace.Detail(FString::Printf(TEXT("dragged to (%g, %g)"), To.X, To.Y));

@@ -257,8 +257,7 @@ namespace
 	{
 		FGeometry Geometry;
 		EXPECT_TRUE(Slider && FSlateApplication::Get().FindWidgetGeometry(Slider, Geometry));
-		return Geometry.GetAbsolutePosition() +
-		       FVector2D(Geometry.GetAbsoluteSize().X * Fraction, Geometry.GetAbsoluteSize().Y * 0.5f);
+		return USlider::GetTrackPoint(Geometry, Fraction);
 	}
 }
 

@@ -171,9 +171,9 @@ protected:
 
 	FVector2D CenterOf(const UWidget* Target) const;
 	void Click(const UWidget* Target);
-	/** Presses the slider at Fraction of its width and releases there. */
+	/** Presses the slider where its value is Fraction of its range and releases there. */
 	void ClickSlider(const USlider* Slider, float Fraction);
-	/** Presses at one fraction of the slider's width, drags to the other in Steps and releases. */
+	/** Presses where the value is one fraction of the range, drags to the other in Steps and releases. */
 	void DragSlider(const USlider* Slider, float FromFraction, float ToFraction, int32 Steps = 4);
 	/** Opens the combo box with a click and clicks the row of Option. */
 	void Select(UComboBoxString* Combo, const FString& Option);

@@ -1,5 +1,6 @@
 #include "Components/Slider.h"
 
+#include "Components/SliderTrack.h"
 #include "UObject/ObjectChangeNotes.h"
 
 void USlider::SetValue(float InValue)
@@ -32,18 +33,20 @@ void USlider::SetMaxValue(float InValue)
 
 float USlider::ValueFromPosition(const FGeometry& MyGeometry, const FVector2D& ScreenPosition) const
 {
-	const float Width = MyGeometry.GetLocalSize().X;
 	const float Fraction =
-	    Width > 0.0f ? FMath::Clamp(MyGeometry.AbsoluteToLocal(ScreenPosition).X / Width, 0.0f, 1.0f) : 0.0f;
+	    UMGPrivate::SliderFractionAt(MyGeometry.AbsoluteToLocal(ScreenPosition).X, MyGeometry.GetLocalSize().X);
 	return MinValue + Fraction * (MaxValue - MinValue);
+}
+
+FVector2D USlider::GetTrackPoint(const FGeometry& Geometry, float Fraction)
+{
+	const FVector2D Size = Geometry.GetLocalSize();
+	return Geometry.LocalToAbsolute(FVector2D(UMGPrivate::SliderThumbCentreAt(Fraction, Size.X), Size.Y * 0.5f));
 }
 
 void USlider::CommitValue(float NewValue)
 {
-	if (NewValue == Value)
-	{
-		return;
-	}
+	// Slate raises every committed value, also one equal to the last: a handler sees each step of a drag.
 	Value = NewValue;
 	OnValueChanged.Broadcast(NewValue);
 }

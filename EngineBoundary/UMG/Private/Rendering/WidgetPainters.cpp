@@ -9,6 +9,7 @@
 #include "Components/ProgressBar.h"
 #include "Components/ScrollBox.h"
 #include "Components/Slider.h"
+#include "Components/SliderTrack.h"
 #include "Components/TextBlock.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Misc/Paths.h"
@@ -216,8 +217,12 @@ namespace UMGRendering
 			{
 				return;
 			}
-			// The thumb's centre is where a press would put the value, so picture and input agree.
-			const int32 ThumbCentre = Rect.Left + ClampedPixels((double)Slider.GetNormalizedValue() * Rect.GetWidth());
+			// The thumb travels the track less half its width at each end, where a press would put the value.
+			const int32 ThumbWidth =
+			    FMath::Min(Rect.GetWidth(), Pixels(Context.Geometry, UMGPrivate::SliderThumbWidth));
+			const int32 ThumbLeft =
+			    Rect.Left + ClampedPixels((double)Slider.GetNormalizedValue() * (Rect.GetWidth() - ThumbWidth));
+			const int32 ThumbCentre = ThumbLeft + ThumbWidth / 2;
 			const int32 TrackHalf = FMath::Max(1, Pixels(Context.Geometry, 2.0f));
 			const int32 Middle = Rect.Top + Rect.GetHeight() / 2;
 			const float Opacity = Context.Opacity * (Slider.bLocked ? 0.6f : 1.0f);
@@ -226,8 +231,6 @@ namespace UMGRendering
 			Context.Out.FillRect(FSlatePixelRect(Rect.Left, Middle - TrackHalf, ThumbCentre, Middle + TrackHalf),
 			    Faded(Accent, Opacity), Context.Clip);
 
-			const int32 ThumbWidth = FMath::Min(Rect.GetWidth(), Pixels(Context.Geometry, 10.0f));
-			const int32 ThumbLeft = FMath::Clamp(ThumbCentre - ThumbWidth / 2, Rect.Left, Rect.Right - ThumbWidth);
 			const bool bActive = Context.bEnabled && (Slider.IsDragging() || Slider.IsHovered());
 			Context.Out.FillRect(FSlatePixelRect(ThumbLeft, Rect.Top, ThumbLeft + ThumbWidth, Rect.Bottom),
 			    Faded(bActive ? ThumbActive : Thumb, Opacity), Context.Clip);

@@ -34,7 +34,7 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Interaction)
 	bool bLocked = false;
 
-	/** Raised when a user's press or drag changes the value, never for a value set from code. */
+	/** Raised for each value a user's press or drag commits, also an unchanged one; never for a value set from code. */
 	UPROPERTY(BlueprintAssignable, Category = "Widget Event")
 	FOnFloatValueChangedEvent OnValueChanged;
 
@@ -68,6 +68,9 @@ public:
 
 	FVector2D GetDesiredSize() const override { return FVector2D(100.0f, 16.0f); }
 
+	/** Boundary: the screen point of the slider laid out at Geometry that a press maps to Fraction of the range. */
+	static FVector2D GetTrackPoint(const FGeometry& Geometry, float Fraction);
+
 protected:
 	FReply SlateOnMouseButtonDown(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent) override;
 	FReply SlateOnMouseButtonUp(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent) override;
@@ -77,7 +80,7 @@ protected:
 
 private:
 	float ValueFromPosition(const FGeometry& MyGeometry, const FVector2D& ScreenPosition) const;
-	/** A user's value: stored and, when it differs from the old one, broadcast. */
+	/** A user's value: stored and broadcast. */
 	void CommitValue(float NewValue);
 	void EndDrag();
 	bool bDragging = false;
