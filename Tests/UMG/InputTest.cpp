@@ -10,6 +10,9 @@
 #include "TestWidgets.h"
 #include "EngineFixture.h"
 
+#include <cfloat>
+#include <cmath>
+
 namespace
 {
 	class Input : public FEngineTest
@@ -207,6 +210,35 @@ TEST_F(Input, APressMapsTheTrackLessHalfTheThumbAtEachEndToTheSlidersRange)
 		EXPECT_EQ(Widget->CountEvents(Press.Event), 1)
 		    << Press.X << ": " << FString::Join(Widget->EventLog, TEXT(", ")).ToUtf8();
 	}
+}
+
+TEST_F(Input, TheSliderStaysFiniteWhateverItsSettersAreGiven)
+{
+	USlider* Slider = Widget->TestSlider;
+	Slider->SetValue(0.25f);
+	Slider->SetValue(NAN);
+	EXPECT_EQ(Slider->GetValue(), 0.25f) << "NaN is ignored";
+	Slider->SetValue(INFINITY);
+	EXPECT_EQ(Slider->GetValue(), FLT_MAX);
+	Slider->SetValue(-INFINITY);
+	EXPECT_EQ(Slider->GetValue(), -FLT_MAX);
+
+	// A range of the largest floats: its span is no float, yet every point a drag reaches is.
+	Slider->SetMinValue(-INFINITY);
+	Slider->SetMaxValue(INFINITY);
+	Slider->SetMaxValue(NAN);
+	EXPECT_EQ(Slider->MinValue, -FLT_MAX);
+	EXPECT_EQ(Slider->MaxValue, FLT_MAX);
+	App().ProcessMouseButtonDown(FVector2D(100.0f, 110.0f));
+	App().ProcessMouseMove(FVector2D(175.0f, 110.0f));
+	App().ProcessMouseMove(FVector2D(300.0f, 110.0f));
+	App().ProcessMouseButtonUp(FVector2D(300.0f, 110.0f));
+	for (const FString& Event : Widget->EventLog)
+	{
+		EXPECT_FALSE(Event.Contains(TEXT("inf")) || Event.Contains(TEXT("nan"))) << Event.ToUtf8();
+	}
+	EXPECT_EQ(Slider->GetValue(), FLT_MAX);
+	EXPECT_TRUE(std::isfinite(Slider->GetNormalizedValue()));
 }
 
 TEST_F(Input, SliderLeavingTheScreenMidDragEndsTheCapture)

@@ -168,6 +168,13 @@ namespace
 					Error(Where, FString::Printf(TEXT("MinValue %s is above MaxValue %s"), *FString::SanitizeFloat(Min),
 					                 *FString::SanitizeFloat(Max)));
 				}
+				else if (!FMath::IsFinite((float)Max - (float)Min))
+				{
+					// A drag maps the pointer across the span: one a float cannot hold makes the value infinite.
+					Error(Where,
+					    FString::Printf(
+					        TEXT("the range MinValue %g to MaxValue %g spans more than a float holds"), Min, Max));
+				}
 			}
 		}
 

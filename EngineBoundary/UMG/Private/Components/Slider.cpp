@@ -3,11 +3,25 @@
 #include "Components/SliderTrack.h"
 #include "UObject/ObjectChangeNotes.h"
 
+#include <cfloat>
+
+namespace
+{
+	/**
+	 * A number the slider can hold: NaN keeps the old one, an infinity becomes the largest float of its sign.
+	 * Handlers turn the value into integers, and no float-to-integer conversion is defined for those.
+	 */
+	float FiniteSliderNumber(float InValue, float OldValue)
+	{
+		return FMath::IsNaN(InValue) ? OldValue : FMath::Clamp(InValue, -FLT_MAX, FLT_MAX);
+	}
+}
+
 void USlider::SetValue(float InValue)
 {
 	FObjectChangeNotes::NoteChanged(this);
-	// Stored as given, as the engine does; the drawn handle is clamped.
-	Value = InValue;
+	// Stored as given, as the engine does (the drawn handle is clamped), but always finite.
+	Value = FiniteSliderNumber(InValue, Value);
 }
 
 float USlider::GetNormalizedValue() const
@@ -16,26 +30,28 @@ float USlider::GetNormalizedValue() const
 	{
 		return 1.0f;
 	}
-	return FMath::Clamp((Value - MinValue) / (MaxValue - MinValue), 0.0f, 1.0f);
+	const double Fraction = ((double)Value - MinValue) / ((double)MaxValue - MinValue);
+	return (float)FMath::Clamp(Fraction, 0.0, 1.0);
 }
 
 void USlider::SetMinValue(float InValue)
 {
 	FObjectChangeNotes::NoteChanged(this);
-	MinValue = InValue;
+	MinValue = FiniteSliderNumber(InValue, MinValue);
 }
 
 void USlider::SetMaxValue(float InValue)
 {
 	FObjectChangeNotes::NoteChanged(this);
-	MaxValue = InValue;
+	MaxValue = FiniteSliderNumber(InValue, MaxValue);
 }
 
 float USlider::ValueFromPosition(const FGeometry& MyGeometry, const FVector2D& ScreenPosition) const
 {
 	const float Fraction =
 	    UMGPrivate::SliderFractionAt(MyGeometry.AbsoluteToLocal(ScreenPosition).X, MyGeometry.GetLocalSize().X);
-	return MinValue + Fraction * (MaxValue - MinValue);
+	// In double: the span of two finite floats can exceed a float, a point between them cannot.
+	return (float)((double)MinValue + Fraction * ((double)MaxValue - (double)MinValue));
 }
 
 FVector2D USlider::GetTrackPoint(const FGeometry& Geometry, float Fraction)

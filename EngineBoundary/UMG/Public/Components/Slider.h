@@ -47,7 +47,10 @@ public:
 	FOnMouseCaptureEndEvent OnMouseCaptureEnd;
 
 	float GetValue() const { return Value; }
-	/** Silent: does not raise OnValueChanged. Stored as given; only the drawn thumb keeps to the range. */
+	/**
+	 * Silent: does not raise OnValueChanged. Stored as given (only the drawn thumb keeps to the range), except
+	 * that it stays finite: NaN is ignored, an infinity becomes the largest float. So do the range's setters.
+	 */
 	void SetValue(float InValue);
 	/** The value as a fraction of the range, 0 to 1. */
 	float GetNormalizedValue() const;
