@@ -156,6 +156,32 @@ TEST_F(PlayerFrames, ADragSeeksOnEveryValueAndEndsWhereItWasReleased)
 	                               << Positions[3];
 }
 
+TEST_F(PlayerFrames, ASliderValueBeyondAnyTimeSeeksNoFurtherThanTheMediaAndNaNSeeksToTheStart)
+{
+	AddMedia(LongMedia("ten-minutes.mp4"), TEXT("ten.mp4"));
+	ShowThePlayer();
+	Tick(2, 0.5f);
+	const int64 Duration = Media->GetDuration().GetTicks();
+	// A value bound by name reaches the handler as given: each converts to a time without undefined behaviour.
+	const float Values[] = {NAN, INFINITY, -INFINITY, 3.0e38f, -3.0e38f};
+	for (const float Value : Values)
+	{
+		struct
+		{
+			float InValue;
+		} Parms{Value};
+		CallByName(Player, TEXT("ChangedValue"), &Parms);
+		const int64 Time = Media->GetTime().GetTicks();
+		EXPECT_TRUE(Time >= 0 && Time <= Duration) << Value << ": " << Time;
+	}
+	struct
+	{
+		float InValue;
+	} NotANumber{NAN};
+	CallByName(Player, TEXT("ChangedValue"), &NotANumber);
+	EXPECT_EQ(Media->GetTime().GetTicks(), 0);
+}
+
 TEST_F(PlayerFrames, WithoutAMediaPlayerTheCountdownStillRunsAndTheClockIsLeftAlone)
 {
 	RemoveContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"));

@@ -1,6 +1,8 @@
 // The speed selector, the volume slider and number, and the sound check box, as a user works them.
 #include "CoursereelTestSupport.h"
 
+#include <cmath>
+
 using namespace CoursereelTest;
 
 namespace
@@ -195,6 +197,26 @@ TEST_F(SpeedAndVolume, ChangedVolumeValueByNameSetsTheVolumeAndAZeroPaddedNumber
 		EXPECT_FLOAT_EQ(Loudness(), Case.Value);
 	}
 	EXPECT_FLOAT_EQ(Volume->GetValue(), 1.0f) << "the slider is not kept in step";
+}
+
+TEST_F(SpeedAndVolume, AVolumeValueBeyondAnyNumberIsWrittenAtTheIntegersEndAndNaNAsZero)
+{
+	ShowThePlayer();
+	const struct
+	{
+		float Value;
+		const TCHAR* Number;
+	} Cases[] = {{NAN, TEXT(" 0")}, {INFINITY, TEXT("2147483647")}, {-INFINITY, TEXT("-2147483648")},
+	    {3.0e38f, TEXT("2147483647")}, {-3.0e38f, TEXT("-2147483648")}, {2.0e8f, TEXT("2000000000")}};
+	for (const auto& Case : Cases)
+	{
+		struct
+		{
+			float InValue;
+		} Parms{Case.Value};
+		CallByName(Player, TEXT("ChangedVoiceValue"), &Parms);
+		EXPECT_EQ(NumberText(), FString(Case.Number)) << Case.Value;
+	}
 }
 
 TEST_F(SpeedAndVolume, WithoutAMediaPlayerOnlyTheSlidersNumberChanges)

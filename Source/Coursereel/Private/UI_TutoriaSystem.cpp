@@ -16,6 +16,8 @@
 #include "Misc/Paths.h"
 #include "UObject/Package.h"
 
+#include <limits>
+
 // [SECTION] File-local helpers
 
 /**
@@ -88,10 +90,34 @@ static float FractionOfDuration(const FTimespan& Part, const FTimespan& Whole)
 	return static_cast<float>(PartSeconds / WholeSeconds);
 }
 
+/**
+ * A float truncated toward zero to IntType, defined for every float a slider can hand on: NaN gives 0 and a
+ * value beyond the type's range its nearest end. A plain cast of those is undefined.
+ */
+template<typename IntType>
+static IntType TruncToIntSaturated(float Value)
+{
+	// The lowest value is minus a power of two, so it and its negation are exact floats.
+	const float Lowest = static_cast<float>(std::numeric_limits<IntType>::lowest());
+	if (FMath::IsNaN(Value))
+	{
+		return 0;
+	}
+	if (Value <= Lowest)
+	{
+		return std::numeric_limits<IntType>::lowest();
+	}
+	if (Value >= -Lowest)
+	{
+		return std::numeric_limits<IntType>::max();
+	}
+	return static_cast<IntType>(Value);
+}
+
 /** The media time at a slider fraction, worked in single precision like the slider itself. */
 static FTimespan SliderSeekTime(const FTimespan& Duration, float Fraction)
 {
-	return FTimespan(static_cast<int64>(static_cast<float>(Duration.GetTicks()) * Fraction));
+	return FTimespan(TruncToIntSaturated<int64>(static_cast<float>(Duration.GetTicks()) * Fraction));
 }
 
 /** Both ends of a drag land on the slider's value; media that cannot seek is left where it is. */
@@ -539,7 +565,7 @@ void UUI_TutoriaSystem::ChangedVoiceValue(float InValue)
 	{
 		return;
 	}
-	const int32 VolumeNumber = static_cast<int32>(InValue * 10.0f);
+	const int32 VolumeNumber = TruncToIntSaturated<int32>(InValue * 10.0f);
 	VolumeValue->SetText(FText::FromString(FString::Printf(TEXT("%2d"), VolumeNumber)));
 }
 
@@ -551,7 +577,7 @@ void UUI_TutoriaSystem::ChangedVolumeValue(float InValue)
 		return;
 	}
 	SetTutoriaVolume(*MediaPlayer, MediaSoundComponent, InValue);
-	const int32 VolumeNumber = static_cast<int32>(InValue * 10.0f);
+	const int32 VolumeNumber = TruncToIntSaturated<int32>(InValue * 10.0f);
 	VolumeValue->SetText(FText::FromString(FString::Printf(TEXT("%02d"), VolumeNumber)));
 }
 
