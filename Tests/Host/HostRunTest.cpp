@@ -273,6 +273,23 @@ TEST(HostRun, ExpectSoundHearsTheMixAndTheRunsSoundGoesToAWavFileAtItsOwnPace)
 	EXPECT_EQ(std::string::npos, Refused.str().find("tick 1s")) << Refused.str();
 }
 
+TEST(HostRun, ASoundFileCutShortFailsTheRunNamingTheFileAndTheError)
+{
+	// Every expectation holds; only the sound file is lost, as on a full disk.
+	FScenarioFile File(std::string(Hud) + "tick 1s\nexpect sound > 0.3\n");
+	FHostRunOptions Options;
+	Options.ProjectDir = DemoDir;
+	Options.Scenarios = {File.Get()};
+	Options.BinariesDir = TEXT(COURSEREEL_BINARIES_DIR);
+	Options.SoundFile = TEXT("/dev/full");
+	std::ostringstream Out;
+	EXPECT_EQ(EHostExitCode::BadInput, RunHost(Options, Out));
+	EXPECT_NE(
+	    std::string::npos, Out.str().find("--sound /dev/full: Cannot write WAV '/dev/full': No space left on device"))
+	    << Out.str();
+	EXPECT_NE(std::string::npos, Out.str().find("1 passed, 0 failed")) << Out.str();
+}
+
 TEST(HostRun, QuietTracesOnlyFailuresAndTheCount)
 {
 	FScenarioFile File(std::string(Hud) + "tick 1s\nexpect Hud.Player.MediaPlayer.GetDuration() == 1s\n");

@@ -128,13 +128,15 @@ bool FWavMediaAudioSink::Open(const FString& InPath)
 {
 	Close();
 	Path = InPath;
+	LastError.Empty();
 	FramesWritten = 0;
 	bWriteFailed = false;
 	Writer = MakeUnique<FWavWriter>();
-	std::string Error;
-	if (!Writer->Open(InPath.ToUtf8(), FMediaAudioSink::SampleRate, FMediaAudioSink::NumChannels, Error))
+	std::string WriterError;
+	if (!Writer->Open(InPath.ToUtf8(), FMediaAudioSink::SampleRate, FMediaAudioSink::NumChannels, WriterError))
 	{
-		UE_LOG(LogMediaAssets, Error, TEXT("Cannot write the sound to '%s': %s"), *InPath, *FString::FromUtf8(Error));
+		LastError = FString::FromUtf8(WriterError);
+		UE_LOG(LogMediaAssets, Error, TEXT("Cannot write the sound to '%s': %s"), *InPath, *LastError);
 		Writer.reset();
 		return false;
 	}
@@ -151,11 +153,11 @@ bool FWavMediaAudioSink::Close()
 	{
 		return !bWriteFailed;
 	}
-	std::string Error;
-	if (!Writer->Close(Error))
+	std::string WriterError;
+	if (!Writer->Close(WriterError) && !bWriteFailed)
 	{
-		UE_LOG(
-		    LogMediaAssets, Error, TEXT("Cannot complete the sound file '%s': %s"), *Path, *FString::FromUtf8(Error));
+		LastError = FString::FromUtf8(WriterError);
+		UE_LOG(LogMediaAssets, Error, TEXT("Cannot complete the sound file '%s': %s"), *Path, *LastError);
 		bWriteFailed = true;
 	}
 	Writer.reset();
@@ -173,11 +175,12 @@ void FWavMediaAudioSink::WriteAudio(const float* Interleaved, int32 NumFrames)
 	{
 		return;
 	}
-	std::string Error;
-	if (!Writer->Write(Interleaved, size_t(NumFrames), Error))
+	std::string WriterError;
+	if (!Writer->Write(Interleaved, size_t(NumFrames), WriterError))
 	{
 		// One message, not one a frame: the rest of the run is lost to this file either way.
-		UE_LOG(LogMediaAssets, Error, TEXT("Cannot write the sound to '%s': %s"), *Path, *FString::FromUtf8(Error));
+		LastError = FString::FromUtf8(WriterError);
+		UE_LOG(LogMediaAssets, Error, TEXT("Cannot write the sound to '%s': %s"), *Path, *LastError);
 		bWriteFailed = true;
 		return;
 	}

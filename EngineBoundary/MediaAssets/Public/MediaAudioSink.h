@@ -65,12 +65,15 @@ public:
 	/** Frames written since Open, still known after Close. */
 	int64 GetFramesWritten() const { return FramesWritten; }
 	const FString& GetPath() const { return Path; }
+	/** Boundary: why the file could not be made or written whole; empty while nothing failed. */
+	const FString& GetError() const { return LastError; }
 
 	void WriteAudio(const float* Interleaved, int32 NumFrames) override;
 
 private:
 	TUniquePtr<FWavWriter> Writer;
 	FString Path;
+	FString LastError;
 	int64 FramesWritten;
 	bool bWriteFailed;
 };

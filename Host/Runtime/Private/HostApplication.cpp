@@ -108,6 +108,9 @@ namespace
 			return !bWriting || Wav.Close();
 		}
 
+		/** Why the file could not be written whole, once Start or Stop said so. */
+		const FString& GetError() const { return Wav.GetError(); }
+
 		void WriteAudio(const float* Interleaved, int32 NumFrames) override
 		{
 			bHeardThisFrame = true;
@@ -401,7 +404,11 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 			break;
 		}
 	}
-	Sound.Stop();
+	if (!Sound.Stop())
+	{
+		// A run whose sound file is cut short did not do what it was asked, as a failed snapshot did not.
+		Trace.Error(FString(), FString::Printf(TEXT("--sound %s: %s"), *Options.SoundFile, *Sound.GetError()));
+	}
 	StopHostEngine();
 	if (FHostStopSignals::GetSignal() != 0)
 	{
