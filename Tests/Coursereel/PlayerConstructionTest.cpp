@@ -206,6 +206,7 @@ namespace
 	const char* const PlayerAsset = R"json({"Class": "MediaPlayer", "Properties": {"PlayOnOpen": true}})json";
 	const char* const Playlist = R"json({"Class": "MediaPlaylist", "Properties": {"Items": []}})json";
 	const char* const NotJson = "this is no asset";
+	const char* const MediaTexture = R"json({"Class": "MediaTexture", "Properties": {}})json";
 
 	class PlayerSearch : public PlayerConstruction, public ::testing::WithParamInterface<FSearchCase>
 	{
@@ -264,41 +265,27 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayerSearch,
         FSearchCase{"FoundFileHoldsNoMediaPlayer", {{TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), Playlist}},
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"),
             TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), false, false},
+        // Only a path that holds a media player is kept.
         FSearchCase{"FoundFileIsBroken", {{TEXT("Elsewhere/MediaPlayer_BP.uasset"), NotJson}},
-            TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"), TEXT("/Game/Elsewhere/MediaPlayer_BP"),
-            false, false},
+            TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), TEXT("MediaPlayer_BP"),
+            TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), false, false},
         FSearchCase{"EmptyNameMatchesOnlyAFileNamedDotUasset",
             {{TEXT("Named/x.uasset"), PlayerAsset}, {TEXT("Bare/.uasset"), PlayerAsset}},
-            TEXT("/Game/Tutoria/Media/Missing"), TEXT(""), TEXT("/Game/Bare/"), false, false},
+            TEXT("/Game/Tutoria/Media/Missing"), TEXT(""), TEXT("/Game/Tutoria/Media/Missing"), false, false},
+        // The search goes on past assets of that name that are something else, broken or not.
+        FSearchCase{"EarlierAssetsOfThatNameThatAreNoPlayerArePassedOver",
+            {{TEXT("AAA/MediaPlayer_BP.uasset"), MediaTexture}, {TEXT("AAB/MediaPlayer_BP.uasset"), NotJson},
+                {TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), PlayerAsset}},
+            TEXT("/Game/Wrong/MediaPlayer_BP"), TEXT("MediaPlayer_BP"), TEXT("/Game/Tutoria/Media/MediaPlayer_BP"),
+            true, false},
+        // Full-path order as FString sorts, without regard to case.
+        FSearchCase{"TheFirstPlayerInFullPathOrderWins",
+            {{TEXT("b/MediaPlayer_BP.uasset"), PlayerAsset}, {TEXT("A/Deep/MediaPlayer_BP.uasset"), PlayerAsset},
+                {TEXT("C/MediaPlayer_BP.uasset"), PlayerAsset}},
+            TEXT("/Game/Wrong/MediaPlayer_BP"), TEXT("MediaPlayer_BP"), TEXT("/Game/A/Deep/MediaPlayer_BP"), true,
+            false},
         FSearchCase{"EmptyPathSearchesToo", {{TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), PlayerAsset}}, TEXT(""),
             TEXT("MediaPlayer_BP"), TEXT("/Game/Tutoria/Media/MediaPlayer_BP"), true, false}));
-
-TEST_F(PlayerConstruction, TwoMatchingFilesTheFirstOfTheListingWins)
-{
-	RemoveContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"));
-	WriteContent(TEXT("Zeta/MediaPlayer_BP.uasset"), PlayerAsset);
-	WriteContent(TEXT("Alpha/Deep/MediaPlayer_BP.uasset"), PlayerAsset);
-	TArray<FString> Listing;
-	IFileManager::Get().FindFilesRecursive(
-	    Listing, *FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir()), TEXT("*.*"), true, false, true);
-	FString First;
-	for (const FString& File : Listing)
-	{
-		if (FPaths::GetCleanFilename(File) == TEXT("MediaPlayer_BP.uasset"))
-		{
-			First = File;
-			break;
-		}
-	}
-	ASSERT_FALSE(First.IsEmpty());
-	const FString Expected =
-	    First.Contains(TEXT("/Zeta/")) ? TEXT("/Game/Zeta/MediaPlayer_BP") : TEXT("/Game/Alpha/Deep/MediaPlayer_BP");
-
-	UUI_TutoriaSystem* Shown = ShowPlayerWith(TEXT("/Game/Missing"), TEXT("MediaPlayer_BP"));
-	ASSERT_NE(Shown, nullptr);
-	EXPECT_EQ(PathsOf(Shown), Expected);
-	EXPECT_NE(MediaPlayerOf(Shown), nullptr);
-}
 
 TEST_F(PlayerConstruction, ProjectInsideAFolderNamedContentStillFindsItsAsset)
 {

@@ -37,11 +37,12 @@ static UMediaPlayer* LoadTutoriaMediaPlayer(const FString& PackagePath)
 }
 
 /**
- * Searches the project's content folder for the asset file named Name and, on success, rewrites OutPath to its
- * "/Game" package path. The path is taken below the content folder itself, so a project that sits inside
- * another folder named Content still gets the right package path.
+ * Searches the project's content folder for the asset files named Name and loads them in full-path order: the
+ * first that holds a media player is taken, and OutPath is rewritten to its "/Game" package path. True when a
+ * file of that name exists, even if none of them holds a media player. The path is taken below the content
+ * folder itself, so a project that sits inside another folder named Content still gets the right package path.
  */
-static bool FindMediaPlayerPath(const FString& Name, FString& OutPath)
+static bool FindMediaPlayerPath(const FString& Name, FString& OutPath, UMediaPlayer*& OutMediaPlayer)
 {
 	const FString ContentDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir());
 
@@ -49,24 +50,34 @@ static bool FindMediaPlayerPath(const FString& Name, FString& OutPath)
 	IFileManager::Get().FindFilesRecursive(FoundFiles, *ContentDir, TEXT("*.*"), true, false, true);
 
 	const FString TargetFilename = Name + TEXT(".uasset");
+	TArray<FString> NamedFiles;
 	for (const FString& FoundFile : FoundFiles)
 	{
-		if (!FPaths::GetCleanFilename(FoundFile).Equals(TargetFilename, ESearchCase::IgnoreCase))
+		if (FPaths::GetCleanFilename(FoundFile).Equals(TargetFilename, ESearchCase::IgnoreCase))
 		{
-			continue;
+			NamedFiles.Add(FoundFile);
 		}
-
+	}
+	// The listing's order is the file system's; any asset of that name may be something else than a player.
+	NamedFiles.Sort();
+	for (const FString& NamedFile : NamedFiles)
+	{
 		// The listing builds every path from the start folder, so the content folder leads each one.
 		FString PathBelowContent;
-		if (!FoundFile.Split(ContentDir, nullptr, &PathBelowContent, ESearchCase::IgnoreCase, ESearchDir::FromStart))
+		if (!NamedFile.Split(ContentDir, nullptr, &PathBelowContent, ESearchCase::IgnoreCase, ESearchDir::FromStart))
 		{
 			continue;
 		}
 		PathBelowContent.RemoveFromEnd(TEXT(".uasset"), ESearchCase::IgnoreCase);
-		OutPath = FString(TEXT("/Game")) / PathBelowContent;
-		return true;
+		const FString PackagePath = FString(TEXT("/Game")) / PathBelowContent;
+		OutMediaPlayer = LoadTutoriaMediaPlayer(PackagePath);
+		if (OutMediaPlayer)
+		{
+			OutPath = PackagePath;
+			break;
+		}
 	}
-	return false;
+	return NamedFiles.Num() > 0;
 }
 
 /** The player keeps no log: what construction cannot find goes to the screen, in red, for ten seconds. */
@@ -227,11 +238,7 @@ void UUI_TutoriaSystem::NativeConstruct()
 	if (!MediaPlayer)
 	{
 		// The asset may have moved. A found path stays in MediaPlayerPaths, so the next construction loads at once.
-		if (FindMediaPlayerPath(MediaPlayerName, MediaPlayerPaths))
-		{
-			MediaPlayer = LoadTutoriaMediaPlayer(MediaPlayerPaths);
-		}
-		else
+		if (!FindMediaPlayerPath(MediaPlayerName, MediaPlayerPaths, MediaPlayer))
 		{
 			// clang-format off
 			ShowTutoriaMessage(FString::Printf(TEXT("The instance named %s can't be found. Please check whether the name of mediaplayer has been modified or deleted."), *MediaPlayerName));
