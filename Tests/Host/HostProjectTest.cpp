@@ -143,20 +143,29 @@ TEST(HostProject, RefusesPlansItCannotCarryOut)
 	struct FCase
 	{
 		const char* Text;
+		const char* ProjectFile; // written into the project folder, or null
 		const TCHAR* Error;
 	};
 	const FCase Cases[] = {
-	    {"{\"Modules\": [{\"Name\": \"Missing\", \"Type\": \"Runtime\"}]}",
-	        TEXT("module Missing: libUE4Editor-Missing")},
-	    {"{\"Plugins\": [{\"Name\": \"Elsewhere\", \"Enabled\": true}]}",
+	    {"{\"Modules\": [{\"Name\": \"Missing\", \"Type\": \"Runtime\"}]}", "Source/Missing/Missing.Build.cs",
+	        TEXT("(build the project first)")},
+	    // A name the project has no rules for cannot be built: no rebuild would help.
+	    {"{\"Modules\": [{\"Name\": \"Misspelt\", \"Type\": \"Runtime\"}]}", "Source/Missing/Missing.Build.cs",
+	        TEXT("module Misspelt: the project has no Source/Misspelt/Misspelt.Build.cs, so no build makes it")},
+	    {"{\"Plugins\": [{\"Name\": \"Elsewhere\", \"Enabled\": true}]}", nullptr,
 	        TEXT("the plug-in Elsewhere is enabled, but the host has no such plug-in")},
 	};
 	for (const FCase& Case : Cases)
 	{
+		FTempDir ProjectDir;
+		if (Case.ProjectFile)
+		{
+			ProjectDir.Write(Case.ProjectFile, "");
+		}
 		FHostProjectDescriptor Project;
 		FString Error;
 		ASSERT_TRUE(ParseHostProject(FString::FromUtf8(Case.Text), TEXT("P.uproject"), Project, Error));
-		Project.ProjectDir = TEXT("/nonexistent/");
+		Project.ProjectDir = ProjectDir.Dir();
 		Project.ProjectFile = TEXT("P.uproject");
 		TArray<FHostModuleLoad> Loads;
 		EXPECT_FALSE(PlanHostModuleLoads(Project, Binaries.Dir(), Loads, Error));

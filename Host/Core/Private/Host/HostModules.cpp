@@ -24,6 +24,21 @@ namespace
 	    {TEXT("Coursereel"), TEXT("Coursereel"), TEXT("Default")},
 	};
 
+	/** Why a game module's library is not there: nothing to build it from, or not built yet. */
+	FString DescribeMissingModule(const FHostProjectDescriptor& Project, const FString& Module, const FString& Searched)
+	{
+		// Where the build looks for a module's rules, too.
+		const FString Rules = FString::Printf(TEXT("Source/%s/%s.Build.cs"), *Module, *Module);
+		std::error_code Error;
+		if (!std::filesystem::is_regular_file((Project.ProjectDir / Rules).ToUtf8(), Error))
+		{
+			return FString::Printf(
+			    TEXT("%s: module %s: the project has no %s, so no build makes it (is the module's name right?)"),
+			    *Project.ProjectFile, *Module, *Rules);
+		}
+		return FString::Printf(TEXT("%s: module %s: %s is not in %s (build the project first)"), *Project.ProjectFile,
+		    *Module, *GetModuleLibraryFileName(Module), *Searched);
+	}
 }
 
 FString GetModuleLibraryFileName(const FString& ModuleName)
@@ -130,8 +145,7 @@ bool PlanHostModuleLoads(const FHostProjectDescriptor& Project, const FString& B
 		FString Searched;
 		if (!Find(ModuleDirs, Module.Name, Load.LibraryPath, Searched))
 		{
-			OutError = FString::Printf(TEXT("%s: module %s: %s is not in %s (build the project first)"),
-			    *Project.ProjectFile, *Module.Name, *GetModuleLibraryFileName(Module.Name), *Searched);
+			OutError = DescribeMissingModule(Project, Module.Name, Searched);
 			return false;
 		}
 		OutLoads.Add(Load);
