@@ -3,10 +3,16 @@
 //                       [--gc-interval SECONDS] [--platform NAME]
 //   coursereel-host play PROJECT_DIR [SCENARIO] [--widget ASSET] [--fps N] [--quit-after SECONDS] [--gc-interval
 //   SECONDS] [--platform NAME]
+//   coursereel-host --version
 // CLI11 before the engine's headers: their check() macro would rewrite CLI11's Option::check.
 #include <CLI/CLI.hpp>
 #include <dlfcn.h>
 #include <iostream>
+#include <set>
+extern "C"
+{
+#include <libavutil/avutil.h>
+}
 
 #include "Host/HostModules.h"
 #include "HostApplication.h"
@@ -33,6 +39,47 @@ namespace
 			return false;
 		}
 		return true;
+	}
+
+	std::string GetVersionText()
+	{
+		return std::string("coursereel-host " COURSEREEL_VERSION
+		                   "\nstands in for Unreal Engine " COURSEREEL_ENGINE_VERSION "\nFFmpeg ") +
+		       av_version_info();
+	}
+
+	/**
+	 * The first word that is not an option must name a subcommand: CLI11 would take any other for a
+	 * stray argument and only say that a subcommand is required.
+	 */
+	bool CheckSubcommand(const CLI::App& App, int argc, char** argv)
+	{
+		std::string Names;
+		std::set<std::string> Known;
+		for (const CLI::App* Subcommand : App.get_subcommands({}))
+		{
+			Names += (Names.empty() ? "" : ", ") + Subcommand->get_name();
+			Known.insert(Subcommand->get_name());
+		}
+		for (int Index = 1; Index < argc; ++Index)
+		{
+			const std::string Word = argv[Index];
+			if (Word.empty() || Word[0] != '-')
+			{
+				if (Known.count(Word))
+				{
+					return true;
+				}
+				std::cerr << "unknown subcommand '" << Word << "' (" << Names << ")" << std::endl;
+				return false;
+			}
+			if (Word == "--help" || Word == "-h" || Word == "--version")
+			{
+				return true;
+			}
+		}
+		std::cerr << "a subcommand is required (" << Names << "); --help tells more" << std::endl;
+		return false;
 	}
 
 	/** The window lives in a library of its own, loaded only here, so that run never links a window. */
@@ -186,9 +233,14 @@ int main(int argc, char** argv)
 	             "loop and plays scenarios as a user's hand, tracing what happens, or opens a window for yours.");
 	App.footer("\n" + GetScenarioLanguageHelp().ToUtf8() + GLimitsAndExitStatusHelp);
 	App.require_subcommand(1);
+	App.set_version_flag("--version", GetVersionText(), "The host's version, the engine's it stands in for, FFmpeg's");
 	FCommandLine Line;
 	AddRunCommand(App, Line);
 	CLI::App* PlayCommand = AddPlayCommand(App, Line);
+	if (!CheckSubcommand(App, argc, argv))
+	{
+		return EHostExitCode::BadInput;
+	}
 
 	try
 	{
