@@ -141,7 +141,9 @@ namespace
 		CLI::App* Run = App.add_subcommand("run",
 		    "Runs PROJECT_DIR's scenarios (Scenarios/tour.scn when none is given) headless at a fixed frame time.");
 		Run->add_option("PROJECT_DIR", Line.ProjectDir, "The project folder, holding NAME.uproject")->required();
-		Run->add_option("SCENARIO", Line.Scenarios, "Scenario files, run one after the other");
+		Run->add_option("SCENARIO", Line.Scenarios,
+		    "Scenario files, run one after the other; a name without a folder is looked for in the project's "
+		    "Scenarios/ first, then in the current folder");
 		Run->add_option("--fps", Line.FramesPerSecond, "Frame rate of the fixed frame time, 1 to 1000 (default 60)");
 		Run->add_flag("--quiet", Line.bQuiet, "Trace only failures, errors and the closing count");
 		Run->add_option("--out", Line.OutputDir,

@@ -150,6 +150,38 @@ TEST(HostRun, AWholeThatGoesOffScreenIsOneLine)
 	EXPECT_EQ(std::string::npos, Result.Trace.find("off screen:", At + 1)) << "its parts are counted\n" << Result.Trace;
 }
 
+TEST(HostRun, AScenarioNamedWithoutAFolderIsTheProjectsFirstThenTheCurrentFolders)
+{
+	// The current folder holds a start.scn of its own and one the project does not have.
+	const FTempFolder Here("host-run-lookup");
+	std::ofstream(Here / "start.scn") << "tick 1f\n";
+	std::ofstream(Here / "mine.scn") << "tick 1f\n";
+	const std::filesystem::path Before = std::filesystem::current_path();
+	std::filesystem::current_path(Here.Path());
+	const std::string Project = std::filesystem::path(DemoDir.ToUtf8()).lexically_normal().string();
+	struct FCase
+	{
+		const char* Given;
+		EHostExitCode::Type Code;
+		std::string FirstLine;
+	};
+	const FCase Cases[] = {
+	    {"start.scn", EHostExitCode::Passed, "scenario: " + Project + "/Scenarios/start.scn"},
+	    {"mine.scn", EHostExitCode::Passed, "scenario: " + Here.String() + "/mine.scn"},
+	    // A name with a folder is a path.
+	    {"./start.scn", EHostExitCode::Passed, "scenario: " + Here.String() + "/start.scn"},
+	    {"nothing.scn", EHostExitCode::BadInput,
+	        "nothing.scn: no such scenario in " + Project + "/Scenarios/ nor in the current folder"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FRun Result = RunProject(DemoDir, {FString::FromUtf8(Case.Given)});
+		EXPECT_EQ(Case.Code, Result.Code) << Case.Given << "\n" << Result.Trace;
+		EXPECT_EQ(Case.FirstLine, Result.Trace.substr(0, Result.Trace.find('\n'))) << Case.Given;
+	}
+	std::filesystem::current_path(Before);
+}
+
 TEST(HostRun, ProjectsThatDoNotLoadEndWithBadInput)
 {
 	struct FCase
@@ -161,7 +193,7 @@ TEST(HostRun, ProjectsThatDoNotLoadEndWithBadInput)
 	    {TEXT("/nonexistent/project"), "/nonexistent/project: no project folder there"},
 	    {TEXT("NoProjectFile"), "no .uproject file in the project folder"},
 	    {TEXT("MalformedProject"), "MalformedProject.uproject:4:36: not valid JSON"},
-	    {TEXT("MissingModule"), "module NeverBuilt: libUE4Editor-NeverBuilt"},
+	    {TEXT("MissingModule"), "module NeverBuilt: the project has no Source/NeverBuilt/NeverBuilt.Build.cs"},
 	    {TEXT("UnknownPlugin"), "the plug-in MediaPlayerPlus is enabled, but the host has no such plug-in"},
 	    {TEXT("BadSettings"), "DefaultGameUserSettings.ini:2: ResolutionSizeX must be a whole number"},
 	    {TEXT("BrokenContent"), "unknown widget type \"Buton\""},
@@ -300,13 +332,13 @@ TEST(HostRun, QuietTracesOnlyFailuresAndTheCount)
 	    Result.Trace);
 }
 
-TEST(HostRun, TheTraceOpensWithThePlatformAndTheMediaPlayersThatServeIt)
+TEST(HostRun, TheTraceOpensWithTheScenarioThenThePlatformAndTheMediaPlayersThatServeIt)
 {
 	const FScenarioFile Scenario("tick 1f\n");
 	struct FCase
 	{
 		const TCHAR* Platform;
-		const char* FirstLine;
+		const char* SecondLine;
 	};
 	const FCase Cases[] = {
 	    {TEXT("Windows"), "    platform Windows, media player plug-ins WmfMedia, ImgMedia\n"},
@@ -321,7 +353,7 @@ TEST(HostRun, TheTraceOpensWithThePlatformAndTheMediaPlayersThatServeIt)
 		Options.Platform = Case.Platform;
 		std::ostringstream Out;
 		EXPECT_EQ(RunHost(Options, Out), EHostExitCode::Passed);
-		EXPECT_EQ(Out.str().rfind(Case.FirstLine, 0), 0u) << Out.str();
+		EXPECT_EQ(Out.str().rfind("scenario: " + Scenario.Path + "\n" + Case.SecondLine, 0), 0u) << Out.str();
 	}
 }
 

@@ -27,16 +27,42 @@
 
 namespace
 {
-	/** A scenario argument as given, or under the project's Scenarios folder. */
-	FString FindScenario(const FString& Given, const FHostProjectDescriptor& Project)
+	/**
+	 * The file a scenario argument names. A bare name is the project's own before one in the current
+	 * folder; a name with a folder is a path first. False with OutError naming where it was looked for.
+	 */
+	bool FindScenario(const FString& Given, const FHostProjectDescriptor& Project, FString& OutPath, FString& OutError)
 	{
-		std::error_code Error;
-		if (std::filesystem::exists(Given.ToUtf8(), Error))
-		{
-			return Given;
-		}
 		const FString InProject = Project.ProjectDir / TEXT("Scenarios") / Given;
-		return std::filesystem::exists(InProject.ToUtf8(), Error) ? InProject : Given;
+		const bool bBareName = !Given.Contains(TEXT("/"));
+		const FString Candidates[] = {bBareName ? InProject : Given, bBareName ? Given : InProject};
+		const FString* Found = nullptr;
+		for (const FString& Candidate : Candidates)
+		{
+			std::error_code Error;
+			const std::filesystem::file_status Status = std::filesystem::status(Candidate.ToUtf8(), Error);
+			if (std::filesystem::is_regular_file(Status))
+			{
+				Found = &Candidate;
+				break;
+			}
+			if (!Found && std::filesystem::exists(Status))
+			{
+				// A folder or some other thing: taken unless a file comes after, and the parser says what it is.
+				Found = &Candidate;
+			}
+		}
+		if (!Found)
+		{
+			OutError = bBareName ? FString::Printf(TEXT("%s: no such scenario in %s nor in the current folder"), *Given,
+			                           *(Project.ProjectDir / TEXT("Scenarios/")))
+			                     : FString::Printf(TEXT("%s: no scenario file there, nor at %s"), *Given, *InProject);
+			return false;
+		}
+		std::error_code Error;
+		const std::filesystem::path Full = std::filesystem::absolute(Found->ToUtf8(), Error);
+		OutPath = Error ? *Found : FString::FromUtf8(Full.lexically_normal().string());
+		return true;
 	}
 
 	/** "{Project}" in a scenario's strings is the project folder, so that scenarios name its files wherever it lies. */
@@ -173,10 +199,18 @@ FHostLogToTrace::~FHostLogToTrace()
 bool LoadHostScenario(
     const FString& File, const FHostProjectDescriptor& Project, FScenarioScript& OutScript, TArray<FString>& OutErrors)
 {
-	if (!ParseScenarioFile(FindScenario(File, Project), File, GetScenarioGrammar(), OutScript, OutErrors))
+	FString Path;
+	FString Error;
+	if (!FindScenario(File, Project, Path, Error))
+	{
+		OutErrors.Add(Error);
+		return false;
+	}
+	if (!ParseScenarioFile(Path, File, GetScenarioGrammar(), OutScript, OutErrors))
 	{
 		return false;
 	}
+	OutScript.Path = Path;
 	ExpandProjectDir(OutScript, Project.ProjectDir);
 	return true;
 }
@@ -376,6 +410,8 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 		return Finish(EHostExitCode::BadInput);
 	}
 
+	// Each scenario's trace starts with the file that runs; the run's platform and sound come under the first.
+	Trace.Scenario(Scripts[0].Path);
 	Trace.Detail(DescribeHostPlatform());
 
 	FHostSoundOutput Sound;
@@ -392,6 +428,10 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 	bool bAllRan = true;
 	for (const FScenarioScript& Script : Scripts)
 	{
+		if (&Script != &Scripts[0])
+		{
+			Trace.Scenario(Script.Path);
+		}
 		{
 			FScenarioRunner Runner(Trace, Options.FramesPerSecond);
 			Runner.OutputDir = Options.OutputDir;

@@ -20,6 +20,14 @@ void FHostTrace::WriteHeldWarnings()
 	HeldWarnings.Empty();
 }
 
+void FHostTrace::Scenario(const FString& Path)
+{
+	if (!bQuiet)
+	{
+		Write(Out, FString::Printf(TEXT("scenario: %s"), *Path));
+	}
+}
+
 void FHostTrace::Command(const FScenarioLine& Line)
 {
 	HeldWarnings.Empty();

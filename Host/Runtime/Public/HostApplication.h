@@ -109,8 +109,10 @@ private:
 };
 
 /**
- * Reads a scenario file (given as it is, or under the project's Scenarios folder) and expands {Project}
- * in its strings; false with one "FILE:LINE: reason" per wrong line in OutErrors.
+ * Reads a scenario file and expands {Project} in its strings. A name without a folder is looked for in
+ * the project's Scenarios folder first, then in the current folder; a path as given first, then under
+ * Scenarios. OutScript.Path is the full path read. False with one "FILE:LINE: reason" per wrong line
+ * in OutErrors.
  */
 COURSEREELHOST_API bool LoadHostScenario(
     const FString& File, const FHostProjectDescriptor& Project, FScenarioScript& OutScript, TArray<FString>& OutErrors);

@@ -14,6 +14,8 @@ public:
 	/** Quiet: only failures, errors and the closing line. */
 	FHostTrace(std::ostream& InOut, bool bInQuiet);
 
+	/** "scenario: FULL PATH", before the scenario's lines. */
+	void Scenario(const FString& Path);
 	/** "FILE:LINE: the command as written". */
 	void Command(const FScenarioLine& Line);
 	/** An indented line under the current command: what the command (or the frames it ran) brought about. */

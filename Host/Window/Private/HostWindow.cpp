@@ -597,6 +597,10 @@ extern "C" __attribute__((visibility("default"))) int32 CoursereelHostPlay(
 		}
 		return Finish(EHostExitCode::BadInput);
 	}
+	if (!SetUp.Path.IsEmpty())
+	{
+		Trace.Scenario(SetUp.Path);
+	}
 	// Before the engine: without a display there is nothing to play, and that is quick to learn.
 	FString NoWindow;
 	if (!InitVideo(NoWindow))

@@ -62,7 +62,10 @@ struct FScenarioLine
 
 struct FScenarioScript
 {
+	/** The name its lines are traced under, as it was given. */
 	FString File;
+	/** The full path of the file read; empty for a script that came from no file. */
+	FString Path;
 	TArray<FScenarioLine> Lines;
 };
 
