@@ -1,6 +1,7 @@
 // What FString's source files share.
 #pragma once
 
+#include "Containers/Utf8Sequence.h"
 #include "CoreTypes.h"
 
 namespace UnrealStringPrivate
@@ -19,4 +20,8 @@ namespace UnrealStringPrivate
 		Out[0] = (TCHAR)(Code > 0xFFFF ? 0xFFFD : Code);
 		return 1;
 	}
+
+	/** Writes the UTF-16 of Length bytes of UTF-8 to Out, which has room for Length units, and returns the units
+	 *  written; a byte that starts no character becomes U+FFFD. */
+	int32 DecodeUtf8(const char* Utf8, size_t Length, TCHAR* Out);
 }

@@ -74,17 +74,10 @@ namespace
 	}
 }
 
-FString FString::FromUtf8(const char* Utf8, SIZE_T Length)
+int32 UnrealStringPrivate::DecodeUtf8(const char* Utf8, size_t Length, TCHAR* Out)
 {
-	FString Out;
-	if (!Utf8 || Length == 0)
-	{
-		return Out;
-	}
 	const unsigned char* Bytes = (const unsigned char*)Utf8;
-	// Never more units than bytes: a four-byte sequence gives two units, every other sequence one.
-	Out.Grow((int32)Length);
-	TCHAR* Write = Out.Chars;
+	TCHAR* Write = Out;
 	// File paths are mostly ASCII: widen that run in one pass before decoding the rest.
 	size_t Index = 0;
 	while (Index < Length && Bytes[Index] < 0x80)
@@ -95,66 +88,53 @@ FString FString::FromUtf8(const char* Utf8, SIZE_T Length)
 	Write += Index;
 	while (Index < Length)
 	{
-		const unsigned char Lead = Bytes[Index];
 		uint32 Code = 0;
-		int32 Extra = 0;
-		if (Lead < 0x80)
-		{
-			*Write++ = (TCHAR)Lead;
-			++Index;
-			continue;
-		}
-		else if ((Lead & 0xE0) == 0xC0)
-		{
-			Code = Lead & 0x1F;
-			Extra = 1;
-		}
-		else if ((Lead & 0xF0) == 0xE0)
-		{
-			Code = Lead & 0x0F;
-			Extra = 2;
-		}
-		else if ((Lead & 0xF8) == 0xF0)
-		{
-			Code = Lead & 0x07;
-			Extra = 3;
-		}
-		else
-		{
-			// A stray continuation or invalid lead byte becomes the replacement character.
-			*Write++ = (TCHAR)0xFFFD;
-			++Index;
-			continue;
-		}
-		// A sequence cut short by the end is one replacement character; what follows it still decodes.
-		bool bValid = Index + (size_t)Extra < Length;
-		for (int32 Continuation = 1; bValid && Continuation <= Extra; ++Continuation)
-		{
-			const unsigned char Byte = Bytes[Index + (size_t)Continuation];
-			if ((Byte & 0xC0) != 0x80)
-			{
-				bValid = false;
-				break;
-			}
-			Code = (Code << 6) | (Byte & 0x3F);
-		}
-		if (!bValid)
-		{
-			*Write++ = (TCHAR)0xFFFD;
-			++Index;
-			continue;
-		}
-		// Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not characters.
-		static const uint32 SmallestOfLength[] = {0, 0x80, 0x800, 0x10000};
-		if (Code < SmallestOfLength[Extra] || (Code >= 0xD800 && Code <= 0xDFFF) || Code > 0x10FFFF)
-		{
-			Code = 0xFFFD;
-		}
-		Write += EncodeUtf16(Code, Write);
-		Index += (size_t)Extra + 1;
+		Index += (size_t)Utf8Sequence::Read(Bytes + Index, Length - Index, Code);
+		Write += EncodeUtf16(Code == Utf8Sequence::Invalid ? 0xFFFD : Code, Write);
 	}
-	Out.SetLength((int32)(Write - Out.Chars));
+	return (int32)(Write - Out);
+}
+
+FString FString::FromUtf8(const char* Utf8, SIZE_T Length)
+{
+	FString Out;
+	if (!Utf8 || Length == 0)
+	{
+		return Out;
+	}
+	// Never more units than bytes: a four-byte sequence gives two units, every other sequence one.
+	Out.Grow((int32)Length);
+	Out.SetLength(UnrealStringPrivate::DecodeUtf8(Utf8, Length, Out.Chars));
 	return Out;
+}
+
+FString FString::FromUtf8Escaped(const char* Utf8, SIZE_T Length)
+{
+	static const TCHAR Hex[] = TEXT("0123456789abcdef");
+	FString Out;
+	const unsigned char* Bytes = (const unsigned char*)Utf8;
+	for (size_t Index = 0; Utf8 && Index < Length;)
+	{
+		uint32 Code = 0;
+		const size_t Read = (size_t)Utf8Sequence::Read(Bytes + Index, Length - Index, Code);
+		if (Code != Utf8Sequence::Invalid)
+		{
+			TCHAR Units[2];
+			Out.AppendChars(Units, UnrealStringPrivate::EncodeUtf16(Code, Units));
+		}
+		for (size_t Byte = Index; Code == Utf8Sequence::Invalid && Byte < Index + Read; ++Byte)
+		{
+			const TCHAR Escape[] = {TEXT('\\'), TEXT('x'), Hex[Bytes[Byte] >> 4], Hex[Bytes[Byte] & 0xF]};
+			Out.AppendChars(Escape, 4);
+		}
+		Index += Read;
+	}
+	return Out;
+}
+
+bool FString::IsValidUtf8(const char* Utf8, SIZE_T Length)
+{
+	return Utf8Sequence::IsValid(Utf8, Length);
 }
 
 FString::FString(const ANSICHAR* Str)

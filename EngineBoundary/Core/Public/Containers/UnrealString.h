@@ -273,6 +273,12 @@ public:
 	std::string ToUtf8() const;
 	static FString FromUtf8(const char* Utf8, SIZE_T Length);
 	static FString FromUtf8(const std::string& Utf8) { return FromUtf8(Utf8.data(), Utf8.size()); }
+	/** For messages about names the file system holds: like FromUtf8, but each byte that starts no character is
+	 *  shown as \xNN instead of U+FFFD, so the name can be told apart from another. */
+	static FString FromUtf8Escaped(const char* Utf8, SIZE_T Length);
+	static FString FromUtf8Escaped(const std::string& Utf8) { return FromUtf8Escaped(Utf8.data(), Utf8.size()); }
+	/** True when every byte belongs to a UTF-8 character as FromUtf8 reads it (nothing would become U+FFFD). */
+	static bool IsValidUtf8(const char* Utf8, SIZE_T Length);
 	std::u16string_view GetView() const { return std::u16string_view(**this, (size_t)Length); }
 
 	friend FString operator+(const FString& A, const FString& B)
