@@ -1,6 +1,6 @@
-// Recursive file listing against GNU find on one generated tree of 100,000 files in 1,000 folders.
-// Prints both times and walker / find; the goal is a ratio of 1.0 or less. Then, on a tree of
-// 1,000,000 files, the peak memory of each side, each measured in a process of its own.
+// Recursive file listing against a bare getdents64 walk in this process, on trees of 10,000, 100,000 and
+// 1,000,000 files: the time of each, walker / bare, and the peak memory per listed path of each side. GNU find in a
+// child process stays beside them as a whole-process comparison.
 #include "BenchmarkRatio.h"
 #include "CoreMinimal.h"
 #include "HAL/FileManager.h"
@@ -13,13 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
-#include <optional>
+#include <map>
+#include <memory>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -28,20 +29,16 @@ extern char** environ;
 
 namespace
 {
-	constexpr int TopFolders = 10;
-	constexpr int SubfoldersPerTop = 99; // 10 + 10 * 99 = 1,000 folders
-	constexpr int FilesPerFolder = 100;  // 100,000 files
-	constexpr int PeakTopFolders = 100;  // 10,000 folders, 1,000,000 files
-	constexpr size_t ExpectedFiles = (size_t)(TopFolders + TopFolders * SubfoldersPerTop) * FilesPerFolder;
-	constexpr size_t PeakExpectedFiles = (size_t)(PeakTopFolders + PeakTopFolders * SubfoldersPerTop) * FilesPerFolder;
+	constexpr int SubfoldersPerTop = 99; // each top folder and its 99 subfolders: 100 folders
+	constexpr int FilesPerFolder = 100;  // 10,000 files per top folder
+	constexpr int FilesPerTop = (1 + SubfoldersPerTop) * FilesPerFolder;
+	constexpr int TreeSizes[] = {10'000, 100'000, 1'000'000};
+	constexpr int FindTreeSize = 100'000;
 
-	std::string TreeRoot;
-	std::string PeakTreeRoot;
-	/** The folders of the two trees, removed before the program ends. */
-	std::optional<FTempFolder> TreeFolder;
-	std::optional<FTempFolder> PeakTreeFolder;
+	/** The generated trees by their number of files, removed before the program ends. */
+	std::map<int, std::unique_ptr<FTempFolder>> Trees;
 
-	// [SECTION] Tree
+	// [SECTION] Trees
 
 	bool FillFolder(const std::string& Folder)
 	{
@@ -62,10 +59,10 @@ namespace
 			char Name[32];
 			std::snprintf(Name, sizeof(Name), "segment_%03d.mp4", Index);
 			const int Fd = openat(FolderFd, Name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-			if (Fd < 0)
+			bOk = Fd >= 0;
+			if (!bOk)
 			{
 				std::fprintf(stderr, "cannot create %s/%s: %s\n", Folder.c_str(), Name, std::strerror(errno));
-				bOk = false;
 			}
 			else
 			{
@@ -76,25 +73,26 @@ namespace
 		return bOk;
 	}
 
-	// Both trees have paths of the same length (Course00/Lesson00/segment_000.mp4 below the root).
-	bool MakeTree(std::optional<FTempFolder>& Folder, std::string& OutRoot, int NumTopFolders)
+	// Every tree has paths of the same shape (Course00/Lesson00/segment_000.mp4 below its root).
+	bool MakeTree(int Files)
 	{
+		std::unique_ptr<FTempFolder> Folder;
 		try
 		{
-			Folder.emplace("listing-bench");
+			Folder = std::make_unique<FTempFolder>("listing-bench");
 		}
 		catch (const std::exception& Error)
 		{
 			std::fprintf(stderr, "%s\n", Error.what());
 			return false;
 		}
-		OutRoot = Folder->String();
-		for (int Top = 0; Top < NumTopFolders; ++Top)
+		const std::string Root = Folder->String();
+		Trees[Files] = std::move(Folder);
+		for (int Top = 0; Top < Files / FilesPerTop; ++Top)
 		{
 			char TopName[32];
 			std::snprintf(TopName, sizeof(TopName), "/Course%02d", Top);
-			const std::string TopFolder = OutRoot + TopName;
-			if (!FillFolder(TopFolder))
+			if (!FillFolder(Root + TopName))
 			{
 				return false;
 			}
@@ -102,7 +100,7 @@ namespace
 			{
 				char SubName[32];
 				std::snprintf(SubName, sizeof(SubName), "/Lesson%02d", Sub);
-				if (!FillFolder(TopFolder + SubName))
+				if (!FillFolder(Root + TopName + SubName))
 				{
 					return false;
 				}
@@ -111,17 +109,79 @@ namespace
 		return true;
 	}
 
-	// [SECTION] The two sides
-
-	// The one listing call: to be switched to IFileManager::Get().FindFilesRecursive(Out, Dir, TEXT("*.*"), true,
-	// false) once Core builds, so the figure includes the conversion to FString that callers pay.
-	size_t ListWithWalker(const std::string& Folder)
+	std::string TreeRoot(int Files)
 	{
-		// The engine's public call, FString conversion included.
+		return Trees.at(Files)->String();
+	}
+
+	// [SECTION] The sides
+
+	// The engine's public call, FString conversion included: what callers pay.
+	TArray<FString> ListWithWalker(const std::string& Folder)
+	{
 		TArray<FString> Paths;
 		IFileManager::Get().FindFilesRecursive(Paths, *FString::FromUtf8(Folder), TEXT("*.*"), true, false);
-		benchmark::DoNotOptimize(Paths.GetData());
-		return (size_t)Paths.Num();
+		return Paths;
+	}
+
+	/** Every path the bare walk found, each ended by a NUL, in one buffer: the least a listing can keep. */
+	struct FBareListing
+	{
+		std::string Paths;
+		size_t Count = 0;
+	};
+
+	// True for an entry of a folder that is itself a folder, asking the file system only when the kernel's entry
+	// type does not say (a link is followed, as the walker follows it).
+	bool IsFolderEntry(int FolderFd, const dirent64& Entry)
+	{
+		if (Entry.d_type != DT_UNKNOWN && Entry.d_type != DT_LNK)
+		{
+			return Entry.d_type == DT_DIR;
+		}
+		struct stat Info;
+		return fstatat(FolderFd, Entry.d_name, &Info, 0) == 0 && S_ISDIR(Info.st_mode);
+	}
+
+	// The same walk as the walker's, with nothing on top: open, getdents64, keep each file's path. The trees have
+	// no links, so it keeps no record of the folders it has walked.
+	FBareListing ListBare(const std::string& Root)
+	{
+		FBareListing Listing;
+		std::vector<std::string> Pending{Root};
+		std::vector<char> Buffer(64 * 1024);
+		while (!Pending.empty())
+		{
+			const std::string Folder = std::move(Pending.back());
+			Pending.pop_back();
+			const int Fd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+			if (Fd < 0)
+			{
+				continue;
+			}
+			for (long Read; (Read = syscall(SYS_getdents64, Fd, Buffer.data(), Buffer.size())) > 0;)
+			{
+				for (long Offset = 0; Offset < Read;)
+				{
+					const dirent64& Entry = *reinterpret_cast<const dirent64*>(Buffer.data() + Offset);
+					Offset += Entry.d_reclen;
+					const char* Name = Entry.d_name;
+					if (Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0')))
+					{
+						continue;
+					}
+					if (IsFolderEntry(Fd, Entry))
+					{
+						Pending.push_back(Folder + "/" + Name);
+						continue;
+					}
+					Listing.Paths.append(Folder).append(1, '/').append(Name, std::strlen(Name) + 1);
+					++Listing.Count;
+				}
+			}
+			close(Fd);
+		}
+		return Listing;
 	}
 
 	// Runs `find Folder -type f` with its output into a pipe and counts the lines read back; 0 on failure.
@@ -141,21 +201,14 @@ namespace
 		posix_spawn_file_actions_destroy(&Actions);
 		close(Pipe[1]);
 		size_t Lines = 0;
-		if (SpawnError == 0)
+		static char Chunk[64 * 1024];
+		for (ssize_t Read; SpawnError == 0 && (Read = read(Pipe[0], Chunk, sizeof(Chunk))) != 0;)
 		{
-			static char Buffer[64 * 1024];
-			for (ssize_t Read; (Read = read(Pipe[0], Buffer, sizeof(Buffer))) != 0;)
+			if (Read < 0 && errno != EINTR)
 			{
-				if (Read < 0)
-				{
-					if (errno == EINTR)
-					{
-						continue;
-					}
-					break;
-				}
-				Lines += (size_t)std::count(Buffer, Buffer + Read, '\n');
+				break;
 			}
+			Lines += Read > 0 ? (size_t)std::count(Chunk, Chunk + Read, '\n') : 0;
 		}
 		close(Pipe[0]);
 		int Status = 0;
@@ -166,38 +219,100 @@ namespace
 		return Lines;
 	}
 
+	// [SECTION] The same set
+
+	std::vector<std::string> SortedPaths(const TArray<FString>& Paths)
+	{
+		std::vector<std::string> Sorted;
+		Sorted.reserve((size_t)Paths.Num());
+		for (const FString& Path : Paths)
+		{
+			Sorted.push_back(Path.ToUtf8());
+		}
+		std::sort(Sorted.begin(), Sorted.end());
+		return Sorted;
+	}
+
+	std::vector<std::string> SortedPaths(const FBareListing& Listing)
+	{
+		std::vector<std::string> Sorted;
+		Sorted.reserve(Listing.Count);
+		for (const char* Path = Listing.Paths.data(); Path < Listing.Paths.data() + Listing.Paths.size();)
+		{
+			Sorted.emplace_back(Path);
+			Path += Sorted.back().size() + 1;
+		}
+		std::sort(Sorted.begin(), Sorted.end());
+		return Sorted;
+	}
+
+	// Both sides must list exactly the tree's files, or their times compare different work.
+	bool ListTheSameSet(int Files)
+	{
+		const std::vector<std::string> Walker = SortedPaths(ListWithWalker(TreeRoot(Files)));
+		const std::vector<std::string> Bare = SortedPaths(ListBare(TreeRoot(Files)));
+		if (Walker.size() != (size_t)Files || Walker != Bare)
+		{
+			std::fprintf(stderr,
+			    "on the tree of %d files the walker listed %zu paths and the bare walk %zu, not the same set\n", Files,
+			    Walker.size(), Bare.size());
+			return false;
+		}
+		return true;
+	}
+
+	// [SECTION] Benchmarks
+
 	void BM_Walker(benchmark::State& State)
 	{
+		const std::string Root = TreeRoot((int)State.range(0));
 		for (auto _ : State)
 		{
-			const size_t Count = ListWithWalker(TreeRoot);
-			if (Count != ExpectedFiles)
-			{
-				State.SkipWithError("the walker listed a different number of files");
-				break;
-			}
+			const TArray<FString> Paths = ListWithWalker(Root);
+			benchmark::DoNotOptimize(Paths.GetData());
 		}
-		State.SetItemsProcessed((int64_t)State.iterations() * (int64_t)ExpectedFiles);
+		State.SetItemsProcessed((int64_t)State.iterations() * State.range(0));
+	}
+
+	void BM_BareGetdents64(benchmark::State& State)
+	{
+		const std::string Root = TreeRoot((int)State.range(0));
+		for (auto _ : State)
+		{
+			const FBareListing Listing = ListBare(Root);
+			benchmark::DoNotOptimize(Listing.Paths.data());
+		}
+		State.SetItemsProcessed((int64_t)State.iterations() * State.range(0));
 	}
 
 	void BM_Find(benchmark::State& State)
 	{
+		const std::string Root = TreeRoot((int)State.range(0));
 		for (auto _ : State)
 		{
-			const size_t Count = ListWithFind(TreeRoot);
-			if (Count != ExpectedFiles)
+			if (ListWithFind(Root) != (size_t)State.range(0))
 			{
 				State.SkipWithError("find failed or listed a different number of files");
 				break;
 			}
 		}
-		State.SetItemsProcessed((int64_t)State.iterations() * (int64_t)ExpectedFiles);
+		State.SetItemsProcessed((int64_t)State.iterations() * State.range(0));
 	}
+
+	// Wall-clock time throughout: find runs in a child process, and listing is mostly time in the kernel.
+	BENCHMARK(BM_Walker)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+	BENCHMARK(BM_BareGetdents64)
+	    ->Arg(10'000)
+	    ->Arg(100'000)
+	    ->Arg(1'000'000)
+	    ->UseRealTime()
+	    ->Unit(benchmark::kMillisecond);
+	BENCHMARK(BM_Find)->Arg(FindTreeSize)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 	// [SECTION] Peak memory
 
-	// Each side runs in a process of its own started afresh, so neither counts the other's memory or this
-	// program's: "--peak-of walker|find DIR" lists DIR and prints "FILES PEAK_KB".
+	// Each side lists in a process of its own started afresh, so neither is charged with the other's memory:
+	// "--peak-of walker|bare DIR" prints "PATHS BEFORE_KB PEAK_KB", the peak with the listing still held.
 	constexpr const char* PeakOption = "--peak-of";
 
 	// The high-water mark of this process's resident memory since its exec.
@@ -223,56 +338,27 @@ namespace
 
 	int RunPeakSide(const std::string& Side, const std::string& Folder)
 	{
-		size_t Files = 0;
-		long Kilobytes = -1;
+		const long Before = ReadOwnPeakKilobytes();
+		size_t Paths = 0;
+		long Peak = -1;
 		if (Side == "walker")
 		{
-			Files = ListWithWalker(Folder);
-			Kilobytes = ReadOwnPeakKilobytes();
+			const TArray<FString> Listing = ListWithWalker(Folder);
+			Paths = (size_t)Listing.Num();
+			Peak = ReadOwnPeakKilobytes();
 		}
-		else if (Side == "find")
+		else if (Side == "bare")
 		{
-			// fork, not posix_spawn: a child sharing this memory until its exec would be charged with it.
-			int Pipe[2];
-			if (pipe2(Pipe, O_CLOEXEC) != 0)
-			{
-				return 1;
-			}
-			const pid_t Child = fork();
-			if (Child == 0)
-			{
-				dup2(Pipe[1], STDOUT_FILENO);
-				execlp("find", "find", Folder.c_str(), "-type", "f", (char*)nullptr);
-				_exit(127);
-			}
-			close(Pipe[1]);
-			static char Buffer[64 * 1024];
-			for (ssize_t Read; Child > 0 && (Read = read(Pipe[0], Buffer, sizeof(Buffer))) != 0;)
-			{
-				if (Read < 0)
-				{
-					if (errno == EINTR)
-					{
-						continue;
-					}
-					break;
-				}
-				Files += (size_t)std::count(Buffer, Buffer + Read, '\n');
-			}
-			close(Pipe[0]);
-			int Status = 0;
-			struct rusage Usage;
-			if (Child > 0 && wait4(Child, &Status, 0, &Usage) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0)
-			{
-				Kilobytes = Usage.ru_maxrss;
-			}
+			const FBareListing Listing = ListBare(Folder);
+			Paths = Listing.Count;
+			Peak = ReadOwnPeakKilobytes();
 		}
-		std::printf("%zu %ld\n", Files, Kilobytes);
-		return Kilobytes > 0 ? 0 : 1;
+		std::printf("%zu %ld %ld\n", Paths, Before, Peak);
+		return Before > 0 && Peak > 0 ? 0 : 1;
 	}
 
-	// Runs this program as one side and reads back its peak in kilobytes; -1 when it failed.
-	long MeasurePeakOf(const char* Side, const std::string& Folder)
+	// Runs this program as one side and returns the bytes its listing added to the peak, per path; -1 on failure.
+	double MeasurePeakPerPath(const char* Side, int Files)
 	{
 		int Pipe[2];
 		if (pipe2(Pipe, O_CLOEXEC) != 0)
@@ -282,28 +368,23 @@ namespace
 		posix_spawn_file_actions_t Actions;
 		posix_spawn_file_actions_init(&Actions);
 		posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
-		const char* Args[] = {"/proc/self/exe", PeakOption, Side, Folder.c_str(), nullptr};
+		const std::string Root = TreeRoot(Files);
+		const char* Args[] = {"/proc/self/exe", PeakOption, Side, Root.c_str(), nullptr};
 		pid_t Child = 0;
 		const int SpawnError =
 		    posix_spawn(&Child, "/proc/self/exe", &Actions, nullptr, const_cast<char* const*>(Args), environ);
 		posix_spawn_file_actions_destroy(&Actions);
 		close(Pipe[1]);
-		std::string Output;
-		if (SpawnError == 0)
+		char Output[256] = {};
+		size_t Filled = 0;
+		for (ssize_t Read; SpawnError == 0 && Filled + 1 < sizeof(Output) &&
+		                   (Read = read(Pipe[0], Output + Filled, sizeof(Output) - 1 - Filled)) != 0;)
 		{
-			char Buffer[256];
-			for (ssize_t Read; (Read = read(Pipe[0], Buffer, sizeof(Buffer))) != 0;)
+			if (Read < 0 && errno != EINTR)
 			{
-				if (Read < 0)
-				{
-					if (errno == EINTR)
-					{
-						continue;
-					}
-					break;
-				}
-				Output.append(Buffer, (size_t)Read);
+				break;
 			}
+			Filled += Read > 0 ? (size_t)Read : 0;
 		}
 		close(Pipe[0]);
 		int Status = 0;
@@ -311,51 +392,75 @@ namespace
 		{
 			return -1;
 		}
-		size_t Files = 0;
-		long Kilobytes = -1;
-		if (std::sscanf(Output.c_str(), "%zu %ld", &Files, &Kilobytes) != 2 || Files != PeakExpectedFiles)
+		size_t Paths = 0;
+		long Before = -1;
+		long Peak = -1;
+		if (std::sscanf(Output, "%zu %ld %ld", &Paths, &Before, &Peak) != 3 || Paths != (size_t)Files)
 		{
-			std::fprintf(stderr, "the %s side listed %zu files instead of %zu\n", Side, Files, PeakExpectedFiles);
+			std::fprintf(stderr, "the %s side listed %zu files instead of %d\n", Side, Paths, Files);
 			return -1;
 		}
-		return Kilobytes;
+		return (double)(Peak - Before) * 1024.0 / (double)Paths;
 	}
 
-	void PrintPeakMemory()
+	void PrintPeakMemory(int Files)
 	{
-		if (!MakeTree(PeakTreeFolder, PeakTreeRoot, PeakTopFolders))
+		const double Walker = MeasurePeakPerPath("walker", Files);
+		const double Bare = MeasurePeakPerPath("bare", Files);
+		if (Walker < 0 || Bare < 0)
 		{
-			std::printf("peak memory: not measured (the tree of 1,000,000 files could not be made)\n");
-			return;
-		}
-		const long Walker = MeasurePeakOf("walker", PeakTreeRoot);
-		const long Find = MeasurePeakOf("find", PeakTreeRoot);
-		if (Walker <= 0 || Find <= 0)
-		{
-			std::printf("peak memory listing 1,000,000 files: not measured (a side failed)\n");
+			std::printf("peak memory per path, %d files: not measured (a side failed)\n", Files);
 			return;
 		}
 		std::printf(
-		    "peak memory listing 1,000,000 files: walker %.1f MB, find %.1f MB\n", Walker / 1024.0, Find / 1024.0);
+		    "peak memory per path, %d files: walker %.1f bytes, bare getdents64 %.1f bytes\n", Files, Walker, Bare);
 	}
 
-	// find runs in a child process, so only wall-clock time compares the two.
-	BENCHMARK(BM_Walker)->UseRealTime()->Unit(benchmark::kMillisecond);
-	BENCHMARK(BM_Find)->UseRealTime()->Unit(benchmark::kMillisecond);
+	// [SECTION] Ratios
 
-	// [SECTION] Ratio
+	constexpr FRatioGoal ListingGoal{1.1};
 
-	void PrintRatio(const FRatioReporter& Reporter)
+	// Own / Peer by their run names; false, naming what is missing, when either did not run.
+	bool FindRatio(const FRatioReporter& Reporter, const std::string& Own, const std::string& Peer, double& OutRatio)
 	{
-		double Walker = 0.0;
-		double Find = 0.0;
-		if (!Reporter.Find("BM_Walker", Walker) || !Reporter.Find("BM_Find", Find) || Find <= 0.0)
+		double OwnSeconds = 0.0;
+		double PeerSeconds = 0.0;
+		if (!Reporter.Find(Own, OwnSeconds) || !Reporter.Find(Peer, PeerSeconds) || PeerSeconds <= 0.0)
 		{
-			std::printf("ratio walker / find: not measured (a side failed or was filtered out)\n");
-			return;
+			std::printf("%s / %s: not measured (a side failed or was filtered out)\n", Own.c_str(), Peer.c_str());
+			return false;
 		}
-		std::printf("walker %.2f ms, find %.2f ms, ratio walker / find %.3f (goal 1.0 or less)\n", Walker * 1e3,
-		    Find * 1e3, Walker / Find);
+		OutRatio = OwnSeconds / PeerSeconds;
+		return true;
+	}
+
+	// The goal holds at 100,000 files and more; at 10,000 the ratio is printed for the record.
+	bool PrintRatios(const FRatioReporter& Reporter)
+	{
+		bool bEveryGoalMet = true;
+		for (const int Files : TreeSizes)
+		{
+			const std::string Size = std::to_string(Files);
+			double Ratio = 0.0;
+			if (!FindRatio(Reporter, "BM_Walker/" + Size, "BM_BareGetdents64/" + Size, Ratio))
+			{
+				bEveryGoalMet = false;
+				continue;
+			}
+			const bool bHeld = Files >= 100'000;
+			bEveryGoalMet = bEveryGoalMet && (!bHeld || ListingGoal.IsMet(Ratio));
+			std::printf("%d files: ratio walker / bare getdents64 %.3f", Files, Ratio);
+			std::printf(bHeld ? " (goal %.1f: %s)\n" : "\n", ListingGoal.Limit, ListingGoal.Verdict(Ratio));
+		}
+		double Ratio = 0.0;
+		const std::string Size = std::to_string(FindTreeSize);
+		if (FindRatio(Reporter, "BM_Walker/" + Size, "BM_Find/" + Size, Ratio))
+		{
+			std::printf("%d files: ratio walker / find %.3f (a whole-process comparison: find runs in a child and "
+			            "writes each path into a pipe)\n",
+			    FindTreeSize, Ratio);
+		}
+		return bEveryGoalMet;
 	}
 } // namespace
 
@@ -366,23 +471,28 @@ int main(int ArgC, char** ArgV)
 		return RunPeakSide(ArgV[2], ArgV[3]);
 	}
 	benchmark::Initialize(&ArgC, ArgV);
-	if (benchmark::ReportUnrecognizedArguments(ArgC, ArgV))
+	FBenchmarkArguments Arguments;
+	if (!Arguments.Parse(ArgC, ArgV, "FileListingBenchmark", FBenchmarkArguments::Goal))
 	{
-		return 1;
+		return 2;
 	}
-	const bool bMade = MakeTree(TreeFolder, TreeRoot, TopFolders);
-	int Result = 1;
-	if (bMade)
+	for (const int Files : TreeSizes)
 	{
-		// find runs in a child process, so only wall-clock time compares the two.
-		FRatioReporter Reporter(FRatioReporter::EClock::Real);
-		benchmark::RunSpecifiedBenchmarks(&Reporter);
-		PrintRatio(Reporter);
-		PrintPeakMemory();
-		Result = 0;
+		if (!MakeTree(Files) || !ListTheSameSet(Files))
+		{
+			Trees.clear();
+			return 1;
+		}
+	}
+	// Wall-clock time: find runs in a child process.
+	FRatioReporter Reporter(FRatioReporter::EClock::Real);
+	benchmark::RunSpecifiedBenchmarks(&Reporter);
+	const bool bEveryGoalMet = PrintRatios(Reporter);
+	for (const int Files : TreeSizes)
+	{
+		PrintPeakMemory(Files);
 	}
 	benchmark::Shutdown();
-	TreeFolder.reset();
-	PeakTreeFolder.reset();
-	return Result;
+	Trees.clear();
+	return Arguments.ExitStatus(bEveryGoalMet);
 }
