@@ -2,7 +2,11 @@
 // project's Media folder, beside Content and at any depth.
 #include "CoursereelTestSupport.h"
 #include "HAL/FileManager.h"
+#include "MediaPlaylist.h"
+#include "MediaSource.h"
 #include "Misc/Paths.h"
+
+#include <filesystem>
 
 using namespace CoursereelTest;
 
@@ -158,4 +162,21 @@ TEST_F(MediaDiscovery, WithoutAMediaPlayerNoComponentIsMadeAndNothingIsOpened)
 	EXPECT_EQ(PropertyValue<UMediaSoundComponent*>(Player, TEXT("MediaSoundComponent")), nullptr);
 	EXPECT_EQ(World->GetNumRegisteredComponents(), Registered);
 	EXPECT_TRUE(Other->IsClosed());
+}
+
+TEST_F(MediaDiscovery, LinksOutOfTheProjectLoopsAndBrokenNamesAreNoLessons)
+{
+	CopyIntoProject(TestMedia("av.mp4"), TEXT("Media/z.mp4"));
+	const std::string Media = FPaths::ConvertRelativePathToFull(ProjectDir() / TEXT("Media")).ToUtf8();
+	std::filesystem::create_directory_symlink("/usr", Media + "/usr");
+	std::filesystem::create_symlink("b.mp4", Media + "/a.mp4");
+	std::filesystem::create_symlink("a.mp4", Media + "/b.mp4");
+	std::filesystem::copy_file(Media + "/z.mp4", Media + "/00-\xFF.mp4");
+
+	UUI_TutoriaSystem* Player = ShowPlayer();
+	ASSERT_NE(Player, nullptr);
+	UMediaPlaylist* Lessons = MediaPlayerOf(Player)->GetPlaylist();
+	ASSERT_NE(Lessons, nullptr);
+	ASSERT_EQ(Lessons->Num(), 1) << "only the real lesson; nothing under /usr, no loop, no renamed file";
+	EXPECT_EQ(Lessons->Get(0)->GetUrl(), FileUrl(ProjectDir() / TEXT("Media/z.mp4")));
 }

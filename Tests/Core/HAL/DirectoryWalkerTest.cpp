@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <optional>
 #include <filesystem>
 #include <string>
@@ -27,19 +29,26 @@ namespace
 	{
 		std::vector<std::string> Paths;
 		FErrors Errors;
+		/** Folder links passed over as out of the bound: (link, where it leads). */
+		std::vector<std::pair<std::string, std::string>> Outside;
 	};
 
-	FWalkResult Walk(
-	    const std::string& Start, bool bFiles = true, bool bDirectories = false, const std::string& Pattern = "*.*")
+	FWalkResult Walk(const std::string& Start, bool bFiles = true, bool bDirectories = false,
+	    const std::string& Pattern = "*.*", const std::string& Bound = "")
 	{
 		FWalkResult Result;
 		FDirectoryWalkOptions Options;
 		Options.Pattern = Pattern;
 		Options.bFiles = bFiles;
 		Options.bDirectories = bDirectories;
+		Options.Bound = Bound;
 		Options.OnError = [&Result](const std::string& Path, int Errno)
 		{
 			Result.Errors.emplace_back(Path, Errno);
+		};
+		Options.OnLinkOutside = [&Result](const std::string& Link, const std::string& Target)
+		{
+			Result.Outside.emplace_back(Link, Target);
 		};
 		WalkDirectoryTree(Start, Options, Result.Paths);
 		return Result;
@@ -234,14 +243,20 @@ namespace
 		EXPECT_EQ(Walk(Root).Paths, Expected({"d/top.txt", Deep + "/bottom.txt"}));
 	}
 
-	TEST_F(FDirectoryWalkerTest, PassesNonAsciiNamesThrough)
+	TEST_F(FDirectoryWalkerTest, PassesNonAsciiNamesThroughAndOverNamesThatAreNotUtf8)
 	{
 		Folder("Le\xC3\xA7on 1");
 		File("Le\xC3\xA7on 1/\xE6\x97\xA5\xE6\x9C\xAC.mp4");
-		File("\xFF raw.bin"); // not valid UTF-8: still a name the folder holds
+		File("\xFF raw.bin");     // no UTF-8: any decoded form of it would name another file
+		Folder("\xC3\x28 notes"); // a lead byte without its continuation: not walked either
+		File("\xC3\x28 notes/inner.txt");
 		File("z.txt");
-		EXPECT_EQ(Sorted(Walk(Root).Paths),
-		    Sorted(Expected({"z.txt", "\xFF raw.bin", "Le\xC3\xA7on 1/\xE6\x97\xA5\xE6\x9C\xAC.mp4"})));
+		const FWalkResult Result = Walk(Root, true, true);
+		EXPECT_EQ(Sorted(Result.Paths),
+		    Sorted(Expected({"z.txt", "Le\xC3\xA7on 1", "Le\xC3\xA7on 1/\xE6\x97\xA5\xE6\x9C\xAC.mp4"})));
+		FErrors Errors = Result.Errors;
+		std::sort(Errors.begin(), Errors.end());
+		EXPECT_EQ(Errors, (FErrors{{At("\xC3\x28 notes"), EILSEQ}, {At("\xFF raw.bin"), EILSEQ}}));
 	}
 
 	// [SECTION] Patterns
@@ -333,6 +348,84 @@ namespace
 		FErrors Errors = Result.Errors;
 		std::sort(Errors.begin(), Errors.end());
 		EXPECT_EQ(Errors, (FErrors{{At("dead"), ENOENT}, {At("self"), ELOOP}}));
+	}
+
+	// Each tree is a project with Media/z.mp4 and one hostile entry more, walked from Media with the project as the
+	// bound; "Elsewhere" sits beside the project.
+	TEST_F(FDirectoryWalkerTest, PassesOverHostileEntriesOfAMediaFolderAndListsTheRest)
+	{
+		struct FEntry
+		{
+			char Kind; // 'f' file, 'd' folder, 'l' link (Target is where it points)
+			std::string Path;
+			std::string Target;
+		};
+		struct FCase
+		{
+			const char* Label;
+			std::vector<FEntry> Entries;
+			std::vector<std::string> Listed;  // below the project, beside Media/z.mp4
+			FErrors Errors;                   // paths below the project
+			std::vector<std::string> Outside; // links below the project, each leading to its own real target
+		};
+		const FCase Cases[] = {
+		    {"a link to the root", {{'l', "Media/root", "/"}}, {}, {}, {"Media/root"}},
+		    {"a link to /usr", {{'l', "Media/usr", "/usr"}}, {}, {}, {"Media/usr"}},
+		    {"a link to a folder beside the project", {{'l', "Media/out", "../../Elsewhere"}}, {}, {}, {"Media/out"}},
+		    {"a link that climbs out and back in", {{'l', "Media/back", "../../Project/Lessons"}},
+		        {"Media/back", "Media/back/l.mp4"}, {}, {}},
+		    {"two file links in a loop", {{'l', "Media/a.mp4", "b.mp4"}, {'l', "Media/b.mp4", "a.mp4"}}, {},
+		        {{"Media/a.mp4", ELOOP}, {"Media/b.mp4", ELOOP}}, {}},
+		    {"a dangling link", {{'l', "Media/dead.mp4", "missing.mp4"}}, {}, {{"Media/dead.mp4", ENOENT}}, {}},
+		    {"a name that is not UTF-8", {{'f', "Media/00-\xFF.mp4", ""}}, {}, {{"Media/00-\xFF.mp4", EILSEQ}}, {}},
+		    {"a file link out of the project is a file", {{'l', "Media/e.mp4", "../../Elsewhere/e.mp4"}},
+		        {"Media/e.mp4"}, {}, {}},
+		};
+		for (size_t Index = 0; Index < std::size(Cases); ++Index)
+		{
+			const FCase& Case = Cases[Index];
+			SCOPED_TRACE(Case.Label);
+			const std::string Tree = std::to_string(Index);
+			for (const char* Made : {"", "/Elsewhere", "/Project", "/Project/Media", "/Project/Lessons"})
+			{
+				Folder(Tree + Made);
+			}
+			File(Tree + "/Elsewhere/e.mp4");
+			File(Tree + "/Project/Lessons/l.mp4");
+			File(Tree + "/Project/Media/z.mp4");
+			for (const FEntry& Entry : Case.Entries)
+			{
+				const std::string Path = Tree + "/Project/" + Entry.Path;
+				Entry.Kind == 'f' ? File(Path) : Entry.Kind == 'd' ? Folder(Path) : Link(Entry.Target, Path);
+			}
+			char Bound[PATH_MAX];
+			ASSERT_NE(realpath(At(Tree + "/Project").c_str(), Bound), nullptr);
+			const FWalkResult Result = Walk(At(Tree + "/Project/Media"), true, true, "*.*", Bound);
+
+			std::vector<std::string> Listed = Case.Listed;
+			Listed.push_back("Media/z.mp4");
+			for (std::string& Path : Listed)
+			{
+				Path = At(Tree + "/Project/" + Path);
+			}
+			FErrors Errors = Case.Errors;
+			for (auto& Error : Errors)
+			{
+				Error.first = At(Tree + "/Project/" + Error.first);
+			}
+			std::vector<std::pair<std::string, std::string>> Outside;
+			for (const std::string& Link : Case.Outside)
+			{
+				char Target[PATH_MAX];
+				ASSERT_NE(realpath(At(Tree + "/Project/" + Link).c_str(), Target), nullptr);
+				Outside.emplace_back(At(Tree + "/Project/" + Link), Target);
+			}
+			FErrors Met = Result.Errors;
+			std::sort(Met.begin(), Met.end());
+			EXPECT_EQ(Sorted(Result.Paths), Sorted(Listed));
+			EXPECT_EQ(Met, Errors);
+			EXPECT_EQ(Result.Outside, Outside);
+		}
 	}
 
 	TEST_F(FDirectoryWalkerTest, ReportsAMissingOrWrongStartAndListsNothing)

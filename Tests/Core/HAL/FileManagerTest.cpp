@@ -1,5 +1,7 @@
 #include "CoreMinimal.h"
 #include "HAL/FileManager.h"
+#include "HAL/FolderLinks.h"
+#include "LogCapture.h"
 #include "Misc/Paths.h"
 #include "TempFolder.h"
 
@@ -112,4 +114,89 @@ TEST_F(FFileManagerTest, NamesBeyondTheBasicPlaneListAndLoadExactly)
 	ASSERT_TRUE(FFileHelper::SaveStringToFile(Notes, *Saved));
 	std::ifstream Written(Folder / std::filesystem::u8path("\xF0\x9F\x98\x80.txt"), std::ios::binary);
 	EXPECT_EQ("Vid\xC3\xA9o \xF0\x9F\x98\x80", std::string(std::istreambuf_iterator<char>(Written), {}));
+}
+
+// [SECTION] What the listing passes over
+
+namespace
+{
+	class FHostileListingTest : public FFileManagerTest
+	{
+	protected:
+		void SetUp() override
+		{
+			FFileManagerTest::SetUp();
+			SavedProject = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir());
+			Media = Root / "Project" / "Media";
+			std::filesystem::create_directories(Media);
+			std::ofstream(Media / "z.mp4") << "x";
+			std::ofstream(Media / "00-\xFF.mp4") << "x";
+			std::filesystem::create_directory_symlink("/", Media / "root");
+			std::filesystem::create_symlink("b.mp4", Media / "a.mp4");
+			std::filesystem::create_symlink("a.mp4", Media / "b.mp4");
+			FPaths::SetProjectDir(FString::FromUtf8((Root / "Project").string()));
+		}
+		void TearDown() override
+		{
+			FPaths::SetProjectDir(SavedProject);
+			FFileManagerTest::TearDown();
+		}
+		FString MediaString() const { return FString::FromUtf8(Media.string()); }
+
+		FString SavedProject;
+		std::filesystem::path Media;
+	};
+}
+
+TEST_F(FHostileListingTest, ListsOnlyWhatItDidNotSkipAndLogsEachLinkOutOfTheProjectOnce)
+{
+	FLogCapture Log;
+	TArray<FString> Files;
+	IFileManager::Get().FindFilesRecursive(Files, *MediaString(), TEXT("*.*"), true, false);
+	IFileManager::Get().FindFilesRecursive(Files, *MediaString(), TEXT("*.*"), true, false);
+	EXPECT_EQ(Files, TArray<FString>({MediaString() / TEXT("z.mp4")}));
+
+	const FString Root = MediaString() / TEXT("root");
+	int32 RootLines = 0;
+	for (const FLogLine& Line : Log.Lines)
+	{
+		RootLines += Line.Message.Contains(Root, ESearchCase::CaseSensitive) ? 1 : 0;
+	}
+	EXPECT_EQ(RootLines, 1) << Log.Text();
+	EXPECT_TRUE(Log.Has({TEXT("Not following the folder link '") + Root + TEXT("'"), TEXT("leads to '/', outside '"),
+	    TEXT("Project'")}))
+	    << Log.Text();
+	EXPECT_TRUE(Log.Has({MediaString() / TEXT("00-\\xff.mp4"), TEXT("not valid UTF-8")})) << Log.Text();
+	EXPECT_TRUE(Log.Has({MediaString() / TEXT("a.mp4"), TEXT("Too many levels of symbolic links")})) << Log.Text();
+
+	const TArray<FFolderLinkOutside> Links = FindFolderLinksOutsideProject(*MediaString());
+	ASSERT_EQ(Links.Num(), 1);
+	EXPECT_EQ(Links[0].Link, Root);
+	EXPECT_EQ(Links[0].Target, FString(TEXT("/")));
+}
+
+TEST_F(FHostileListingTest, FindFilesPassesOverLoopsAndNamesThatAreNotUtf8)
+{
+	FLogCapture Log;
+	TArray<FString> Names;
+	IFileManager::Get().FindFiles(Names, *(MediaString() / TEXT("*.*")), true, false);
+	EXPECT_EQ(Names, TArray<FString>({TEXT("z.mp4")}));
+	EXPECT_TRUE(Log.Has({TEXT("00-\\xff.mp4"), TEXT("not valid UTF-8")})) << Log.Text();
+	EXPECT_TRUE(Log.Has({MediaString() / TEXT("b.mp4"), TEXT("Too many levels of symbolic links")})) << Log.Text();
+}
+
+TEST_F(FHostileListingTest, AFolderOutsideTheProjectIsListedWithoutLeavingIt)
+{
+	// Below a start outside the project, links stay inside the start folder.
+	std::filesystem::create_directories(Root / "Outside" / "Kept");
+	std::ofstream(Root / "Outside" / "Kept" / "k.mp4") << "x";
+	std::filesystem::create_directory_symlink(Root / "Outside" / "Kept", Root / "Outside" / "again");
+	std::filesystem::create_directory_symlink(Root / "Project", Root / "Outside" / "project");
+	const FString Outside = RootString() / TEXT("Outside");
+	TArray<FString> Files;
+	IFileManager::Get().FindFilesRecursive(Files, *Outside, TEXT("*.*"), true, false);
+	EXPECT_EQ(Files, TArray<FString>({Outside / TEXT("Kept/k.mp4")}));
+	const TArray<FFolderLinkOutside> Links = FindFolderLinksOutsideProject(*Outside);
+	ASSERT_EQ(Links.Num(), 1);
+	EXPECT_EQ(Links[0].Link, Outside / TEXT("project"));
 }

@@ -1,9 +1,13 @@
 // Iterative folder walk with getdents64: entry types from the kernel, stat only for links and unknown types.
 #include "HAL/DirectoryWalker.h"
 
+#include "Containers/Utf8Sequence.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,7 +28,7 @@ namespace
 	}
 
 	// '?' stands for one character, so a multi-byte UTF-8 sequence is stepped over whole.
-	size_t NextCharacter(const std::string& Text, size_t Index)
+	size_t NextCharacter(std::string_view Text, size_t Index)
 	{
 		++Index;
 		while (Index < Text.size() && IsContinuationByte(Text[Index]))
@@ -39,7 +43,7 @@ namespace
 		return (Byte >= 'A' && Byte <= 'Z') ? static_cast<char>(Byte - 'A' + 'a') : Byte;
 	}
 
-	bool IsMatchAll(const std::string& Pattern)
+	bool IsMatchAll(std::string_view Pattern)
 	{
 		return Pattern == "*" || Pattern == "*.*";
 	}
@@ -63,61 +67,27 @@ namespace
 		size_t NameOffset = 0;                 // where the last part starts in Path
 		std::shared_ptr<FFolderHandle> Parent; // null: open by full path
 		size_t Depth = 0;
-	};
-
-	struct FEntry
-	{
-		size_t NameOffset; // into FFolderListing::Names, NUL-terminated there
-		size_t NameLength;
-		unsigned char Type; // DT_* from the kernel
-	};
-
-	struct FFolderListing
-	{
-		std::string Names;
-		std::vector<FEntry> Entries;
-
-		const char* NameOf(const FEntry& Entry) const { return Names.data() + Entry.NameOffset; }
+		bool bThroughLink = false;
 	};
 
 	// Beyond this depth subfolders are opened by full path instead, so a deep tree cannot run out of descriptors.
 	constexpr size_t MaxDepthHoldingParent = 32;
 	constexpr size_t ReadBufferSize = 64 * 1024;
 
-	// Returns 0, or the errno that cut the listing short; what was read before the error is kept.
-	int ReadFolder(int Fd, std::vector<char>& Buffer, FFolderListing& Out)
+	bool IsDotOrDotDot(const char* Name)
 	{
-		Out.Names.clear();
-		Out.Entries.clear();
-		for (;;)
+		return Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0'));
+	}
+
+	// Names are mostly ASCII: only the rest goes through the full decoder.
+	bool IsValidUtf8Name(const char* Name, size_t Length)
+	{
+		size_t Index = 0;
+		while (Index < Length && static_cast<unsigned char>(Name[Index]) < 0x80)
 		{
-			const long Read = syscall(SYS_getdents64, Fd, Buffer.data(), Buffer.size());
-			if (Read == 0)
-			{
-				return 0;
-			}
-			if (Read < 0)
-			{
-				if (errno == EINTR)
-				{
-					continue;
-				}
-				return errno;
-			}
-			for (long Offset = 0; Offset < Read;)
-			{
-				const dirent64* Record = reinterpret_cast<const dirent64*>(Buffer.data() + Offset);
-				Offset += Record->d_reclen;
-				const char* Name = Record->d_name;
-				if (Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0')))
-				{
-					continue;
-				}
-				const size_t Length = std::strlen(Name);
-				Out.Entries.push_back(FEntry{Out.Names.size(), Length, Record->d_type});
-				Out.Names.append(Name, Length + 1);
-			}
+			++Index;
 		}
+		return Index == Length || Utf8Sequence::IsValid(Name + Index, Length - Index);
 	}
 
 	void Report(const FDirectoryWalkOptions& Options, const std::string& Path, int Errno)
@@ -130,24 +100,14 @@ namespace
 
 	// [SECTION] The walk
 
-	// Base + '/' + Name: a child's path as it is listed and reported.
-	std::string ChildPath(const std::string& Folder, size_t BaseLength, const char* Name, size_t NameLength)
-	{
-		std::string Path;
-		Path.reserve(BaseLength + 1 + NameLength);
-		Path.append(Folder, 0, BaseLength);
-		Path.push_back('/');
-		Path.append(Name, NameLength);
-		return Path;
-	}
-
 	/** One walk's state: the folders waiting, those already walked, and buffers reused from folder to folder. */
 	class FTreeWalk
 	{
 	public:
 		FTreeWalk(const std::string& Start, const FDirectoryWalkOptions& InOptions,
-		    const std::function<void(const char* Path, size_t Length)>& InOnPath)
-		    : Options(InOptions), OnPath(InOnPath), bMatchAll(IsMatchAll(InOptions.Pattern)), Buffer(ReadBufferSize)
+		    const std::function<void(const FFolderMatches& Matches)>& InOnMatches)
+		    : Options(InOptions), OnMatches(InOnMatches), bMatchAll(IsMatchAll(InOptions.Pattern)),
+		      Buffer(ReadBufferSize)
 		{
 			// Children are Base + '/' + name; trailing slashes are dropped so there is exactly one separator
 			// ("/" gives "").
@@ -216,110 +176,180 @@ namespace
 				return;
 			}
 
-			const int ReadError = ReadFolder(Fd, Buffer, Listing);
+			const size_t BaseLength = Folder.Depth == 0 ? StartBaseLength : Folder.Path.size();
+			Matches.Folder = std::string_view(Folder.Path.data(), BaseLength);
+			Subfolders.clear();
+			const int ReadError = ReadFolder(Folder, Fd);
 			if (ReadError != 0)
 			{
 				Report(Options, Folder.Path, ReadError);
 			}
-			const size_t FolderBaseLength = Folder.Depth == 0 ? StartBaseLength : Folder.Path.size();
-			ListEntries(Folder, Fd, FolderBaseLength);
-			QueueSubfolders(Folder, Handle, FolderBaseLength);
+			QueueSubfolders(Folder, Handle);
 		}
 
-		/** Hands on the folder's matching entries in order, and notes its subfolders (and which are links). */
-		void ListEntries(const FPendingFolder& Folder, int Fd, size_t FolderBaseLength)
+		// Lists the folder's entries as getdents64 returns them, a buffer at a time; 0, or the errno that cut the
+		// listing short (what was read before it is kept).
+		int ReadFolder(const FPendingFolder& Folder, int Fd)
 		{
-			Subfolders.clear();
-			SubfolderIsLink.clear();
-			for (size_t Index = 0; Index < Listing.Entries.size(); ++Index)
+			for (;;)
 			{
-				const FEntry& Entry = Listing.Entries[Index];
-				const char* Name = Listing.NameOf(Entry);
-				bool bIsFolder = Entry.Type == DT_DIR;
-				bool bIsLink = Entry.Type == DT_LNK;
-				if (Entry.Type == DT_UNKNOWN)
+				const long Read = syscall(SYS_getdents64, Fd, Buffer.data(), Buffer.size());
+				if (Read == 0)
 				{
-					struct stat LinkInfo;
-					bIsLink = fstatat(Fd, Name, &LinkInfo, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(LinkInfo.st_mode);
+					return 0;
 				}
-				if (Entry.Type == DT_LNK || Entry.Type == DT_UNKNOWN)
+				if (Read < 0)
 				{
-					// Follows the link: a link to a folder is walked, a dangling one is reported.
-					struct stat Info;
-					if (fstatat(Fd, Name, &Info, 0) != 0)
+					if (errno == EINTR)
 					{
-						Report(Options, ChildPath(Folder.Path, FolderBaseLength, Name, Entry.NameLength), errno);
 						continue;
 					}
-					bIsFolder = S_ISDIR(Info.st_mode);
+					return errno;
 				}
-				if (bIsFolder)
+				Matches.Names.clear();
+				for (long Offset = 0; Offset < Read;)
 				{
-					Subfolders.push_back(Index);
-					SubfolderIsLink.push_back(bIsLink);
+					const dirent64* Record = reinterpret_cast<const dirent64*>(Buffer.data() + Offset);
+					Offset += Record->d_reclen;
+					if (!IsDotOrDotDot(Record->d_name))
+					{
+						ListEntry(Folder, Fd, *Record);
+					}
 				}
-				if ((bIsFolder ? Options.bDirectories : Options.bFiles) &&
-				    (bMatchAll || MatchesDirectoryWalkPattern(std::string(Name, Entry.NameLength), Options.Pattern)))
+				if (!Matches.Names.empty())
 				{
-					MatchPath.assign(Folder.Path, 0, FolderBaseLength);
-					MatchPath.push_back('/');
-					MatchPath.append(Name, Entry.NameLength);
-					OnPath(MatchPath.data(), MatchPath.size());
+					OnMatches(Matches);
 				}
 			}
 		}
 
-		/** Puts the subfolders on the stack, or behind every other folder when reached through a link. */
-		void QueueSubfolders(
-		    const FPendingFolder& Folder, const std::shared_ptr<FFolderHandle>& Handle, size_t FolderBaseLength)
+		/** Notes one entry as a match and/or a subfolder to walk, or reports why it is passed over. */
+		void ListEntry(const FPendingFolder& Folder, int Fd, const dirent64& Record)
 		{
-			// Pushed in reverse so the first subfolder the file system listed is walked next.
-			const bool bHoldParent = Folder.Depth < MaxDepthHoldingParent;
-			const size_t FirstThroughLink = ThroughLinks.size();
-			for (size_t Position = Subfolders.size(); Position-- > 0;)
+			const char* Name = Record.d_name;
+			const size_t Length = std::strlen(Name);
+			if (!IsValidUtf8Name(Name, Length))
 			{
-				const FEntry& Entry = Listing.Entries[Subfolders[Position]];
-				FPendingFolder Child;
-				Child.Path = ChildPath(Folder.Path, FolderBaseLength, Listing.NameOf(Entry), Entry.NameLength);
-				Child.NameOffset = Child.Path.size() - Entry.NameLength;
-				Child.Depth = Folder.Depth + 1;
-				if (SubfolderIsLink[Position])
+				Report(Options, ChildPath(Name, Length), EILSEQ);
+				return;
+			}
+			bool bIsFolder = Record.d_type == DT_DIR;
+			bool bIsLink = false;
+			if (Record.d_type == DT_LNK || Record.d_type == DT_UNKNOWN)
+			{
+				if (!ResolveLink(Fd, Name, Length, Record.d_type, bIsFolder, bIsLink))
+				{
+					return;
+				}
+			}
+			if (bIsFolder)
+			{
+				QueueLater(Folder, Name, Length, bIsLink);
+			}
+			if ((bIsFolder ? Options.bDirectories : Options.bFiles) &&
+			    (bMatchAll || MatchesDirectoryWalkPattern(std::string_view(Name, Length), Options.Pattern)))
+			{
+				Matches.Names.emplace_back(Name, Length);
+			}
+		}
+
+		/** For an entry the kernel typed as a link (or did not type): whether it is one and leads to a folder. False
+		 *  when it is passed over: dangling, looping, or a folder link out of the bound. */
+		bool ResolveLink(
+		    int Fd, const char* Name, size_t Length, unsigned char Type, bool& bOutIsFolder, bool& bOutIsLink)
+		{
+			struct stat Info;
+			bOutIsLink =
+			    Type == DT_LNK || (fstatat(Fd, Name, &Info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(Info.st_mode));
+			if (fstatat(Fd, Name, &Info, 0) != 0)
+			{
+				Report(Options, ChildPath(Name, Length), errno);
+				return false;
+			}
+			bOutIsFolder = S_ISDIR(Info.st_mode);
+			if (!bOutIsLink || !bOutIsFolder || Options.Bound.empty())
+			{
+				return true;
+			}
+			const std::string Link = ChildPath(Name, Length);
+			char Target[PATH_MAX];
+			if (!realpath(Link.c_str(), Target))
+			{
+				Report(Options, Link, errno);
+				return false;
+			}
+			if (IsPathInside(Target, Options.Bound))
+			{
+				return true;
+			}
+			if (Options.OnLinkOutside)
+			{
+				Options.OnLinkOutside(Link, Target);
+			}
+			return false;
+		}
+
+		// The folder's own path + '/' + Name: a child's path as it is listed and reported.
+		std::string ChildPath(const char* Name, size_t Length) const
+		{
+			std::string Path;
+			Path.reserve(Matches.Folder.size() + 1 + Length);
+			Path.append(Matches.Folder).append(1, '/').append(Name, Length);
+			return Path;
+		}
+
+		void QueueLater(const FPendingFolder& Folder, const char* Name, size_t Length, bool bThroughLink)
+		{
+			FPendingFolder Child;
+			Child.Path = ChildPath(Name, Length);
+			Child.NameOffset = Child.Path.size() - Length;
+			Child.Depth = Folder.Depth + 1;
+			Child.bThroughLink = bThroughLink;
+			Subfolders.push_back(std::move(Child));
+		}
+
+		/** Puts the folder's subfolders on the stack, or behind every other folder when reached through a link. */
+		void QueueSubfolders(const FPendingFolder& Folder, const std::shared_ptr<FFolderHandle>& Handle)
+		{
+			for (FPendingFolder& Child : Subfolders)
+			{
+				if (Child.bThroughLink)
 				{
 					// Opened by full path when its turn comes: no folder is held open while it waits.
 					ThroughLinks.push_back(std::move(Child));
-					continue;
 				}
-				if (bHoldParent)
-				{
-					Child.Parent = Handle;
-				}
-				Stack.push_back(std::move(Child));
 			}
-			// Met in reverse above; kept in the file system's order.
-			std::reverse(ThroughLinks.begin() + (std::ptrdiff_t)FirstThroughLink, ThroughLinks.end());
+			// Pushed in reverse so the first subfolder met is walked next.
+			const bool bHoldParent = Folder.Depth < MaxDepthHoldingParent;
+			for (auto Child = Subfolders.rbegin(); Child != Subfolders.rend(); ++Child)
+			{
+				if (!Child->bThroughLink)
+				{
+					Child->Parent = bHoldParent ? Handle : nullptr;
+					Stack.push_back(std::move(*Child));
+				}
+			}
 		}
 
 		const FDirectoryWalkOptions& Options;
-		const std::function<void(const char* Path, size_t Length)>& OnPath;
+		const std::function<void(const FFolderMatches& Matches)>& OnMatches;
 		const bool bMatchAll;
 		size_t StartBaseLength = 0;
 
 		std::vector<FPendingFolder> Stack;
 		std::set<std::pair<dev_t, ino_t>> Visited;
 		std::vector<char> Buffer;
-		FFolderListing Listing;
-		std::vector<size_t> Subfolders;
-		std::vector<bool> SubfolderIsLink;
+		// The folder being read: its path, and the matches of the buffer being listed.
+		FFolderMatches Matches;
+		std::vector<FPendingFolder> Subfolders;
 		// Folders reached through a link wait until every folder reachable without one is walked, so that a
 		// folder seen both ways is listed under its own path. In the order they were met.
 		std::vector<FPendingFolder> ThroughLinks;
 		size_t NextThroughLink = 0;
-		// Each match's path is built here and handed on, so listing a file allocates nothing.
-		std::string MatchPath;
 	};
 } // namespace
 
-bool MatchesDirectoryWalkPattern(const std::string& Name, const std::string& Pattern)
+bool MatchesDirectoryWalkPattern(std::string_view Name, std::string_view Pattern)
 {
 	if (IsMatchAll(Pattern))
 	{
@@ -328,7 +358,7 @@ bool MatchesDirectoryWalkPattern(const std::string& Name, const std::string& Pat
 	// Greedy glob with one backtrack point: the last '*' seen retries one character further on each mismatch.
 	size_t NameIndex = 0;
 	size_t PatternIndex = 0;
-	size_t StarPattern = std::string::npos;
+	size_t StarPattern = std::string_view::npos;
 	size_t StarName = 0;
 	while (NameIndex < Name.size())
 	{
@@ -347,7 +377,7 @@ bool MatchesDirectoryWalkPattern(const std::string& Name, const std::string& Pat
 			++NameIndex;
 			++PatternIndex;
 		}
-		else if (StarPattern != std::string::npos)
+		else if (StarPattern != std::string_view::npos)
 		{
 			PatternIndex = StarPattern + 1;
 			StarName = NextCharacter(Name, StarName);
@@ -365,15 +395,27 @@ bool MatchesDirectoryWalkPattern(const std::string& Name, const std::string& Pat
 	return PatternIndex == Pattern.size();
 }
 
+void WalkDirectoryTree(const std::string& Start, const FDirectoryWalkOptions& Options,
+    const std::function<void(const FFolderMatches& Matches)>& OnMatches)
+{
+	FTreeWalk(Start, Options, OnMatches).Run();
+}
+
 void WalkDirectoryTree(
     const std::string& Start, const FDirectoryWalkOptions& Options, std::vector<std::string>& OutPaths)
 {
-	WalkDirectoryTree(
-	    Start, Options, [&OutPaths](const char* Path, size_t Length) { OutPaths.emplace_back(Path, Length); });
+	WalkDirectoryTree(Start, Options,
+	    [&OutPaths](const FFolderMatches& Matches)
+	    {
+		    for (const std::string_view Name : Matches.Names)
+		    {
+			    OutPaths.emplace_back(Matches.Folder).append(1, '/').append(Name);
+		    }
+	    });
 }
 
-void WalkDirectoryTree(const std::string& Start, const FDirectoryWalkOptions& Options,
-    const std::function<void(const char* Path, size_t Length)>& OnPath)
+bool IsPathInside(const std::string& Path, const std::string& Folder)
 {
-	FTreeWalk(Start, Options, OnPath).Run();
+	return Folder == "/" || (Path.compare(0, Folder.size(), Folder) == 0 &&
+	                            (Path.size() == Folder.size() || Path[Folder.size()] == '/'));
 }

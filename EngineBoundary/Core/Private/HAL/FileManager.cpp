@@ -1,7 +1,7 @@
 #include "HAL/FileManager.h"
 
 #include "CoreGlobals.h"
-#include "HAL/DirectoryWalker.h"
+#include "HAL/FileListing.h"
 #include "Logging/LogMacros.h"
 
 #include <cerrno>
@@ -10,8 +10,6 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
-
-DEFINE_LOG_CATEGORY_STATIC(LogFileManager, Log, All);
 
 IFileManager& IFileManager::Get()
 {
@@ -30,23 +28,23 @@ void IFileManager::FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* S
 	{
 		return;
 	}
-	FDirectoryWalkOptions Options;
+	const std::string Start = FString(StartDirectory).ToUtf8();
+	FDirectoryWalkOptions Options = FileListing::MakeWalkOptions(Start);
 	Options.Pattern = FString(Filename).ToUtf8();
 	Options.bFiles = Files;
 	Options.bDirectories = Directories;
-	Options.OnError = [](const std::string& Path, int Errno)
+	Options.OnError = &FileListing::LogSkipped;
+	Options.OnLinkOutside = [Bound = Options.Bound](const std::string& Link, const std::string& Target)
 	{
-		UE_LOG(LogFileManager, Warning, TEXT("Skipped '%s' while listing: %s"), *FString::FromUtf8(Path),
-		    *FString(std::strerror(Errno)));
+		FileListing::LogLinkOutsideOnce(Link, Target, Bound);
 	};
 	// A big tree takes a while to list: a process on its way out does not wait for it.
 	Options.ShouldStop = []()
 	{
 		return IsEngineExitRequested();
 	};
-	std::vector<FString>& Out = FileNames.GetStdVector();
-	WalkDirectoryTree(FString(StartDirectory).ToUtf8(), Options,
-	    [&Out](const char* Path, size_t Length) { Out.emplace_back(FString::FromUtf8(Path, (SIZE_T)Length)); });
+	FileListing::FPathConverter Converter(FileNames.GetStdVector());
+	WalkDirectoryTree(Start, Options, [&Converter](const FFolderMatches& Matches) { Converter.Append(Matches); });
 }
 
 void IFileManager::FindFiles(TArray<FString>& FileNames, const TCHAR* Filename, bool Files, bool Directories)
@@ -65,6 +63,12 @@ void IFileManager::FindFiles(TArray<FString>& FileNames, const TCHAR* Filename, 
 	{
 		return;
 	}
+	// Each entry's path as bytes, so a name is looked at under the name the folder holds.
+	std::string FolderPrefix = Directory.ToUtf8();
+	if (!FolderPrefix.empty() && FolderPrefix.back() != '/')
+	{
+		FolderPrefix += '/';
+	}
 	TArray<FString> Found;
 	while (dirent* Entry = readdir(Dir))
 	{
@@ -72,9 +76,21 @@ void IFileManager::FindFiles(TArray<FString>& FileNames, const TCHAR* Filename, 
 		{
 			continue;
 		}
+		const std::string Path = FolderPrefix + Entry->d_name;
+		if (!FString::IsValidUtf8(Entry->d_name, std::strlen(Entry->d_name)))
+		{
+			// Opened under its decoded name it would be another file, or none.
+			FileListing::LogSkipped(Path, EILSEQ);
+			continue;
+		}
 		struct stat Info;
-		const bool bStat = stat((Directory / FString(Entry->d_name)).ToUtf8().c_str(), &Info) == 0;
-		const bool bIsDir = bStat && S_ISDIR(Info.st_mode);
+		if (stat(Path.c_str(), &Info) != 0)
+		{
+			// A link that loops or leads nowhere is no file to list.
+			FileListing::LogSkipped(Path, errno);
+			continue;
+		}
+		const bool bIsDir = S_ISDIR(Info.st_mode);
 		const FString Name(Entry->d_name);
 		const bool bMatches = Pattern == TEXT("*") || Pattern == TEXT("*.*") || Name.MatchesWildcard(Pattern);
 		if (bMatches && ((bIsDir && Directories) || (!bIsDir && Files)))
