@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing, in one line of output
 # (the package manager's own goes to build/install-dependencies.log, shown when it fails). Uses sudo when not run as
-# root. COURSEREEL_NO_INSTALL=1 installs nothing and names what is missing.
+# root. COURSEREEL_NO_INSTALL=1 installs nothing: it fails, naming what is missing, when a package is absent.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +11,7 @@ Packages=(
 	libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
 	nlohmann-json3-dev libcli11-dev
 	libfreetype-dev fonts-dejavu-core libsdl2-dev xvfb xdotool x11-apps
-	clang-14 libclang-rt-14-dev llvm-14
+	clang-14 libclang-rt-14-dev llvm-14 clang-format-14
 )
 
 Missing=()
@@ -26,8 +26,8 @@ if [ ${#Missing[@]} -eq 0 ]; then
 fi
 
 if [ "${COURSEREEL_NO_INSTALL:-0}" = 1 ]; then
-	echo "COURSEREEL_NO_INSTALL=1: not installing the missing ${Missing[*]}" >&2
-	exit 0
+	echo "COURSEREEL_NO_INSTALL=1: these needed packages are missing, and are not installed: ${Missing[*]}" >&2
+	exit 1
 fi
 
 mkdir -p build
