@@ -318,7 +318,8 @@ public:                                                                         
 
 /**
  * Defines StaticClass's body: the class object is created on first use with the class's size,
- * flags, native-function registration and constructor, then filled in by its Z_Construct function.
+ * flags, native-function registration and constructor, then filled in by its Z_Construct function. The class is
+ * named without its prefix letter (UButton is "Button").
  */
 #define IMPLEMENT_CLASS_NO_AUTO_REGISTRATION(TClass)                                                                   \
 	UClass* TClass::GetPrivateStaticClass()                                                                            \
@@ -326,7 +327,7 @@ public:                                                                         
 		static UClass* PrivateStaticClass = nullptr;                                                                   \
 		if (!PrivateStaticClass)                                                                                       \
 		{                                                                                                              \
-			GetPrivateStaticClassBody(StaticPackage(), TEXT(#TClass) + 1, PrivateStaticClass,                          \
+			GetPrivateStaticClassBody(StaticPackage(), &TEXT(#TClass)[1], PrivateStaticClass,                          \
 			    StaticRegisterNatives##TClass, sizeof(TClass), alignof(TClass), (EClassFlags)TClass::StaticClassFlags, \
 			    TClass::StaticClassCastFlags(), InternalConstructor<TClass>, InternalAddReferencedObjects<TClass>,     \
 			    &TClass::Super::StaticClass);                                                                          \
