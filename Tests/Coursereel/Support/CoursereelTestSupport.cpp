@@ -277,7 +277,8 @@ void FCoursereelTest::Select(UComboBoxString* Combo, const FString& Option)
 	ASSERT_NE(Index, INDEX_NONE) << "no option " << Option.ToUtf8();
 	Click(Combo);
 	ASSERT_TRUE(Combo->IsOpen());
-	const FGeometry Row = Combo->GetOptionRowGeometry(Index);
+	FGeometry Row;
+	ASSERT_TRUE(Combo->GetShownOptionRow(Index, Row)) << "option " << Option.ToUtf8() << " is not drawn";
 	FSlateApplication::Get().ProcessClick(Row.GetAbsolutePosition() + Row.GetAbsoluteSize() * 0.5f);
 }
 

@@ -435,6 +435,8 @@ TEST_F(ViewportRenderer, TextBlocksPaintTheirTextInTheirColourAndSize)
 
 TEST_F(ViewportRenderer, AComboBoxShowsItsSelectionAndItsOpenListLiesAboveLaterWidgets)
 {
+	// Room below the combo box, so that its list opens down over the cover.
+	Engine->GameViewport->SetViewportSize(FVector2D(320.0f, 300.0f));
 	UComboBoxString* Combo = Find<UComboBoxString>(TEXT("Combo"));
 	const FSlatePixelRect Face(120, 190, 210, 214);
 	const std::vector<uint8> WithAlpha = Crop(Render(), Face);
@@ -585,7 +587,8 @@ TEST_F(ViewportRenderer, AKeptPictureRepaintsOnlyWhereSomethingChangedAndShowsWh
 	};
 	FSlateApplication& Slate = FSlateApplication::Get();
 	const FSlatePixelRect Whole(0, 0, 320, 240);
-	const FSlatePixelRect Combo(120, 190, 210, 240);
+	// The combo box at the window's bottom opens its list above it.
+	const FSlatePixelRect Combo(120, 142, 210, 214);
 	// Each change on top of the ones before, as frames follow each other.
 	const FCase Cases[] = {
 	    {"nothing", [] {}, FSlatePixelRect()},
@@ -615,8 +618,8 @@ TEST_F(ViewportRenderer, AKeptPictureRepaintsOnlyWhereSomethingChangedAndShowsWh
 	        FSlatePixelRect(10, 100, 30, 120)},
 	    {"a scrolled box", [this] { Find<UScrollBox>(TEXT("Scroll"))->SetScrollOffset(30.0f); },
 	        FSlatePixelRect(220, 100, 300, 160)},
-	    {"an open combo box over the cover", [this] { Find<UComboBoxString>(TEXT("Combo"))->SetIsOpen(true); }, Combo},
-	    {"the pointer over a row of its list", [&Slate] { Slate.ProcessMouseMove(FVector2D(150.0f, 225.0f)); },
+	    {"an open combo box over the bar", [this] { Find<UComboBoxString>(TEXT("Combo"))->SetIsOpen(true); }, Combo},
+	    {"the pointer over a row of its list", [&Slate] { Slate.ProcessMouseMove(FVector2D(150.0f, 150.0f)); },
 	        FSlatePixelRect(10, 100, 210, 240)},
 	    {"the combo box closed", [this] { Find<UComboBoxString>(TEXT("Combo"))->SetIsOpen(false); }, Combo},
 	    {"an on-screen message", [this] { Engine->AddOnScreenDebugMessage(-1, 60.0f, FColor::Red, TEXT("Hi")); },

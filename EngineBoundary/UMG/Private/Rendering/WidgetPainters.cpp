@@ -399,7 +399,8 @@ namespace UMGRendering
 			State.Add((uint64)Combo.IsOpen());
 			if (Combo.IsOpen())
 			{
-				// The dropped-down list: its rows and the one under the pointer.
+				// The dropped-down list: where the window lets it open, its rows and the one under the pointer.
+				State.Add(PixelRectOf(Combo.GetListGeometry()));
 				State.Add((uint64)(uint32)Combo.GetSelectedIndex());
 				State.Add((uint64)(uint32)Combo.GetOptionRowAt(FSlateApplication::Get().GetCursorPos()));
 				for (int32 Index = 0; Index < Combo.GetOptionCount(); ++Index)
@@ -503,32 +504,29 @@ namespace UMGRendering
 
 	void PaintComboBoxList(const UComboBoxString& Combo, FSlateImage& Out, float Opacity)
 	{
-		const FSlatePixelRect Clip = Out.GetBounds();
-		const FVector2D Cursor = FSlateApplication::Get().GetCursorPos();
+		if (Combo.GetOptionCount() == 0)
+		{
+			return;
+		}
+		const FGeometry List = Combo.GetListGeometry();
+		const FSlatePixelRect ListRect = PixelRectOf(List);
+		const FSlatePixelRect Clip = Out.GetBounds().Intersect(ListRect);
+		const int32 Hovered = Combo.GetOptionRowAt(FSlateApplication::Get().GetCursorPos());
 		for (int32 Index = 0; Index < Combo.GetOptionCount(); ++Index)
 		{
 			const FGeometry Row = Combo.GetOptionRowGeometry(Index);
-			const FSlatePixelRect Rect =
-			    FSlatePixelRect::FromPositionAndSize(Row.GetAbsolutePosition(), Row.GetAbsoluteSize());
-			if (Rect.Intersect(Clip).IsEmpty())
+			const FSlatePixelRect Rect = PixelRectOf(Row);
+			if (Rect.Top >= ListRect.Bottom)
 			{
-				continue;
+				break; // past MaxListHeight: the list shows no more
 			}
 			const FLinearColor& Fill = Index == Combo.GetSelectedIndex() ? Accent
-			                           : Row.IsUnderLocation(Cursor)     ? ControlHovered
+			                           : Index == Hovered                ? ControlHovered
 			                                                             : ListFill;
 			Out.FillRect(Rect, Faded(Fill, Opacity), Clip);
 			DrawLabel(Out, Combo.GetOptionAtIndex(Index), Rect, ScaledFontSize(Row, ComboFontSize(Row)),
 			    Pixels(Row, 6.0f), Faded(LabelColor, Opacity), Clip);
 		}
-		if (Combo.GetOptionCount() > 0)
-		{
-			const FGeometry First = Combo.GetOptionRowGeometry(0);
-			const FGeometry Last = Combo.GetOptionRowGeometry(Combo.GetOptionCount() - 1);
-			const FVector2D Start = First.GetAbsolutePosition();
-			const FVector2D End = Last.GetAbsolutePosition() + Last.GetAbsoluteSize();
-			Out.DrawRectOutline(FSlatePixelRect::FromPositionAndSize(Start, End - Start), Pixels(First, 1.0f),
-			    Faded(ControlBorder, Opacity), Clip);
-		}
+		Out.DrawRectOutline(ListRect, Pixels(List, 1.0f), Faded(ControlBorder, Opacity), Out.GetBounds());
 	}
 }

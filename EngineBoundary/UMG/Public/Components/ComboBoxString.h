@@ -25,6 +25,10 @@ public:
 	UPROPERTY(EditAnywhere, Category = Content)
 	FString SelectedOption;
 
+	/** The dropped-down list is at most this high; the options past it are not shown. */
+	UPROPERTY(EditAnywhere, Category = Content)
+	float MaxListHeight = 450.0f;
+
 	UPROPERTY(BlueprintAssignable, Category = Events)
 	FOnSelectionChangedEvent OnSelectionChanged;
 
@@ -52,9 +56,17 @@ public:
 	void PostLoad() override;
 	FVector2D GetDesiredSize() const override { return FVector2D(120.0f, 24.0f); }
 
-	/** Boundary: the rectangle of the dropped-down row of option Index, in screen space. */
+	/**
+	 * Boundary: the dropped-down list's rectangle in screen space, placed in the game window as Slate places a
+	 * menu: below the box if it fits, else above, else beside it, shifted into the window. It is as wide as the box
+	 * or its longest option, whichever is wider, one box-high row per option and at most MaxListHeight high.
+	 */
+	FGeometry GetListGeometry() const;
+	/** Boundary: the rectangle of option Index's row, in screen space; rows past MaxListHeight lie below the list. */
 	FGeometry GetOptionRowGeometry(int32 Index) const;
-	/** Boundary: the option row under a screen point while open, or INDEX_NONE. */
+	/** Boundary: the part of option Index's row that is drawn (inside the list and the window); false for none. */
+	bool GetShownOptionRow(int32 Index, FGeometry& OutShown) const;
+	/** Boundary: the option row drawn under a screen point while open, or INDEX_NONE. */
 	int32 GetOptionRowAt(const FVector2D& ScreenPosition) const;
 	/** Boundary: the Slate application closes an open list when the user clicks elsewhere. */
 	void SetIsOpen(bool bInOpen);
