@@ -99,6 +99,11 @@ TEST(HostRun, ScenariosEndWithTheirExitCodeAndSayWhy)
 	    {"+select Hud.Player.ComboPlaySpeed \"3x\"\n", EHostExitCode::BadInput,
 	        "has no option \"3x\" (it has \"0.5x\", \"0.75x\", \"1x\""},
 	    {"+select Hud.Player.PauseButton \"1x\"\n", EHostExitCode::BadInput, "select takes a combo box"},
+	    // A hand reaches only what the window shows: an option the list does not draw, a point off the viewport.
+	    {"+set Hud.Player.ComboPlaySpeed.MaxListHeight 30\nselect Hud.Player.ComboPlaySpeed \"2x\"\n",
+	        EHostExitCode::BadInput,
+	        ":3: error: Hud.Player.ComboPlaySpeed's option \"2x\" is not on screen: the open list does not show it"},
+	    {"move 1600 10\n", EHostExitCode::BadInput, ":1: error: (1600, 10) is outside the 1600 x 720 viewport"},
 	    {"+drag Hud.Player.PauseButton 0.5\n", EHostExitCode::BadInput, "drag takes a slider"},
 	    {"+click Hud.Player.PauseImage\n", EHostExitCode::BadInput, "Hud.Player.PauseImage is not on screen"},
 	    {"+click Hud.Player.MediaPlayer\n", EHostExitCode::BadInput, "is a MediaPlayer, not a widget"},

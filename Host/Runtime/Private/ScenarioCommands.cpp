@@ -27,21 +27,26 @@ const TArray<FScenarioCommandDescriptor>& GetScenarioCommands()
 	        TEXT("Runs engine frames at the fixed frame time until TIME has passed; what happens in them is traced "
 	             "with its time."),
 	        &RunTick, &CheckTick, false},
-	    {TEXT("move X Y"), TEXT("Moves the pointer to viewport coordinates X, Y (each -1000000 to 1000000)."),
+	    {TEXT("move X Y"),
+	        TEXT("Moves the pointer to viewport coordinates X, Y, a point inside the viewport (leave moves it off)."),
 	        &RunMoveTo, &CheckMoveTo, true},
 	    {TEXT("move REF"),
-	        TEXT("Moves the pointer onto the centre of REF, raising the enter, leave and move events a hand would."),
+	        TEXT("Moves the pointer onto the centre of REF's part inside the viewport, raising the enter, leave and "
+	             "move events a hand would."),
 	        &RunMoveOnto, nullptr, true},
 	    {TEXT("leave"), TEXT("Moves the pointer off the viewport."), &RunLeave, nullptr, true},
 	    {TEXT("click REF"),
-	        TEXT("Moves onto REF and clicks there (a button, a check box); what is on top at that point gets the "
-	             "click."),
+	        TEXT("Moves onto the centre of REF's part inside the viewport and clicks there (a button, a check box); "
+	             "what is on top at that point gets the click."),
 	        &RunClick, nullptr, true},
 	    {TEXT("drag REF FRACTION"),
-	        TEXT("Presses slider REF at its thumb, drags it to FRACTION (0 to 1) of its track and releases."), &RunDrag,
-	        &CheckDrag, true},
-	    {TEXT("select REF \"ITEM\""), TEXT("Opens combo box REF and clicks its option ITEM."), &RunSelect, nullptr,
-	        true},
+	        TEXT("Presses slider REF at its thumb, drags it to FRACTION (0 to 1) of its track and releases; both "
+	             "points must be inside the viewport."),
+	        &RunDrag, &CheckDrag, true},
+	    {TEXT("select REF \"ITEM\""),
+	        TEXT("Opens combo box REF and clicks its option ITEM where the open list draws it; an option not on "
+	             "screen is an error."),
+	        &RunSelect, nullptr, true},
 	    {TEXT("call REF.FUNCTION(ARGS)"),
 	        TEXT("Calls a reflected function by name, whatever its access, with literal arguments, and shows its "
 	             "result."),

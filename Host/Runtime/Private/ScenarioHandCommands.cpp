@@ -59,7 +59,16 @@ namespace ScenarioCommand
 
 	bool RunMoveTo(FScenarioRunner& Runner, const FScenarioLine& Line)
 	{
-		MovePointer(Runner, FVector2D((float)Arg(Line, 0).Number, (float)Arg(Line, 1).Number));
+		const FVector2D Position((float)Arg(Line, 0).Number, (float)Arg(Line, 1).Number);
+		if (!Runner.IsInViewport(Position))
+		{
+			const FVector2D Viewport = Runner.GetViewportSize();
+			Runner.Error = FString::Printf(TEXT("(%g, %g) is outside the %g x %g viewport, where the window gets no "
+			                                    "pointer (leave moves the pointer off it)"),
+			    Position.X, Position.Y, Viewport.X, Viewport.Y);
+			return false;
+		}
+		MovePointer(Runner, Position);
 		return true;
 	}
 
@@ -115,9 +124,18 @@ namespace ScenarioCommand
 			Runner.Error = FString::Printf(TEXT("%s is not on screen"), *Arg(Line, 0).Source);
 			return false;
 		}
-		// From the thumb where it is now to the asked fraction of the track.
+		// From the thumb where it is now to the asked fraction of the track, both where the window shows them.
 		const FVector2D From = USlider::GetTrackPoint(Geometry, Slider->GetNormalizedValue());
 		const FVector2D To = USlider::GetTrackPoint(Geometry, (float)Arg(Line, 1).Number);
+		for (const FVector2D& Point : {From, To})
+		{
+			if (!Runner.IsInViewport(Point))
+			{
+				Runner.Error = FString::Printf(
+				    TEXT("%s's track at (%g, %g) is outside the viewport"), *Arg(Line, 0).Source, Point.X, Point.Y);
+				return false;
+			}
+		}
 		Runner.TracePointer(From);
 		FSlateApplication::Get().ProcessDrag(From, To, 8);
 		Runner.Trace.Detail(FString::Printf(TEXT("dragged to (%g, %g)"), To.X, To.Y));
@@ -172,8 +190,19 @@ namespace ScenarioCommand
 			    FString::Printf(TEXT("%s did not open: the click went to what is on top of it"), *Arg(Line, 0).Source);
 			return false;
 		}
-		const FGeometry Row = Combo->GetOptionRowGeometry(Index);
-		const FVector2D RowCentre = Row.GetAbsolutePosition() + Row.GetAbsoluteSize() * 0.5f;
+		// Only a row the open list draws inside the window can be clicked.
+		FGeometry Row;
+		FVector2D RowCentre;
+		const FString What = FString::Printf(TEXT("%s's option %s"), *Arg(Line, 0).Source, *QuoteScenarioString(Item));
+		if (!Combo->GetShownOptionRow(Index, Row))
+		{
+			Runner.Error = FString::Printf(TEXT("%s is not on screen: the open list does not show it"), *What);
+			return false;
+		}
+		if (!Runner.FindCentreInViewport(Row, What, RowCentre))
+		{
+			return false;
+		}
 		FSlateApplication::Get().ProcessMouseMove(RowCentre);
 		FSlateApplication::Get().ProcessClick(RowCentre);
 		Runner.Trace.Detail(

@@ -211,8 +211,41 @@ bool FScenarioRunner::FindCentre(UWidget* Widget, const FString& What, FVector2D
 		Error = FString::Printf(TEXT("%s is not on screen (it is hidden, collapsed or not on the viewport)"), *What);
 		return false;
 	}
-	OutCentre = Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize() * 0.5f;
+	return FindCentreInViewport(Geometry, What, OutCentre);
+}
+
+bool FScenarioRunner::FindCentreInViewport(const FGeometry& Geometry, const FString& What, FVector2D& OutCentre)
+{
+	const FVector2D Viewport = GetViewportSize();
+	const FVector2D Start = Geometry.GetAbsolutePosition();
+	const FVector2D End = Start + Geometry.GetAbsoluteSize();
+	const FVector2D Min(FMath::Max(Start.X, 0.0f), FMath::Max(Start.Y, 0.0f));
+	const FVector2D Max(FMath::Min(End.X, Viewport.X), FMath::Min(End.Y, Viewport.Y));
+	if (!(Max.X > Min.X && Max.Y > Min.Y))
+	{
+		Error =
+		    FString::Printf(TEXT("%s is not on screen: it lies at (%g, %g) to (%g, %g), outside the %g x %g viewport"),
+		        *What, Start.X, Start.Y, End.X, End.Y, Viewport.X, Viewport.Y);
+		return false;
+	}
+	OutCentre = (Min + Max) * 0.5f;
 	return true;
+}
+
+bool FScenarioRunner::IsInViewport(const FVector2D& Position) const
+{
+	const FVector2D Viewport = GetViewportSize();
+	return Position.X >= 0.0f && Position.Y >= 0.0f && Position.X < Viewport.X && Position.Y < Viewport.Y;
+}
+
+FVector2D FScenarioRunner::GetViewportSize() const
+{
+	FVector2D Size(0.0f, 0.0f);
+	if (GEngine && GEngine->GameViewport)
+	{
+		GEngine->GameViewport->GetViewportSize(Size);
+	}
+	return Size;
 }
 
 void FScenarioRunner::TracePointer(const FVector2D& Position)

@@ -9,6 +9,7 @@
 #include "ScenarioObserver.h"
 
 class FHostTrace;
+struct FGeometry;
 class UWidget;
 class UWorld;
 
@@ -44,8 +45,17 @@ public:
 	void TickFrames(int64 Frames);
 	/** The widget a reference reaches; false with Error. */
 	bool ResolveWidget(const FScenarioArg& Arg, UWidget*& OutWidget);
-	/** The centre of a shown widget on screen; false with Error when it is not shown. */
+	/**
+	 * Where a hand points at a shown widget: the centre of its part inside the viewport; false with Error when it
+	 * is not shown or lies wholly outside the viewport.
+	 */
 	bool FindCentre(UWidget* Widget, const FString& What, FVector2D& OutCentre);
+	/** The centre of the part of Geometry inside the viewport; false with Error naming What when none is. */
+	bool FindCentreInViewport(const FGeometry& Geometry, const FString& What, FVector2D& OutCentre);
+	/** Whether a hand can give input at Position: the window has none from outside its viewport. */
+	bool IsInViewport(const FVector2D& Position) const;
+	/** The game viewport's size, (0, 0) without one. */
+	FVector2D GetViewportSize() const;
 	/** Traces where the pointer is and what it is over. */
 	void TracePointer(const FVector2D& Position);
 
