@@ -342,11 +342,11 @@ bool FindHostModuleType(const FString& Name, bool& bOutLoadedByHost)
 	return Type != nullptr;
 }
 
-bool ParseHostGameUserSettings(
-    const FString& Text, const FString& FileName, FHostProjectDescriptor& InOutProject, FString& OutError)
+TArray<FHostIniEntry> ParseHostIni(const FString& Text)
 {
+	TArray<FHostIniEntry> Entries;
 	const std::u16string_view Source = Text.GetView();
-	bool bInSection = false;
+	FString Section;
 	int32 LineNumber = 0;
 	size_t Begin = 0;
 	while (Begin <= Source.size())
@@ -365,29 +365,42 @@ bool ParseHostGameUserSettings(
 		}
 		if (Line.StartsWith(TEXT("[")))
 		{
-			bInSection = Line.Equals(TEXT("[/Script/Engine.GameUserSettings]"), ESearchCase::IgnoreCase);
+			// A header without its closing bracket names no section a reader looks for.
+			Section = Line.EndsWith(TEXT("]")) ? Line.Mid(1, Line.Len() - 2) : Line;
 			continue;
 		}
 		FString Key;
 		FString Value;
-		if (!bInSection || !Line.Split(TEXT("="), &Key, &Value))
+		if (Line.Split(TEXT("="), &Key, &Value))
+		{
+			Entries.Add({Section, Key.TrimStartAndEnd(), Value.TrimStartAndEnd(), LineNumber});
+		}
+	}
+	return Entries;
+}
+
+bool ParseHostGameUserSettings(
+    const FString& Text, const FString& FileName, FHostProjectDescriptor& InOutProject, FString& OutError)
+{
+	for (const FHostIniEntry& Entry : ParseHostIni(Text))
+	{
+		if (!Entry.Section.Equals(TEXT("/Script/Engine.GameUserSettings"), ESearchCase::IgnoreCase))
 		{
 			continue;
 		}
-		Key = Key.TrimStartAndEnd();
-		Value = Value.TrimStartAndEnd();
-		int32* Target = Key.Equals(TEXT("ResolutionSizeX"), ESearchCase::IgnoreCase)   ? &InOutProject.ResolutionX
-		                : Key.Equals(TEXT("ResolutionSizeY"), ESearchCase::IgnoreCase) ? &InOutProject.ResolutionY
-		                                                                               : nullptr;
+		int32* Target = Entry.Key.Equals(TEXT("ResolutionSizeX"), ESearchCase::IgnoreCase)   ? &InOutProject.ResolutionX
+		                : Entry.Key.Equals(TEXT("ResolutionSizeY"), ESearchCase::IgnoreCase) ? &InOutProject.ResolutionY
+		                                                                                     : nullptr;
 		if (!Target)
 		{
 			continue;
 		}
+		const FString& Value = Entry.Value;
 		const int64 Number = Value.IsNumeric() && !Value.Contains(TEXT(".")) ? FCString::Atoi64(*Value) : 0;
 		if (Number < 1 || Number > 16384)
 		{
 			OutError = FString::Printf(TEXT("%s:%d: %s must be a whole number of pixels from 1 to 16384, not \"%s\""),
-			    *FileName, LineNumber, *Key, *Value);
+			    *FileName, Entry.Line, *Entry.Key, *Value);
 			return false;
 		}
 		*Target = (int32)Number;

@@ -49,6 +49,19 @@ struct FHostProjectDescriptor
  */
 bool LoadHostProject(const FString& ProjectDir, FHostProjectDescriptor& OutProject, FString& OutError);
 
+/** One "Key=Value" line of an .ini text; Key keeps its +, -, . or ! and both sides are trimmed. */
+struct FHostIniEntry
+{
+	/** The name inside the brackets of the section above the line ("/Script/Engine.GameUserSettings"). */
+	FString Section;
+	FString Key;
+	FString Value;
+	int32 Line = 0;
+};
+
+/** The entries of an .ini text in order; blank lines, comments (; or #) and lines without "=" are left out. */
+TArray<FHostIniEntry> ParseHostIni(const FString& Text);
+
 /**
  * Reads the resolution of the game's user settings ([/Script/Engine.GameUserSettings] ResolutionSizeX
  * and ResolutionSizeY) from an .ini text; other sections and keys are left alone. False with OutError
