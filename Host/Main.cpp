@@ -3,6 +3,7 @@
 //                       [--gc-interval SECONDS] [--platform NAME]
 //   coursereel-host play PROJECT_DIR [SCENARIO] [--widget ASSET] [--fps N] [--quit-after SECONDS] [--gc-interval
 //   SECONDS] [--platform NAME]
+//   coursereel-host check PROJECT_DIR [--platform NAME ...] [--json]
 //   coursereel-host --version
 // CLI11 before the engine's headers: their check() macro would rewrite CLI11's Option::check.
 #include <CLI/CLI.hpp>
@@ -14,6 +15,7 @@ extern "C"
 #include <libavutil/avutil.h>
 }
 
+#include "CourseCheck.h"
 #include "Host/HostModules.h"
 #include "HostApplication.h"
 #include "ScenarioCommands.h"
@@ -112,6 +114,8 @@ namespace
 		std::string Widget;
 		double QuitAfter = 0.0;
 		std::string Platform;
+		std::vector<std::string> CheckPlatforms;
+		bool bJson = false;
 	};
 
 	const char* const GPlatformHelp =
@@ -180,6 +184,37 @@ namespace
 		return PlayCommand;
 	}
 
+	CLI::App* AddCheckCommand(CLI::App& App, FCommandLine& Line)
+	{
+		CLI::App* Check = App.add_subcommand("check",
+		    "Checks PROJECT_DIR as the engine would load it, playing nothing: its widget blueprints, media player "
+		    "and lessons on each platform, and whether a packaged game stages Media/. Each finding is a line "
+		    "\"SEVERITY CODE FILE[:LINE]: MESSAGE\" (codes: no-lessons, not-media, not-playable, link-outside, "
+		    "missing-widget, missing-animation, no-media-player, bad-asset, downmix-clips, media-not-staged, "
+		    "odd-aspect); the last line counts errors and warnings. Exit status: 0 nothing found, 1 something "
+		    "was (odd-aspect is information only and not counted), 2 the project cannot be read.");
+		Check->add_option("PROJECT_DIR", Line.ProjectDir, "The project folder, holding NAME.uproject")->required();
+		Check->add_option("--platform", Line.CheckPlatforms,
+		    "The platforms to check, by ini name (Windows, Linux, Mac, IOS, Android); default: each of the "
+		    "project's TargetPlatforms, or Linux when it names none");
+		Check->add_flag("--json", Line.bJson,
+		    "Print one JSON document instead: findings (severity, code, file, line, message) and lessons (file, "
+		    "container, duration, video, audio with its peak after the engine's stereo downmix, platforms)");
+		return Check;
+	}
+
+	int StartCheck(const FCommandLine& Line)
+	{
+		FCourseCheckOptions Options;
+		Options.ProjectDir = FString::FromUtf8(Line.ProjectDir);
+		for (const std::string& Platform : Line.CheckPlatforms)
+		{
+			Options.Platforms.Add(FString::FromUtf8(Platform));
+		}
+		Options.bJson = Line.bJson;
+		return RunCourseCheck(Options, std::cout, std::cerr);
+	}
+
 	int StartPlay(const FCommandLine& Line)
 	{
 		if (!(Line.QuitAfter >= 0.0))
@@ -239,6 +274,7 @@ int main(int argc, char** argv)
 	FCommandLine Line;
 	AddRunCommand(App, Line);
 	CLI::App* PlayCommand = AddPlayCommand(App, Line);
+	CLI::App* CheckCommand = AddCheckCommand(App, Line);
 	if (!CheckSubcommand(App, argc, argv))
 	{
 		return EHostExitCode::BadInput;
@@ -257,6 +293,10 @@ int main(int argc, char** argv)
 	if (!CheckFrameRate(Line.FramesPerSecond) || !CheckGarbageCollectionInterval(Line.GarbageCollectionSeconds))
 	{
 		return EHostExitCode::BadInput;
+	}
+	if (CheckCommand->parsed())
+	{
+		return StartCheck(Line);
 	}
 	return PlayCommand->parsed() ? StartPlay(Line) : StartRun(Line);
 }

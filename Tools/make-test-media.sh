@@ -116,6 +116,20 @@ Make lesson-1080p.mp4 -f lavfi -i testsrc2=size=1920x1080:rate=25:duration=4 \
 	-f lavfi -i "aevalsrc=${Tone}|${Tone}:s=48000:d=4" \
 	"${X264[@]}" -g 50 -c:a aac -b:a 128k
 
+# Surround sound with a known peak after the engine's stereo downmix (left = FL + 0.707 C + 0.707 SL,
+# LFE dropped): a 1 kHz sine sampled at 48 kHz reaches exactly 1.0, so the peaks are sums of gains.
+# 5.1: 0.8 + 0.707 * 0.5 + 0.707 * 0.4 = 1.4363 on the left; the loud LFE counts for nothing.
+Sine='sin(2*PI*1000*t)'
+Make surround-5.1.wav -f lavfi -i "aevalsrc=0.8*${Sine}|0.3*${Sine}|0.5*${Sine}|0.95*${Sine}|0.4*${Sine}|0.2*${Sine}:c=5.1(side):s=48000:d=1" \
+	-c:a pcm_f32le
+# 7.1: the right side sums 0.3 + 0.707 * (0.1 + 0.2 + 0.3) = 0.7242, under full scale.
+Make surround-7.1.wav -f lavfi -i "aevalsrc=0.2*${Sine}|0.3*${Sine}|0.1*${Sine}|0.9*${Sine}|0.1*${Sine}|0.2*${Sine}|0.1*${Sine}|0.3*${Sine}:c=7.1:s=48000:d=1" \
+	-c:a pcm_f32le
+# A compressed 5.1 lesson, as a course would hold one: what the check's benchmark scans.
+Make surround-5.1.webm -f lavfi -i testsrc=size=160x90:rate=25:duration=2 \
+	-f lavfi -i "aevalsrc=0.5*${Sine}|0.5*${Sine}|0.5*${Sine}|0.5*${Sine}|0.5*${Sine}|0.5*${Sine}:c=5.1:s=48000:d=2" \
+	-c:v libvpx -b:v 200k -deadline realtime -cpu-used 8 -threads 1 -c:a libopus -mapping_family 1 -b:a 128k
+
 # Names that must reach FFmpeg as plain file names.
 cp "$OutDir/av.mp4" "$OutDir/http:lesson.mp4"
 cp "$OutDir/av.mp4" "$OutDir/Leçon d'été #1.mp4"

@@ -1,0 +1,138 @@
+// The lessons part of a check: each file of Media/, as the player lists it, probed once and asked of
+// every platform's media player plug-ins.
+#include "CourseChecks.h"
+#include "CourseMediaProbe.h"
+#include "HAL/FileManager.h"
+#include "Misc/Paths.h"
+
+#include <cmath>
+
+namespace
+{
+	const TCHAR* const GMediaFolder = TEXT("Media");
+	/** The picture the player's layout is made for (its 1280 x 720 video area). */
+	constexpr double GPlayerAspect = 16.0 / 9.0;
+	/** Closer than this, bars are under a pixel or two: not worth a note. */
+	constexpr double GAspectTolerance = 0.01;
+
+	void ReportDownmix(const FCourseCheckContext& Context, const FCourseLesson& Lesson)
+	{
+		if (Lesson.DownmixPeak <= 1.0)
+		{
+			return;
+		}
+		const double Decibels = 20.0 * std::log10(Lesson.DownmixPeak);
+		Context.Report.Add(ECourseFindingSeverity::Warning, TEXT("downmix-clips"), Lesson.File, 0,
+		    FString::Printf(
+		        TEXT("its %d-channel sound peaks at %.2f (%.1f dB over full scale) once the engine mixes it "
+		             "to stereo (left = FL + 0.707 C + 0.707 SL, no limiter), so it clips: lower its level "
+		             "by at least %.1f dB, or give it a stereo track"),
+		        Lesson.AudioChannels, Lesson.DownmixPeak, Decibels, Decibels));
+	}
+
+	void ReportAspect(const FCourseCheckContext& Context, const FCourseLesson& Lesson)
+	{
+		if (Lesson.VideoAspect <= 0.0 || std::fabs(Lesson.VideoAspect / GPlayerAspect - 1.0) <= GAspectTolerance)
+		{
+			return;
+		}
+		const bool bNarrower = Lesson.VideoAspect < GPlayerAspect;
+		Context.Report.Add(ECourseFindingSeverity::Info, TEXT("odd-aspect"), Lesson.File, 0,
+		    FString::Printf(TEXT("its picture (%d x %d) shows at %.2f:1, the player's at 16:9 (1.78:1): it is shown "
+		                         "with bars %s"),
+		        Lesson.VideoWidth, Lesson.VideoHeight, Lesson.VideoAspect,
+		        bNarrower ? TEXT("at the sides") : TEXT("above and below")));
+	}
+
+	/** A media file that no enabled player of a platform opens; its severity waits for the platform's count. */
+	struct FRefusal
+	{
+		int32 PlatformIndex;
+		FString File;
+		FString Message;
+	};
+
+	/** Fills the lesson's platforms, and a refusal for each platform that opens it nowhere. */
+	void AskPlatforms(
+	    const FCourseCheckContext& Context, const FString& Path, FCourseLesson& Lesson, TArray<FRefusal>& OutRefusals)
+	{
+		for (int32 Index = 0; Index < Context.Platforms.Num(); ++Index)
+		{
+			const FString& Platform = Context.Platforms[Index];
+			const FCoursePlayerAnswer Answer = AskMediaPlayerPlugins(Context, Platform, Path);
+			Lesson.Platforms.Add(TPair<FString, bool>(Platform, !Answer.Player.IsEmpty()));
+			if (Answer.Player.IsEmpty())
+			{
+				OutRefusals.Add({Index, Lesson.File,
+				    FString::Printf(TEXT("no enabled media player plug-in opens it on %s (%s): %s"), *Platform,
+				        *Answer.WhyNot, *Answer.Remedy)});
+			}
+		}
+	}
+
+	/** A refusal is an error where it leaves its platform without a lesson, else a warning. */
+	void ReportRefusals(
+	    const FCourseCheckContext& Context, const TArray<FRefusal>& Refusals, const TArray<int32>& LessonsPerPlatform)
+	{
+		for (const FRefusal& Refusal : Refusals)
+		{
+			const bool bLeavesNone = LessonsPerPlatform[Refusal.PlatformIndex] == 0;
+			Context.Report.Add(bLeavesNone ? ECourseFindingSeverity::Error : ECourseFindingSeverity::Warning,
+			    TEXT("not-playable"), Refusal.File, 0, Refusal.Message);
+		}
+	}
+}
+
+void CheckLessons(const FCourseCheckContext& Context)
+{
+	const FString MediaDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir() / TEXT("Media/"));
+	if (!IFileManager::Get().DirectoryExists(*MediaDir))
+	{
+		Context.Report.Add(ECourseFindingSeverity::Error, TEXT("no-lessons"), GMediaFolder, 0,
+		    TEXT("there is no Media/ folder beside Content/, so the player has no lesson to open: put your lessons "
+		         "there"));
+		return;
+	}
+	TArray<FString> Files;
+	IFileManager::Get().FindFilesRecursive(Files, *MediaDir, TEXT("*.*"), true, false);
+	TArray<int32> LessonsPerPlatform;
+	LessonsPerPlatform.SetNumZeroed(Context.Platforms.Num());
+	TArray<FRefusal> Refusals;
+	for (const FString& File : Files)
+	{
+		FCourseLesson Lesson;
+		Lesson.File = Context.RelativeToProject(File);
+		FString Fault;
+		if (!ProbeCourseMedia(File, Lesson, Fault))
+		{
+			for (const FString& Platform : Context.Platforms)
+			{
+				Lesson.Platforms.Add(TPair<FString, bool>(Platform, false));
+			}
+			Context.Report.Add(ECourseFindingSeverity::Warning, TEXT("not-media"), Lesson.File, 0,
+			    Fault + TEXT(": it is no lesson, and the player passes over it; move it out of Media/"));
+			Context.Report.AddLesson(Lesson);
+			continue;
+		}
+		AskPlatforms(Context, File, Lesson, Refusals);
+		for (int32 Index = 0; Index < Lesson.Platforms.Num(); ++Index)
+		{
+			LessonsPerPlatform[Index] += Lesson.Platforms[Index].Value ? 1 : 0;
+		}
+		ReportDownmix(Context, Lesson);
+		ReportAspect(Context, Lesson);
+		Context.Report.AddLesson(Lesson);
+	}
+	for (int32 Index = 0; Index < Context.Platforms.Num(); ++Index)
+	{
+		if (LessonsPerPlatform[Index] == 0)
+		{
+			Context.Report.Add(ECourseFindingSeverity::Error, TEXT("no-lessons"), GMediaFolder, 0,
+			    Files.Num() == 0
+			        ? FString(TEXT("Media/ holds no file, so the player has no lesson to open: put your lessons there"))
+			        : FString::Printf(TEXT("no file of Media/ plays on %s, so the player opens nothing there"),
+			              *Context.Platforms[Index]));
+		}
+	}
+	ReportRefusals(Context, Refusals, LessonsPerPlatform);
+}

@@ -1,0 +1,132 @@
+// The platforms a check covers, and which media player plug-in opens a lesson on each: the engine's
+// rules as the boundary states them, with what an author can change when none does.
+#include "CourseChecks.h"
+#include "HAL/PlatformProperties.h"
+#include "Misc/Paths.h"
+
+namespace
+{
+	/** The extensions named in a remedy, when a plug-in takes them: what a course is most likely made in. */
+	const TCHAR* const GPreferredExtensions[] = {TEXT("webm"), TEXT("mp4"), TEXT("mov")};
+
+	bool TakesFiles(const FMediaPlayerPlugin& Plugin)
+	{
+		return Plugin.Schemes.ContainsByPredicate(
+		           [](const FString& Scheme) { return Scheme.Equals(TEXT("file"), ESearchCase::IgnoreCase); }) &&
+		       Plugin.FileExtensions.Num() > 0;
+	}
+
+	FString PreferredExtension(const FMediaPlayerPlugin& Plugin)
+	{
+		for (const TCHAR* Extension : GPreferredExtensions)
+		{
+			if (Plugin.FileExtensions.Contains(FString(Extension)))
+			{
+				return Extension;
+			}
+		}
+		return Plugin.FileExtensions[0];
+	}
+
+	bool IsEnabled(const FCourseCheckContext& Context, const FMediaPlayerPlugin& Plugin)
+	{
+		return Context.EnabledPlayers.Contains(&Plugin);
+	}
+
+	/** "WmfMedia is only on Windows, WebMMedia takes no .mp4", or that none is enabled. */
+	FString DescribeDeclines(const FMediaPlayerChoice& Choice, const FString& Extension)
+	{
+		if (Choice.Declined.Num() == 0)
+		{
+			return TEXT("the project enables no media player plug-in");
+		}
+		TArray<FString> Parts;
+		for (const FMediaPlayerDeclined& Declined : Choice.Declined)
+		{
+			Parts.Add(Declined.Reason == EMediaPlayerDecline::Platform
+			              ? FString::Printf(TEXT("%s is only on %s"), Declined.Plugin->Name,
+			                    *FString::Join(Declined.Plugin->Platforms, TEXT(", ")))
+			              : FString::Printf(TEXT("%s takes no .%s"), Declined.Plugin->Name, *Extension));
+		}
+		return FString::Join(Parts, TEXT(", "));
+	}
+
+	/**
+	 * What would open it: a stock plug-in of the platform that takes the file as it is, else one of the
+	 * platform's enabled plug-ins with the file in a format it takes, else a stock one enabled and a format.
+	 */
+	FString DescribeRemedy(const FCourseCheckContext& Context, const FString& Platform, const FString& Url)
+	{
+		const TArray<FMediaPlayerPlugin>& Stock = MediaPlayerPlugins::GetStock();
+		for (const FMediaPlayerPlugin& Plugin : Stock)
+		{
+			if (Plugin.SupportsPlatform(Platform) && Plugin.CanPlayUrl(Url) && !IsEnabled(Context, Plugin))
+			{
+				return FString::Printf(TEXT("enable %s in the .uproject's Plugins"), Plugin.Name);
+			}
+		}
+		for (const bool bEnabled : {true, false})
+		{
+			for (const FMediaPlayerPlugin& Plugin : Stock)
+			{
+				if (Plugin.SupportsPlatform(Platform) && TakesFiles(Plugin) && IsEnabled(Context, Plugin) == bEnabled)
+				{
+					return bEnabled ? FString::Printf(
+					                      TEXT("use .%s, which %s opens"), *PreferredExtension(Plugin), Plugin.Name)
+					                : FString::Printf(
+					                      TEXT("enable %s and use .%s"), Plugin.Name, *PreferredExtension(Plugin));
+				}
+			}
+		}
+		return FString::Printf(TEXT("no stock media player plug-in opens files on %s"), *Platform);
+	}
+}
+
+FCoursePlayerAnswer AskMediaPlayerPlugins(
+    const FCourseCheckContext& Context, const FString& Platform, const FString& Path)
+{
+	// The URL a file media source hands the player; only its scheme and extension are looked at.
+	const FString Url = TEXT("file://") + Path;
+	const FMediaPlayerChoice Choice = MediaPlayerPlugins::Choose(Url, Platform, Context.EnabledPlayers);
+	FCoursePlayerAnswer Answer;
+	if (Choice.CanPlay())
+	{
+		Answer.Player = Choice.Player->Name;
+		return Answer;
+	}
+	Answer.WhyNot = DescribeDeclines(Choice, FPaths::GetExtension(Path));
+	Answer.Remedy = DescribeRemedy(Context, Platform, Url);
+	return Answer;
+}
+
+bool ResolveCheckPlatforms(const FHostProjectDescriptor& Project, const TArray<FString>& Requested,
+    TArray<FString>& OutPlatforms, FString& OutError)
+{
+	OutPlatforms.Empty();
+	for (const FString& Name : Requested)
+	{
+		FHostProjectDescriptor Chosen = Project;
+		if (!SelectHostPlatform(Chosen, Name, OutError))
+		{
+			return false;
+		}
+		OutPlatforms.AddUnique(Chosen.Platform);
+	}
+	for (const FString& Target : Requested.Num() == 0 ? Project.TargetPlatforms : TArray<FString>())
+	{
+		const FString Platform = GetIniPlatformOfTarget(Target);
+		if (Platform.IsEmpty())
+		{
+			OutError = FString::Printf(TEXT("%s: the target platform \"%s\" is not one the check knows (%s): choose "
+			                                "platforms with --platform"),
+			    *Project.ProjectFile, *Target, *FString::Join(FPlatformProperties::GetIniPlatformNames(), TEXT(", ")));
+			return false;
+		}
+		OutPlatforms.AddUnique(Platform);
+	}
+	if (OutPlatforms.Num() == 0)
+	{
+		OutPlatforms.Add(TEXT("Linux"));
+	}
+	return true;
+}

@@ -1,0 +1,66 @@
+// The parts of a course check, each adding its findings to the report.
+#pragma once
+
+#include "CourseCheckReport.h"
+#include "CoreMinimal.h"
+#include "Host/HostProject.h"
+#include "Logging/LogMacros.h"
+#include "MediaPlayerPlugins.h"
+
+struct FCourseCheckContext
+{
+	const FHostProjectDescriptor& Project;
+	/** The ini platform names checked ("Windows", "Linux"), in the order given. */
+	const TArray<FString>& Platforms;
+	/** The media player plug-ins the project enables, in the order the engine asks them. */
+	const TArray<const FMediaPlayerPlugin*>& EnabledPlayers;
+	FCourseCheckReport& Report;
+
+	/** Path relative to the project folder, for a finding; a path outside it is returned whole. */
+	FString RelativeToProject(const FString& Path) const;
+};
+
+/** media-not-staged: Config/DefaultGame.ini's packaging settings, and lessons in folders staging skips. */
+void CheckMediaStaging(const FCourseCheckContext& Context);
+
+/**
+ * Loads every asset of Content/ as a run would: load errors become findings (missing-widget for a
+ * bound widget missing or of the wrong type). Then each widget blueprint derived from the plug-in's
+ * classes: missing-animation, and no-media-player for the player.
+ */
+void CheckContent(const FCourseCheckContext& Context);
+
+/** The files of Media/ probed and asked of each platform's player plug-ins: the lessons and their findings. */
+void CheckLessons(const FCourseCheckContext& Context);
+
+/** Gathers the engine's warnings and errors while it lives: the check reports them as findings. */
+class FCourseLogCapture
+{
+public:
+	FCourseLogCapture();
+	~FCourseLogCapture();
+	FCourseLogCapture(const FCourseLogCapture&) = delete;
+	FCourseLogCapture& operator=(const FCourseLogCapture&) = delete;
+
+	/** The lines gathered since the last call. */
+	TArray<FLogLine> TakeLines();
+
+private:
+	int32 DeviceId = 0;
+	TArray<FLogLine> Lines;
+};
+
+/** What a platform's enabled media player plug-ins make of a file's URL. */
+struct FCoursePlayerAnswer
+{
+	/** The plug-in that opens it; empty when none does. */
+	FString Player;
+	/** When none does: each plug-in and why it declined. */
+	FString WhyNot;
+	/** When none does: what would open it ("enable WebMMedia and use .webm"). */
+	FString Remedy;
+};
+
+/** Asks Platform's media player plug-ins, as the project enables them, which one opens the file at Path. */
+FCoursePlayerAnswer AskMediaPlayerPlugins(
+    const FCourseCheckContext& Context, const FString& Platform, const FString& Path);
