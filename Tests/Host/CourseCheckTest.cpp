@@ -170,6 +170,25 @@ TEST(CourseCheck, EachBrokenProjectGivesItsFinding)
 		            << "-DirectoriesToAlwaysStageAsNonUFS=(Path=\"../Media\")\n";
 	        },
 	        "Linux", "warning media-not-staged Config/DefaultGame.ini: ", "a packaged game does not stage Media/"},
+	    {"a lesson in a container the Windows player refuses",
+	        [](const FDemoCopy& Demo) { fs::copy(TestMedia("av.webm"), Demo / "Media/04-Extra.mkv"); }, "Windows",
+	        "warning not-playable Media/04-Extra.mkv: ",
+	        "no enabled media player plug-in opens it on Windows (WmfMedia, ImgMedia take no .mkv; AvfMedia, "
+	        "AndroidMedia are not on Windows): use .mp4, which WmfMedia opens"},
+	    {"only .mp4 lessons on Linux",
+	        [](const FDemoCopy& Demo)
+	        {
+		        ClearFolder(Demo / "Media");
+		        fs::copy(TestMedia("av.mp4"), Demo / "Media/01-Welcome.mp4");
+	        },
+	        "Linux", "error not-playable Media/01-Welcome.mp4: ", "no enabled media player plug-in opens it on Linux"},
+	    {"no lesson that Linux plays",
+	        [](const FDemoCopy& Demo)
+	        {
+		        ClearFolder(Demo / "Media");
+		        fs::copy(TestMedia("av.mp4"), Demo / "Media/01-Welcome.mp4");
+	        },
+	        "Linux", "error no-lessons Media: ", "no file of Media/ plays on Linux"},
 	    {"a 5.1 lesson that clips in the downmix",
 	        [](const FDemoCopy& Demo) { fs::copy(TestMedia("surround-5.1.wav"), Demo / "Media/04-Surround.wav"); },
 	        "Windows",
@@ -259,17 +278,20 @@ TEST(CourseCheck, TheJsonDocumentHoldsFindingsAndLessons)
 
 	const FJson Document = FJson::parse(Result.Out);
 	EXPECT_EQ(Document["platforms"], FJson::array({"Windows", "Linux"}));
-	EXPECT_EQ(Document["warnings"].get<int>(), 2);
-	EXPECT_EQ(Document["errors"].get<int>(), 0);
 	ASSERT_TRUE(Document["findings"].is_array());
+	std::map<std::string, int> Counts;
 	for (const FJson& Finding : Document["findings"])
 	{
+		++Counts[Finding["severity"].get<std::string>()];
 		EXPECT_TRUE(Finding["severity"].is_string());
 		EXPECT_TRUE(Finding["code"].is_string());
 		EXPECT_TRUE(Finding["file"].is_string());
 		EXPECT_TRUE(Finding["line"].is_null() || Finding["line"].is_number_integer());
 		EXPECT_TRUE(Finding["message"].is_string());
 	}
+	EXPECT_EQ(Document["errors"].get<int>(), Counts["error"]);
+	EXPECT_EQ(Document["warnings"].get<int>(), Counts["warning"]);
+	EXPECT_GE(Counts["warning"], 2) << "the surround lesson's downmix and Desktop.ini";
 
 	std::map<std::string, FJson> Lessons;
 	for (const FJson& Lesson : Document["lessons"])
@@ -284,8 +306,8 @@ TEST(CourseCheck, TheJsonDocumentHoldsFindingsAndLessons)
 	EXPECT_EQ(Surround["audio"]["channels"], 6);
 	EXPECT_EQ(Surround["audio"]["sample_rate"], 48000);
 	EXPECT_NEAR(Surround["audio"]["peak"].get<double>(), 1.4363, 1e-3);
-	EXPECT_TRUE(Surround["platforms"]["Windows"].is_boolean());
-	EXPECT_TRUE(Surround["platforms"]["Linux"].is_boolean());
+	// The Windows player takes .wav; no stock player on Linux does.
+	EXPECT_EQ(Surround["platforms"], FJson({{"Windows", true}, {"Linux", false}}));
 
 	const FJson& NotMedia = Lessons["Media/Desktop.ini"];
 	EXPECT_TRUE(NotMedia["container"].is_null());

@@ -33,22 +33,31 @@ namespace
 		return Context.EnabledPlayers.Contains(&Plugin);
 	}
 
-	/** "WmfMedia is only on Windows, WebMMedia takes no .mp4", or that none is enabled. */
-	FString DescribeDeclines(const FMediaPlayerChoice& Choice, const FString& Extension)
+	/** "ImgMedia takes no .mp4; WmfMedia, AvfMedia are not on Linux", or that none is enabled. */
+	FString DescribeDeclines(const FMediaPlayerChoice& Choice, const FString& Platform, const FString& Extension)
 	{
 		if (Choice.Declined.Num() == 0)
 		{
 			return TEXT("the project enables no media player plug-in");
 		}
-		TArray<FString> Parts;
+		TArray<FString> ByFile;
+		TArray<FString> ByPlatform;
 		for (const FMediaPlayerDeclined& Declined : Choice.Declined)
 		{
-			Parts.Add(Declined.Reason == EMediaPlayerDecline::Platform
-			              ? FString::Printf(TEXT("%s is only on %s"), Declined.Plugin->Name,
-			                    *FString::Join(Declined.Plugin->Platforms, TEXT(", ")))
-			              : FString::Printf(TEXT("%s takes no .%s"), Declined.Plugin->Name, *Extension));
+			(Declined.Reason == EMediaPlayerDecline::Platform ? ByPlatform : ByFile).Add(Declined.Plugin->Name);
 		}
-		return FString::Join(Parts, TEXT(", "));
+		TArray<FString> Parts;
+		if (ByFile.Num() > 0)
+		{
+			Parts.Add(FString::Printf(TEXT("%s %s no .%s"), *FString::Join(ByFile, TEXT(", ")),
+			    ByFile.Num() == 1 ? TEXT("takes") : TEXT("take"), *Extension));
+		}
+		if (ByPlatform.Num() > 0)
+		{
+			Parts.Add(FString::Printf(TEXT("%s %s not on %s"), *FString::Join(ByPlatform, TEXT(", ")),
+			    ByPlatform.Num() == 1 ? TEXT("is") : TEXT("are"), *Platform));
+		}
+		return FString::Join(Parts, TEXT("; "));
 	}
 
 	/**
@@ -94,7 +103,7 @@ FCoursePlayerAnswer AskMediaPlayerPlugins(
 		Answer.Player = Choice.Player->Name;
 		return Answer;
 	}
-	Answer.WhyNot = DescribeDeclines(Choice, FPaths::GetExtension(Path));
+	Answer.WhyNot = DescribeDeclines(Choice, Platform, FPaths::GetExtension(Path));
 	Answer.Remedy = DescribeRemedy(Context, Platform, Url);
 	return Answer;
 }

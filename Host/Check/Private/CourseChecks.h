@@ -64,3 +64,10 @@ struct FCoursePlayerAnswer
 /** Asks Platform's media player plug-ins, as the project enables them, which one opens the file at Path. */
 FCoursePlayerAnswer AskMediaPlayerPlugins(
     const FCourseCheckContext& Context, const FString& Platform, const FString& Path);
+
+/**
+ * The ini platform names to check: each of Requested (--platform), else each of the project's TargetPlatforms,
+ * else Linux. False with OutError for a name that is no platform.
+ */
+bool ResolveCheckPlatforms(const FHostProjectDescriptor& Project, const TArray<FString>& Requested,
+    TArray<FString>& OutPlatforms, FString& OutError);
