@@ -5,6 +5,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Framework/Application/SlateApplication.h"
+#include "Host/HostAudioQueue.h"
 #include "Host/HostModules.h"
 #include "Host/HostProject.h"
 #include "HostApplication.h"
@@ -86,6 +87,8 @@ namespace
 			Wanted.format = AUDIO_F32SYS;
 			Wanted.channels = (Uint8)FMediaAudioSink::NumChannels;
 			Wanted.samples = 1024;
+			Wanted.callback = &FSdlAudioSink::FillDevice;
+			Wanted.userdata = this;
 			// The device converts to whatever it really plays: the media side always speaks 48 kHz stereo float.
 			Device = SDL_OpenAudioDevice(nullptr, 0, &Wanted, nullptr, 0);
 			if (Device == 0)
@@ -109,18 +112,24 @@ namespace
 
 		void WriteAudio(const float* Interleaved, int32 NumFrames) override
 		{
-			const Uint32 FrameBytes = (Uint32)(sizeof(float) * FMediaAudioSink::NumChannels);
-			// A slow frame must not pile up latency: past a quarter second queued, the oldest sound is dropped.
-			const Uint32 MaxQueued = FrameBytes * (Uint32)(FMediaAudioSink::SampleRate / 4);
-			if (SDL_GetQueuedAudioSize(Device) > MaxQueued)
-			{
-				SDL_ClearQueuedAudio(Device);
-			}
-			SDL_QueueAudio(Device, Interleaved, FrameBytes * (Uint32)NumFrames);
+			// The device's callback holds this lock while it takes from the queue.
+			SDL_LockAudioDevice(Device);
+			Queue.Push(Interleaved, NumFrames);
+			SDL_UnlockAudioDevice(Device);
 		}
 
 	private:
+		/** SDL's audio thread, under the device's lock: what the device plays next, silence when none is queued. */
+		static void SDLCALL FillDevice(void* Sink, Uint8* Stream, int Bytes)
+		{
+			const int32 FrameBytes = (int32)(sizeof(float) * FMediaAudioSink::NumChannels);
+			static_cast<FSdlAudioSink*>(Sink)->Queue.Pull(reinterpret_cast<float*>(Stream), Bytes / FrameBytes);
+		}
+
 		SDL_AudioDeviceID Device = 0;
+		// A slow frame must not pile up latency: beyond a tenth of a second (or two of the game's frames,
+		// when they are longer) the oldest sound queued is dropped, and only that excess.
+		FHostAudioQueue Queue{FMediaAudioSink::NumChannels, FMediaAudioSink::SampleRate / 10};
 	};
 
 	// [SECTION] The window
