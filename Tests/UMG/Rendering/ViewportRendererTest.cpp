@@ -433,6 +433,28 @@ TEST_F(ViewportRenderer, TextBlocksPaintTheirTextInTheirColourAndSize)
 	EXPECT_EQ(CountNotBlack(Render(), Near), 0);
 }
 
+TEST_F(ViewportRenderer, AButtonCentresALabelThatIsAUserWidgetsRootAsItCentresATextBlock)
+{
+	Project->WriteContent(TEXT("UI/WBP_Label.uasset"), R"json({
+	"Class": "WidgetBlueprint", "ParentClass": "/Script/UMG.UserWidget",
+	"WidgetTree": {"Type": "TextBlock", "Name": "Text", "Properties": {"Text": "Pause", "FontSize": 16}}
+})json");
+	Project->WriteContent(TEXT("UI/WBP_Buttons.uasset"), R"json({
+	"Class": "WidgetBlueprint", "ParentClass": "/Script/UMG.UserWidget",
+	"WidgetTree": {"Type": "CanvasPanel", "Name": "Root", "Children": [
+		{"Type": "Button", "Name": "Plain", "Slot": {"Position": [10, 10], "Size": [72, 36]},
+		 "Children": [{"Type": "TextBlock", "Name": "Text", "Properties": {"Text": "Pause", "FontSize": 16}}]},
+		{"Type": "Button", "Name": "Nested", "Slot": {"Position": [10, 60], "Size": [72, 36]},
+		 "Children": [{"Type": "/Game/UI/WBP_Label", "Name": "Label"}]}
+	]}
+})json");
+	Widget->RemoveFromParent();
+	ASSERT_NE(Show(TEXT("/Game/UI/WBP_Buttons.WBP_Buttons_C")), nullptr);
+	Render();
+	EXPECT_GT(CountNotBlack(Image, FSlatePixelRect(10, 10, 82, 46)), 0);
+	EXPECT_EQ(Crop(Image, FSlatePixelRect(10, 10, 82, 46)), Crop(Image, FSlatePixelRect(10, 60, 82, 96)));
+}
+
 TEST_F(ViewportRenderer, AComboBoxShowsItsSelectionAndItsOpenListLiesAboveLaterWidgets)
 {
 	// Room below the combo box, so that its list opens down over the cover.

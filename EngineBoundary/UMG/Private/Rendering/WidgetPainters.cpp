@@ -2,6 +2,7 @@
 // enough for a person (or a picture test) to tell every control and its state apart.
 #include "WidgetPainters.h"
 
+#include "Blueprint/UserWidget.h"
 #include "Components/Button.h"
 #include "Components/CheckBox.h"
 #include "Components/ComboBoxString.h"
@@ -97,6 +98,20 @@ namespace UMGRendering
 				const int32 Y = FirstY + Row;
 				Out.FillRect(FSlatePixelRect(CenterX - Half, Y, CenterX + Half, Y + 1), Color, Clip);
 			}
+		}
+
+		/**
+		 * The panel whose slot places Widget: its parent, or for the root of a user widget's tree the user
+		 * widget's own parent, since the user widget passes its whole area on to that root.
+		 */
+		const UPanelWidget* GetSlotParent(const UWidget& Widget)
+		{
+			if (const UPanelWidget* Parent = Widget.GetParent())
+			{
+				return Parent;
+			}
+			const UUserWidget* Owner = Widget.GetTypedOuter<UUserWidget>();
+			return Owner && Owner->GetRootWidget() == &Widget ? Owner->GetParent() : nullptr;
 		}
 
 		// [SECTION] Paint functions, one per entry of the table below.
@@ -307,7 +322,7 @@ namespace UMGRendering
 			const int32 FontSize = ScaledFontSize(Context.Geometry, TextBlock.FontSize);
 			const FLinearColor Color = Faded(TextBlock.ColorAndOpacity, Context.Opacity);
 			// A button's content sits in its centre, as the engine's button slot aligns it by default.
-			const UPanelWidget* Parent = Widget.GetParent();
+			const UPanelWidget* Parent = GetSlotParent(Widget);
 			if (Parent && (Parent->IsA(UButton::StaticClass()) || Parent->IsA(UCheckBox::StaticClass())))
 			{
 				DrawLabel(Context.Out, Text, Context.Rect, FontSize, -1, Color, Context.Clip);
