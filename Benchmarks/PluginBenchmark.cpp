@@ -44,7 +44,8 @@ namespace
 			std::filesystem::create_directories(Dir / "Content" / "Tutoria" / "UI");
 			std::filesystem::create_directories(Dir / "Content" / "Tutoria" / "Media");
 			std::filesystem::create_directories(Dir / "Media");
-			for (const char* Name : {"WBP_TutoriaSystem.uasset", "WBP_TutoriaVideo.uasset"})
+			for (const char* Name : {"WBP_TutoriaSystem.uasset", "WBP_TutoriaVideo.uasset",
+			         "WBP_TutoriaPlayPause.uasset", "PausedIcon.png"})
 			{
 				std::filesystem::copy_file(std::filesystem::path(COURSEREEL_CANONICAL_UI_DIR) / Name,
 				    Dir / "Content" / "Tutoria" / "UI" / Name);

@@ -79,11 +79,12 @@ void FCoursereelTest::PrepareProject()
 	const std::filesystem::path Dir = ToPath(ProjectFolder);
 	std::filesystem::create_directories(Dir / "Content" / "Tutoria" / "UI");
 	std::filesystem::create_directories(Dir / "Media");
-	for (const char* Name :
-	    {"WBP_TutoriaSystem.uasset", "WBP_TutoriaVideo.uasset", "WBP_TutoriaList.uasset", "WBP_TutoriaSlot.uasset"})
+	// The whole folder: the player's blueprint uses the widgets and pictures beside it.
+	for (const std::filesystem::directory_entry& Entry :
+	    std::filesystem::directory_iterator(std::filesystem::path(COURSEREEL_CANONICAL_UI_DIR)))
 	{
-		std::filesystem::copy_file(std::filesystem::path(COURSEREEL_CANONICAL_UI_DIR) / Name,
-		    Dir / "Content" / "Tutoria" / "UI" / Name, std::filesystem::copy_options::overwrite_existing);
+		std::filesystem::copy_file(Entry.path(), Dir / "Content" / "Tutoria" / "UI" / Entry.path().filename(),
+		    std::filesystem::copy_options::overwrite_existing);
 	}
 	WriteContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"), CoursereelTest::DefaultMediaPlayerAsset);
 

@@ -98,6 +98,8 @@ Darkest() { sed 's/.* min \([0-9]*\) .*/\1/' <<<"$1"; }
 # The seek slider's track, whose thumb moves right as the media plays (and the picture above it).
 MovingArea=($((SliderX - 560)) $((SliderY - 160)) 1120 166)
 IndicatorArea=($((IndicatorX - 40)) $((IndicatorY - 40)) 80 80)
+# The indicator's left bar, white over its dark disc (the icon is 100 x 100 around IndicatorX, IndicatorY).
+BarArea=($((IndicatorX - 16)) $((IndicatorY - 18)) 6 36)
 
 # The pointer onto the toggle: the control bar fades in, the media goes on playing.
 sleep 2
@@ -117,6 +119,7 @@ PausedA=$(Shot paused-a "${MovingArea[@]}")
 sleep 0.5
 PausedB=$(Shot paused-b "${MovingArea[@]}")
 IndicatorAfter=$(Shot indicator-after "${IndicatorArea[@]}")
+BarAfter=$(Shot bar-after "${BarArea[@]}")
 
 # A combo box selection: open it, then click the option in its dropped-down list.
 xdotool mousemove --window "$Window" "$ComboX" "$ComboY" click 1
@@ -159,11 +162,11 @@ grep -q 'changed: Hud.Player.VolumeValue.Text: ".*" -> " 3"' "$Work/play.log" ||
 	Failures+=("the window's picture did not change while the media played ($PlayingA)")
 [ "$(Hash "$PausedA")" = "$(Hash "$PausedB")" ] ||
 	Failures+=("the window's picture went on changing after the click paused ($PausedA / $PausedB)")
-# The indicator is a light square over the picture: after the click no pixel there is dark.
+# The indicator comes up over the picture: after the click its bars are white all over.
 [ "$(Hash "$IndicatorBefore")" != "$(Hash "$IndicatorAfter")" ] ||
 	Failures+=("the pause indicator's area did not change ($IndicatorAfter)")
-[ "$(Darkest "$IndicatorAfter")" -ge 100 ] ||
-	Failures+=("the pause indicator's area has dark pixels after the click ($IndicatorAfter)")
+[ "$(Darkest "$BarAfter")" -ge 200 ] ||
+	Failures+=("the pause indicator's bar is not white after the click ($BarAfter)")
 
 if [ ${#Failures[@]} -gt 0 ]; then
 	printf 'FAIL: %s\n' "${Failures[@]}"
