@@ -118,6 +118,16 @@ TEST(CourseCheck, EachBrokenProjectGivesItsFinding)
 	        "Linux", "warning not-media Media/Desktop.ini: ", "the player passes over it"},
 	    {"notes", [](const FDemoCopy& Demo) { std::ofstream(Demo / "Media/notes.txt") << "Lesson 2 needs a retake\n"; },
 	        "Linux", "warning not-media Media/notes.txt: ", "FFmpeg cannot read it"},
+	    {"a folder link out of the project",
+	        [](const FDemoCopy& Demo) { fs::create_directory_symlink("/usr", Demo / "Media/usr"); }, "Windows",
+	        "error link-outside Media/usr: ", "a link to the folder /usr, outside the project: the engine follows it"},
+	    {"links that loop",
+	        [](const FDemoCopy& Demo)
+	        {
+		        fs::create_symlink("b.mp4", Demo / "Media/a.mp4");
+		        fs::create_symlink("a.mp4", Demo / "Media/b.mp4");
+	        },
+	        "Windows", "warning not-media Media/a.mp4: ", "the listing skips it (Too many levels of symbolic links)"},
 	    {"a bound widget missing",
 	        [](const FDemoCopy& Demo)
 	        { Replace(Demo / SystemBlueprint, "\"Name\": \"MovieProgress\"", "\"Name\": \"MovieSlider\""); },

@@ -3,6 +3,7 @@
 #include "CourseChecks.h"
 #include "CourseMediaProbe.h"
 #include "HAL/FileManager.h"
+#include "HAL/FolderLinks.h"
 #include "Misc/Paths.h"
 
 #include <cmath>
@@ -42,6 +43,39 @@ namespace
 		                         "with bars %s"),
 		        Lesson.VideoWidth, Lesson.VideoHeight, Lesson.VideoAspect,
 		        bNarrower ? TEXT("at the sides") : TEXT("above and below")));
+	}
+
+	/** The folder links the listing passes over because they leave the project: the engine would follow them. */
+	void ReportLinksOutside(const FCourseCheckContext& Context, const FString& MediaDir)
+	{
+		for (const FFolderLinkOutside& Link : FindFolderLinksOutsideProject(*MediaDir))
+		{
+			Context.Report.Add(ECourseFindingSeverity::Error, TEXT("link-outside"),
+			    Context.RelativeToProject(Link.Link), 0,
+			    FString::Printf(
+			        TEXT("a link to the folder %s, outside the project: the engine follows it and lists all it "
+			             "holds as lessons (this host does not follow it); put the lessons themselves in "
+			             "Media/"),
+			        *Link.Target));
+		}
+	}
+
+	/** What the listing passed over and logged (a link that loops or leads nowhere, a name not in UTF-8): no lesson. */
+	void ReportSkippedEntries(const FCourseCheckContext& Context, const TArray<FLogLine>& Lines)
+	{
+		for (const FLogLine& Line : Lines)
+		{
+			FString Path;
+			FString Reason;
+			if (Line.Message.StartsWith(TEXT("Skipped '"), ESearchCase::CaseSensitive) &&
+			    Line.Message.RightChop(9).Split(TEXT("' while listing: "), &Path, &Reason))
+			{
+				Context.Report.Add(ECourseFindingSeverity::Warning, TEXT("not-media"), Context.RelativeToProject(Path),
+				    0,
+				    FString::Printf(
+				        TEXT("the listing skips it (%s), so it is no lesson; remove it from Media/"), *Reason));
+			}
+		}
 	}
 
 	/** A media file that no enabled player of a platform opens; its severity waits for the platform's count. */
@@ -93,8 +127,13 @@ void CheckLessons(const FCourseCheckContext& Context)
 		         "there"));
 		return;
 	}
+	ReportLinksOutside(Context, MediaDir);
 	TArray<FString> Files;
-	IFileManager::Get().FindFilesRecursive(Files, *MediaDir, TEXT("*.*"), true, false);
+	{
+		FCourseLogCapture Listing;
+		IFileManager::Get().FindFilesRecursive(Files, *MediaDir, TEXT("*.*"), true, false);
+		ReportSkippedEntries(Context, Listing.TakeLines());
+	}
 	TArray<int32> LessonsPerPlatform;
 	LessonsPerPlatform.SetNumZeroed(Context.Platforms.Num());
 	TArray<FRefusal> Refusals;
