@@ -128,6 +128,10 @@ TEST(CourseCheck, EachBrokenProjectGivesItsFinding)
 		        fs::create_symlink("a.mp4", Demo / "Media/b.mp4");
 	        },
 	        "Windows", "warning not-media Media/a.mp4: ", "the listing skips it (Too many levels of symbolic links)"},
+	    {"a damaged lesson",
+	        [](const FDemoCopy& Demo) { fs::copy(TestMedia("truncated.mp4"), Demo / "Media/04-Broken.mp4"); },
+	        "Windows", "warning not-media Media/04-Broken.mp4: ",
+	        "the player takes it for a lesson by its extension and fails to open it"},
 	    {"a bound widget missing",
 	        [](const FDemoCopy& Demo)
 	        { Replace(Demo / SystemBlueprint, "\"Name\": \"MovieProgress\"", "\"Name\": \"MovieSlider\""); },
@@ -199,6 +203,14 @@ TEST(CourseCheck, EachBrokenProjectGivesItsFinding)
 		        fs::copy(TestMedia("av.mp4"), Demo / "Media/01-Welcome.mp4");
 	        },
 	        "Linux", "error no-lessons Media: ", "no file of Media/ plays on Linux"},
+	    {"lessons in a folder named after a platform",
+	        [](const FDemoCopy& Demo)
+	        {
+		        fs::create_directories(Demo / "Media/Extra/windows");
+		        fs::copy(TestMedia("av.mp4"), Demo / "Media/Extra/windows/04-Extra.mp4");
+	        },
+	        "Windows", "warning media-not-staged Media/Extra/windows: ",
+	        "staging passes over folders named after a platform or NoRedist"},
 	    {"a 5.1 lesson that clips in the downmix",
 	        [](const FDemoCopy& Demo) { fs::copy(TestMedia("surround-5.1.wav"), Demo / "Media/04-Surround.wav"); },
 	        "Windows",

@@ -69,8 +69,8 @@ EHostExitCode::Type RunCourseCheck(const FCourseCheckOptions& Options, std::ostr
 	    MediaPlayerPlugins::ResolveEnabled(GetHostMediaPluginEntries(Project));
 	const FCourseCheckContext Context{Project, Platforms, EnabledPlayers, Report};
 	CheckContent(Context);
-	CheckLessons(Context);
-	CheckMediaStaging(Context);
+	const TArray<FString> MediaFiles = CheckLessons(Context);
+	CheckMediaStaging(Context, MediaFiles);
 	StopHostEngine();
 
 	if (Options.bJson)

@@ -78,6 +78,44 @@ namespace
 		}
 	}
 
+	/**
+	 * A file FFmpeg finds no media in. A player plug-in that takes its extension lists it as a lesson all the same,
+	 * and the open fails; otherwise the player passes over it. It plays on no platform.
+	 */
+	void ReportNotMedia(
+	    const FCourseCheckContext& Context, const FString& Path, const FString& Fault, FCourseLesson& Lesson)
+	{
+		bool bListedAsLesson = false;
+		for (const FString& Platform : Context.Platforms)
+		{
+			Lesson.Platforms.Add(TPair<FString, bool>(Platform, false));
+			bListedAsLesson = bListedAsLesson || !AskMediaPlayerPlugins(Context, Platform, Path).Player.IsEmpty();
+		}
+		Context.Report.Add(ECourseFindingSeverity::Warning, TEXT("not-media"), Lesson.File, 0,
+		    Fault + (bListedAsLesson
+		                    ? TEXT(": the player takes it for a lesson by its extension and fails to open it; "
+		                           "replace it with a working file")
+		                    : TEXT(": it is no lesson, and the player passes over it; move it out of Media/")));
+		Context.Report.AddLesson(Lesson);
+	}
+
+	void ReportPlatformsWithoutLessons(
+	    const FCourseCheckContext& Context, const TArray<int32>& LessonsPerPlatform, int32 NumFiles)
+	{
+		for (int32 Index = 0; Index < Context.Platforms.Num(); ++Index)
+		{
+			if (LessonsPerPlatform[Index] > 0)
+			{
+				continue;
+			}
+			Context.Report.Add(ECourseFindingSeverity::Error, TEXT("no-lessons"), GMediaFolder, 0,
+			    NumFiles == 0
+			        ? FString(TEXT("Media/ holds no file, so the player has no lesson to open: put your lessons there"))
+			        : FString::Printf(TEXT("no file of Media/ plays on %s, so the player opens nothing there"),
+			              *Context.Platforms[Index]));
+		}
+	}
+
 	/** A media file that no enabled player of a platform opens; its severity waits for the platform's count. */
 	struct FRefusal
 	{
@@ -117,7 +155,7 @@ namespace
 	}
 }
 
-void CheckLessons(const FCourseCheckContext& Context)
+TArray<FString> CheckLessons(const FCourseCheckContext& Context)
 {
 	const FString MediaDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir() / TEXT("Media/"));
 	if (!IFileManager::Get().DirectoryExists(*MediaDir))
@@ -125,7 +163,7 @@ void CheckLessons(const FCourseCheckContext& Context)
 		Context.Report.Add(ECourseFindingSeverity::Error, TEXT("no-lessons"), GMediaFolder, 0,
 		    TEXT("there is no Media/ folder beside Content/, so the player has no lesson to open: put your lessons "
 		         "there"));
-		return;
+		return TArray<FString>();
 	}
 	ReportLinksOutside(Context, MediaDir);
 	TArray<FString> Files;
@@ -144,13 +182,7 @@ void CheckLessons(const FCourseCheckContext& Context)
 		FString Fault;
 		if (!ProbeCourseMedia(File, Lesson, Fault))
 		{
-			for (const FString& Platform : Context.Platforms)
-			{
-				Lesson.Platforms.Add(TPair<FString, bool>(Platform, false));
-			}
-			Context.Report.Add(ECourseFindingSeverity::Warning, TEXT("not-media"), Lesson.File, 0,
-			    Fault + TEXT(": it is no lesson, and the player passes over it; move it out of Media/"));
-			Context.Report.AddLesson(Lesson);
+			ReportNotMedia(Context, File, Fault, Lesson);
 			continue;
 		}
 		AskPlatforms(Context, File, Lesson, Refusals);
@@ -162,16 +194,7 @@ void CheckLessons(const FCourseCheckContext& Context)
 		ReportAspect(Context, Lesson);
 		Context.Report.AddLesson(Lesson);
 	}
-	for (int32 Index = 0; Index < Context.Platforms.Num(); ++Index)
-	{
-		if (LessonsPerPlatform[Index] == 0)
-		{
-			Context.Report.Add(ECourseFindingSeverity::Error, TEXT("no-lessons"), GMediaFolder, 0,
-			    Files.Num() == 0
-			        ? FString(TEXT("Media/ holds no file, so the player has no lesson to open: put your lessons there"))
-			        : FString::Printf(TEXT("no file of Media/ plays on %s, so the player opens nothing there"),
-			              *Context.Platforms[Index]));
-		}
-	}
+	ReportPlatformsWithoutLessons(Context, LessonsPerPlatform, Files.Num());
 	ReportRefusals(Context, Refusals, LessonsPerPlatform);
+	return Files;
 }

@@ -2,6 +2,7 @@
 // loose (non-UFS): media players cannot open files inside the .pak.
 #include "CourseChecks.h"
 #include "HAL/FileManager.h"
+#include "HAL/PlatformProperties.h"
 
 namespace
 {
@@ -68,7 +69,8 @@ namespace
 		}
 	}
 
-	void CheckPackagingSettings(const FCourseCheckContext& Context)
+	/** False when Media/ is not staged at all: the finding says so, and its folders need no word of their own. */
+	bool CheckPackagingSettings(const FCourseCheckContext& Context)
 	{
 		FString Text;
 		FMediaStaging Staging;
@@ -84,7 +86,7 @@ namespace
 		}
 		if (Staging.NonUfsLine > 0)
 		{
-			return;
+			return true;
 		}
 		if (Staging.UfsLine > 0)
 		{
@@ -93,16 +95,61 @@ namespace
 			    FString::Printf(TEXT("Media/ is staged into the .pak, where media players cannot open files, so a "
 			                         "packaged game plays no lesson; stage it loose instead: %s"),
 			        GLineToAdd));
-			return;
+			return false;
 		}
 		Context.Report.Add(ECourseFindingSeverity::Warning, TEXT("media-not-staged"), GSettingsFile, 0,
 		    FString::Printf(
 		        TEXT("a packaged game does not stage Media/, so it would list no lessons; add under [%s]: %s"),
 		        GPackagingSection, GLineToAdd));
+		return false;
+	}
+
+	bool IsSkippedFolderName(const FString& Name)
+	{
+		return Name.Equals(TEXT("NoRedist"), ESearchCase::IgnoreCase) ||
+		       FPlatformProperties::GetIniPlatformNames().ContainsByPredicate(
+		           [&](const FString& Platform) { return Platform.Equals(Name, ESearchCase::IgnoreCase); });
+	}
+
+	/** "Media/Linux" for "Media/Linux/Intro/a.webm": the outermost folder below Media/ that staging skips. */
+	FString FindSkippedFolder(const FString& RelativeFile)
+	{
+		TArray<FString> Parts;
+		RelativeFile.ParseIntoArray(Parts, TEXT("/"));
+		FString Folder = Parts.Num() > 0 ? Parts[0] : FString();
+		for (int32 Index = 1; Index + 1 < Parts.Num(); ++Index)
+		{
+			Folder = Folder / Parts[Index];
+			if (IsSkippedFolderName(Parts[Index]))
+			{
+				return Folder;
+			}
+		}
+		return FString();
+	}
+
+	void CheckSkippedFolders(const FCourseCheckContext& Context, const TArray<FString>& MediaFiles)
+	{
+		TArray<FString> Reported;
+		for (const FString& File : MediaFiles)
+		{
+			const FString Folder = FindSkippedFolder(Context.RelativeToProject(File));
+			if (!Folder.IsEmpty() && !Reported.Contains(Folder))
+			{
+				Reported.Add(Folder);
+				Context.Report.Add(ECourseFindingSeverity::Warning, TEXT("media-not-staged"), Folder, 0,
+				    TEXT(
+				        "staging passes over folders named after a platform or NoRedist, so a packaged game ships none "
+				        "of the lessons in it: move them to another folder of Media/"));
+			}
+		}
 	}
 }
 
-void CheckMediaStaging(const FCourseCheckContext& Context)
+void CheckMediaStaging(const FCourseCheckContext& Context, const TArray<FString>& MediaFiles)
 {
-	CheckPackagingSettings(Context);
+	if (CheckPackagingSettings(Context))
+	{
+		CheckSkippedFolders(Context, MediaFiles);
+	}
 }

@@ -20,8 +20,8 @@ struct FCourseCheckContext
 	FString RelativeToProject(const FString& Path) const;
 };
 
-/** media-not-staged: Config/DefaultGame.ini's packaging settings, and lessons in folders staging skips. */
-void CheckMediaStaging(const FCourseCheckContext& Context);
+/** media-not-staged: Config/DefaultGame.ini's packaging settings, and the folders of MediaFiles that staging skips. */
+void CheckMediaStaging(const FCourseCheckContext& Context, const TArray<FString>& MediaFiles);
 
 /**
  * Loads every asset of Content/ as a run would: load errors become findings (missing-widget for a
@@ -30,8 +30,11 @@ void CheckMediaStaging(const FCourseCheckContext& Context);
  */
 void CheckContent(const FCourseCheckContext& Context);
 
-/** The files of Media/ probed and asked of each platform's player plug-ins: the lessons and their findings. */
-void CheckLessons(const FCourseCheckContext& Context);
+/**
+ * The files of Media/ probed and asked of each platform's player plug-ins: the lessons and their findings.
+ * Returns the files listed, as full paths.
+ */
+TArray<FString> CheckLessons(const FCourseCheckContext& Context);
 
 /** Gathers the engine's warnings and errors while it lives: the check reports them as findings. */
 class FCourseLogCapture
