@@ -130,6 +130,14 @@ namespace
 		return Found && Defaults ? Found->GetPropertyValue_InContainer(Defaults) : FString();
 	}
 
+	/** "/Game/Dir/Asset" for ContentDir + "Dir/Asset.uasset". */
+	FString ContentFileToPackage(const FString& ContentDir, const FString& File)
+	{
+		FString Relative = File.RightChop(ContentDir.Len());
+		Relative.RemoveFromEnd(TEXT(".uasset"), ESearchCase::IgnoreCase);
+		return FString(TEXT("/Game")) / Relative;
+	}
+
 	UMediaPlayer* LoadMediaPlayer(const FString& Path)
 	{
 		UObject* Loaded = Path.IsEmpty() ? nullptr : StaticLoadObject(UMediaPlayer::StaticClass(), nullptr, *Path);
@@ -150,9 +158,7 @@ namespace
 			{
 				continue;
 			}
-			FString Relative = File.RightChop(ContentDir.Len());
-			Relative.RemoveFromEnd(TEXT(".uasset"), ESearchCase::IgnoreCase);
-			const FString Path = FString(TEXT("/Game")) / Relative;
+			const FString Path = ContentFileToPackage(ContentDir, File);
 			if (LoadMediaPlayer(Path))
 			{
 				return Path;
@@ -250,9 +256,7 @@ void CheckContent(const FCourseCheckContext& Context)
 	FCourseLogCapture Capture;
 	for (const FString& File : Files)
 	{
-		FString Package = File.RightChop(ContentDir.Len());
-		Package.RemoveFromEnd(TEXT(".uasset"), ESearchCase::IgnoreCase);
-		UObject* Asset = StaticLoadObject(UObject::StaticClass(), nullptr, *(FString(TEXT("/Game")) / Package));
+		UObject* Asset = StaticLoadObject(UObject::StaticClass(), nullptr, *ContentFileToPackage(ContentDir, File));
 		const FString RelativeFile = Context.RelativeToProject(File);
 		ReportLoadLines(Context, Capture.TakeLines(), RelativeFile);
 		const UWidgetBlueprint* Blueprint = Cast<UWidgetBlueprint>(Asset);
