@@ -7,6 +7,7 @@
 #include "MediaPlayer.h"
 #include "Misc/Paths.h"
 #include "Templates/Casts.h"
+#include "UObject/ContentLoader.h"
 #include "UObject/UnrealType.h"
 #include "WidgetBlueprint.h"
 
@@ -180,11 +181,15 @@ namespace
 		{
 			return;
 		}
+		// A file that is there but does not load has a finding of its own that says why.
+		const FString AssetFile = FContentLoader::PackageNameToFilename(Path);
+		const bool bFileThere = !AssetFile.IsEmpty() && IFileManager::Get().FileSize(*AssetFile) >= 0;
 		Context.Report.Add(ECourseFindingSeverity::Error, TEXT("no-media-player"), File, 0,
-		    FString::Printf(TEXT("MediaPlayerPaths \"%s\" is no media player asset, and Content/ holds no media player "
-		                         "named \"%s\" (MediaPlayerName): the player shows its red messages and plays nothing; "
-		                         "set MediaPlayerPaths to your media player's /Game/... path"),
-		        *Path, *Name));
+		    FString::Printf(TEXT("MediaPlayerPaths \"%s\" %s, and Content/ holds no media player named \"%s\" "
+		                         "(MediaPlayerName): the player shows its red messages and plays nothing; %s"),
+		        *Path, bFileThere ? TEXT("does not load as a media player") : TEXT("is no media player asset"), *Name,
+		        bFileThere ? TEXT("mend that asset (its own finding says what is wrong)")
+		                   : TEXT("set MediaPlayerPaths to your media player's /Game/... path")));
 	}
 }
 
