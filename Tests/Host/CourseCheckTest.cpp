@@ -288,6 +288,42 @@ TEST(CourseCheck, AProjectThatCannotBeReadExitsTwo)
 	}
 }
 
+TEST(CourseCheck, PlatformsComeFromTheCommandLineElseTheProject)
+{
+	struct FCase
+	{
+		const char* TargetPlatforms; // the .uproject's field, as JSON; empty: none
+		TArray<FString> Requested;
+		bool bRefused;
+		/** The platforms checked, as JSON; or, when refused (exit 2), words of the reason. */
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+	    {"", {}, false, R"(["Linux"])"},
+	    {R"(["WindowsNoEditor", "LinuxNoEditor", "Win64"])", {}, false, R"(["Windows","Linux"])"},
+	    {R"(["WindowsNoEditor"])", {TEXT("linux"), TEXT("Mac")}, false, R"(["Linux","Mac"])"},
+	    {R"(["PS4"])", {}, true, "the target platform \"PS4\" is not one the check knows"},
+	    {"", {TEXT("Amiga")}, true, "--platform: \"Amiga\" is not a platform"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Expected);
+		const FDemoCopy Demo;
+		std::ofstream(Demo / "TutoriaDemo.uproject")
+		    << R"({"FileVersion": 3, "Modules": [{"Name": "TutoriaDemo", "Type": "Runtime"}],)"
+		    << R"( "Plugins": [{"Name": "Coursereel", "Enabled": true}])"
+		    << (*Case.TargetPlatforms ? std::string(R"(, "TargetPlatforms": )") + Case.TargetPlatforms : "") << "}";
+		const FCheck Result = Check(Demo.Path(), Case.Requested, true);
+		ASSERT_EQ(Result.Code == EHostExitCode::BadInput, Case.bRefused) << Result.Errors;
+		if (Case.bRefused)
+		{
+			EXPECT_NE(Result.Errors.find(Case.Expected), std::string::npos) << Result.Errors;
+			continue;
+		}
+		EXPECT_EQ(nlohmann::json::parse(Result.Out)["platforms"], nlohmann::json::parse(Case.Expected));
+	}
+}
+
 TEST(CourseCheck, TheJsonDocumentHoldsFindingsAndLessons)
 {
 	using FJson = nlohmann::json;
