@@ -45,7 +45,7 @@ set_tests_properties(Host.Help PROPERTIES PASS_REGULAR_EXPRESSION "expect REF.PR
 add_test(NAME Host.NoSubcommand COMMAND coursereel-host)
 set_tests_properties(Host.NoSubcommand PROPERTIES WILL_FAIL TRUE)
 add_test(NAME Host.UnknownSubcommand COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:coursereel-host> -DPROJECT=${HostDemoDir}
-	-DHOST_COMMAND=runn -DEXIT=2 "-DREGEX=unknown subcommand 'runn' \\(run, play" -P ${HostExpectExit})
+	-DHOST_COMMAND=runn -DEXIT=2 "-DREGEX=unknown subcommand 'runn' \\(run, play, check\\)" -P ${HostExpectExit})
 add_test(NAME Host.Version COMMAND coursereel-host --version)
 set_tests_properties(Host.Version PROPERTIES PASS_REGULAR_EXPRESSION "coursereel-host [0-9.]+\nstands in for Unreal Engine 4\\.26\nFFmpeg [0-9]")
 host_expect_exit(BadFrameRate 2 "not a frame rate" ${HostDemoDir} --fps=0)
