@@ -169,14 +169,14 @@ TEST_F(FMediaSoundTest, HearsNothingFromAnInactiveComponent)
 
 TEST_F(FMediaSoundTest, HearsTheMediasOwnSilenceAsSilence)
 {
-	// audio.m4a stops its tone from 1 s to 2 s.
+	// audio.m4a stops its mono tone (an RMS of 0.45 on each side) from 1 s to 2 s.
 	StartHearing();
 	OpenTestFile("audio.m4a");
 	TickEngine(0.05f, 56);
 	const FWavData Wav = Heard();
-	EXPECT_GT(Levels(Wav, 0.2, 0.9).Rms, 0.5f);
+	EXPECT_GT(Levels(Wav, 0.2, 0.9).Rms, 0.4f);
 	EXPECT_LT(Levels(Wav, 1.1, 1.9).Peak, 0.01f);
-	EXPECT_GT(Levels(Wav, 2.1, 2.7).Rms, 0.5f);
+	EXPECT_GT(Levels(Wav, 2.1, 2.7).Rms, 0.4f);
 }
 
 TEST_F(FMediaSoundTest, HearsTheEndOnceAndNothingWhilePaused)

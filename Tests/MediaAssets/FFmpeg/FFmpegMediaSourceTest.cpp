@@ -299,25 +299,32 @@ TEST_F(FFFmpegMediaTest, HandsFFmpegMessagesToTheLogSink)
 // Audio
 // =============================================================================
 
-class FFFmpegToneTest : public ::testing::TestWithParam<const char*>
+/** A test file and the RMS its 0.9 full-scale sine has on each side: 0.64, or 0.707 of that for mono, as the
+ * engine's sound component puts 0.707 of a mono signal on each side. */
+struct FToneCase
+{
+	const char* File;
+	float Rms;
+};
+
+class FFFmpegToneTest : public ::testing::TestWithParam<FToneCase>
 {
 protected:
 	void SetUp() override { ASSERT_EQ(TestMediaProblem(), ""); }
 };
 
-TEST_P(FFFmpegToneTest, ReadsTheToneLoudOnBothChannelsAtItsPitch)
+TEST_P(FFFmpegToneTest, ReadsTheToneOnBothChannelsAtItsLevelAndPitch)
 {
 	std::string Error;
-	std::unique_ptr<FFFmpegMediaSource> Source = OpenMedia(GetParam(), &Error);
+	std::unique_ptr<FFFmpegMediaSource> Source = OpenMedia(GetParam().File, &Error);
 	ASSERT_TRUE(Source) << Error;
 	std::vector<float> Samples;
 	ASSERT_TRUE(Source->ReadAudio(Ticks(0.3), Ticks(0.5), Samples));
 	ASSERT_EQ(Samples.size(), size_t(9600 * 2));
 	for (size_t Channel = 0; Channel < 2; ++Channel)
 	{
-		// A sine at 0.9 of full scale has an RMS of 0.64.
 		const FSampleLevels Levels = ChannelLevels(Samples, Channel);
-		EXPECT_GT(Levels.Rms, 0.55f) << "channel " << Channel;
+		EXPECT_NEAR(Levels.Rms, GetParam().Rms, 0.05f) << "channel " << Channel;
 		EXPECT_LT(Levels.Peak, 1.05f) << "channel " << Channel;
 		// 1 kHz: 400 sign changes in 0.2 s, whatever rate the source has.
 		EXPECT_NEAR(ZeroCrossings(Samples, Channel), 400, 4) << "channel " << Channel;
@@ -326,8 +333,10 @@ TEST_P(FFFmpegToneTest, ReadsTheToneLoudOnBothChannelsAtItsPitch)
 	EXPECT_LT(MaxChannelDifference(Samples), 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(TestMedia, FFFmpegToneTest, ::testing::Values("av.mp4", "audio.m4a", "av.ts", "av.webm"),
-    [](const ::testing::TestParamInfo<const char*>& Info) { return NameOf(Info.param); });
+INSTANTIATE_TEST_SUITE_P(TestMedia, FFFmpegToneTest,
+    ::testing::Values(FToneCase{"av.mp4", 0.64f}, FToneCase{"audio.m4a", 0.45f}, FToneCase{"av.ts", 0.64f},
+        FToneCase{"av.webm", 0.45f}),
+    [](const ::testing::TestParamInfo<FToneCase>& Info) { return NameOf(Info.param.File); });
 
 struct FSpanCase
 {
@@ -353,7 +362,8 @@ void ExpectSpanLevel(const std::vector<float>& Samples, const FSpanCase& Span, c
 	const FSampleLevels Levels = FSampleLevels::Measure(Samples);
 	if (Span.bLoud)
 	{
-		EXPECT_GT(Levels.Rms, 0.55f) << How << ": [" << Span.From << ", " << Span.To << ") should sound";
+		// The mono tone at 0.707 on each side has an RMS of 0.45.
+		EXPECT_GT(Levels.Rms, 0.4f) << How << ": [" << Span.From << ", " << Span.To << ") should sound";
 	}
 	else
 	{

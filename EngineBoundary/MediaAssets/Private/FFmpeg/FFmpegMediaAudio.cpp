@@ -43,8 +43,8 @@ bool FFFmpegAudioState::ConfigureResampler(const AVFrame* Source)
 	    &Layout, static_cast<AVSampleFormat>(Source->format), Source->sample_rate, 0, nullptr);
 	if (Result >= 0 && Layout.nb_channels == 1)
 	{
-		// Mono plays at full level on both sides, not mixed down by 3 dB as a centre channel.
-		const double Matrix[2] = {1.0, 1.0};
+		// The engine's sound component puts 0.707 of a mono signal on each side.
+		const double Matrix[2] = {0.707, 0.707};
 		Result = swr_set_matrix(Resampler, Matrix, 1);
 	}
 	if (Result >= 0)
