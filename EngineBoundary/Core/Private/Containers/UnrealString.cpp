@@ -135,9 +135,15 @@ namespace
 
 	bool RangeEquals(const TCHAR* A, const TCHAR* B, size_t Count, ESearchCase::Type SearchCase)
 	{
+		// Searches try every position, and most fail on the first character; paths compared against lists of paths
+		// are equal for long runs, which go at memory speed.
+		if (SearchCase == ESearchCase::CaseSensitive)
+		{
+			return Count == 0 || (A[0] == B[0] && std::memcmp(A, B, Count * sizeof(TCHAR)) == 0);
+		}
 		for (size_t Index = 0; Index < Count; ++Index)
 		{
-			if (!CharsEqual(A[Index], B[Index], SearchCase))
+			if (A[Index] != B[Index] && !CharsEqual(A[Index], B[Index], SearchCase))
 			{
 				return false;
 			}

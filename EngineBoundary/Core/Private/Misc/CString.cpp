@@ -78,21 +78,45 @@ int32 FCString::Strcmp(const TCHAR* A, const TCHAR* B)
 	}
 }
 
+namespace
+{
+	TCHAR FoldCase(TCHAR C)
+	{
+		return (C >= TEXT('A') && C <= TEXT('Z')) ? (TCHAR)(C + (TEXT('a') - TEXT('A'))) : C;
+	}
+
+	/** Count < 0: no limit. Equal characters, the common case in sorted paths, are passed without folding. */
+	int32 CompareIgnoringCase(const TCHAR* A, const TCHAR* B, int32 Count)
+	{
+		for (; Count != 0; ++A, ++B, --Count)
+		{
+			if (*A == *B)
+			{
+				if (*A == 0)
+				{
+					return 0;
+				}
+				continue;
+			}
+			const TCHAR LowerA = FoldCase(*A);
+			const TCHAR LowerB = FoldCase(*B);
+			if (LowerA != LowerB)
+			{
+				return LowerA < LowerB ? -1 : 1;
+			}
+		}
+		return 0;
+	}
+}
+
 int32 FCString::Stricmp(const TCHAR* A, const TCHAR* B)
 {
-	for (;; ++A, ++B)
-	{
-		const TCHAR LowerA = ToLower(*A);
-		const TCHAR LowerB = ToLower(*B);
-		if (LowerA != LowerB)
-		{
-			return LowerA < LowerB ? -1 : 1;
-		}
-		if (LowerA == 0)
-		{
-			return 0;
-		}
-	}
+	return CompareIgnoringCase(A, B, -1);
+}
+
+int32 FCString::Strnicmp(const TCHAR* A, const TCHAR* B, SIZE_T Count)
+{
+	return CompareIgnoringCase(A, B, Count > (SIZE_T)INT_MAX ? -1 : (int32)Count);
 }
 
 int32 FCString::Atoi(const TCHAR* String)
@@ -118,7 +142,7 @@ double FCString::Atod(const TCHAR* String)
 // Letters outside ASCII keep their case, as with the C library's default locale.
 TCHAR FCString::ToLower(TCHAR C)
 {
-	return (C >= TEXT('A') && C <= TEXT('Z')) ? (TCHAR)(C + (TEXT('a') - TEXT('A'))) : C;
+	return FoldCase(C);
 }
 
 TCHAR FCString::ToUpper(TCHAR C)

@@ -26,6 +26,8 @@ struct CORE_API FCString
 	static int32 Strlen(const TCHAR* String);
 	static int32 Strcmp(const TCHAR* A, const TCHAR* B);
 	static int32 Stricmp(const TCHAR* A, const TCHAR* B);
+	/** Stricmp of at most the first Count characters. */
+	static int32 Strnicmp(const TCHAR* A, const TCHAR* B, SIZE_T Count);
 	static int32 Atoi(const TCHAR* String);
 	static int64 Atoi64(const TCHAR* String);
 	/** The longest leading number ("1.5x" gives 1.5; white space before it is skipped), 0 when there is none. */
