@@ -12,6 +12,7 @@
 #include "MediaAudioSink.h"
 #include "MediaPlayer.h"
 #include "MediaSoundComponent.h"
+#include "TestPlatform.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <benchmark/benchmark.h>
@@ -107,6 +108,8 @@ int main(int argc, char** argv)
 	}
 	MediaDir = Arguments.MediaDir;
 	ProcessNewlyLoadedUObjects();
+	// The demo's platform and player plug-ins, so that its .mp4 and .webm files open.
+	const FScopedTestPlatform Platform(TEXT("Windows"), FScopedTestPlatform::WithWebM());
 	UEngine::CreateGlobalEngine();
 	FLogOutput::SetEchoToStderr(false);
 

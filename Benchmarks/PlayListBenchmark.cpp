@@ -12,6 +12,7 @@
 #include "Misc/Paths.h"
 #include "Rendering/SlateImage.h"
 #include "Rendering/ViewportRenderer.h"
+#include "TestPlatform.h"
 #include "TutoriaDemoHud.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -43,7 +44,7 @@ namespace
 			const FString MediaDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir() / TEXT("Media/"));
 			for (int32 Entry = 3; Entry < NumEntries; ++Entry)
 			{
-				Hud->AddLesson(MediaDir / FString::Printf(TEXT("%02d-Controls.mp4"), 2));
+				Hud->AddLesson(MediaDir / FString::Printf(TEXT("%02d-Controls.webm"), 2));
 			}
 			// The pointer over the list opens it; a second later its opening animation is over.
 			FSlateApplication::Get().ProcessMouseMove(FVector2D(1440.0f, 300.0f));
@@ -80,6 +81,8 @@ namespace
 int main(int argc, char** argv)
 {
 	ProcessNewlyLoadedUObjects();
+	// The demo's platform and player plug-ins, so that its .mp4 and .webm files open.
+	const FScopedTestPlatform Platform(TEXT("Windows"), FScopedTestPlatform::WithWebM());
 	benchmark::Initialize(&argc, argv);
 	FBenchmarkArguments Arguments;
 	if (!Arguments.Parse(argc, argv, "PlayListBenchmark", FBenchmarkArguments::Goal))

@@ -13,6 +13,7 @@
 #include "MediaPlayer.h"
 #include "TempFolder.h"
 #include "TestMedia.h"
+#include "TestPlatform.h"
 #include "UI_TutoriaSystem.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -210,6 +211,8 @@ namespace
 int main(int argc, char** argv)
 {
 	ProcessNewlyLoadedUObjects();
+	// The demo's platform and player plug-ins, so that its .mp4 and .webm files open.
+	const FScopedTestPlatform Platform(TEXT("Windows"), FScopedTestPlatform::WithWebM());
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))
 	{

@@ -14,6 +14,7 @@
 #include "MediaTexture.h"
 #include "Rendering/SlateImage.h"
 #include "Rendering/ViewportRenderer.h"
+#include "TestPlatform.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <benchmark/benchmark.h>
@@ -140,6 +141,8 @@ namespace
 int main(int argc, char** argv)
 {
 	ProcessNewlyLoadedUObjects();
+	// The demo's platform and player plug-ins, so that its .mp4 and .webm files open.
+	const FScopedTestPlatform Platform(TEXT("Windows"), FScopedTestPlatform::WithWebM());
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))
 	{

@@ -14,6 +14,7 @@
 #include "MediaPlayer.h"
 #include "MediaTexture.h"
 #include "Rendering/SlateImage.h"
+#include "TestPlatform.h"
 #include "UObject/UObjectGlobals.h"
 
 extern "C"
@@ -152,6 +153,8 @@ namespace
 int main(int argc, char** argv)
 {
 	ProcessNewlyLoadedUObjects();
+	// The demo's platform and player plug-ins, so that its .mp4 and .webm files open.
+	const FScopedTestPlatform Platform(TEXT("Windows"), FScopedTestPlatform::WithWebM());
 	benchmark::Initialize(&argc, argv);
 	FBenchmarkArguments Arguments;
 	if (!Arguments.Parse(argc, argv, "VideoFrameBenchmark", FBenchmarkArguments::Goal | FBenchmarkArguments::Media))

@@ -130,6 +130,11 @@ Make surround-5.1.webm -f lavfi -i testsrc=size=160x90:rate=25:duration=2 \
 	-f lavfi -i "aevalsrc=0.5*${Sine}|0.5*${Sine}|0.5*${Sine}|0.5*${Sine}|0.5*${Sine}|0.5*${Sine}:c=5.1:s=48000:d=2" \
 	-c:v libvpx -b:v 200k -deadline realtime -cpu-used 8 -threads 1 -c:a libopus -mapping_family 1 -b:a 128k
 
+# The same streams under names the engine's Windows player takes (.m2ts, .mp4): the engine refuses a .ts or
+# .h264 file before any decoder sees it, so the media player's tests open these.
+cp "$OutDir/av.ts" "$OutDir/av.m2ts"
+cp "$OutDir/nodur.h264" "$OutDir/nodur.mp4"
+
 # Names that must reach FFmpeg as plain file names.
 cp "$OutDir/av.mp4" "$OutDir/http:lesson.mp4"
 cp "$OutDir/av.mp4" "$OutDir/Leçon d'été #1.mp4"
@@ -149,5 +154,6 @@ Corrupt "$OutDir/av.mp4" "$OutDir/damaged-index.mp4" 3 40 "$MoovStart" "$MoovEnd
 # Anywhere past the first packets of a transport stream, headers included.
 TsSize=$(stat -c %s "$OutDir/av.ts")
 Corrupt "$OutDir/av.ts" "$OutDir/damaged.ts" 4 300 $((188 * 8)) "$TsSize"
+cp "$OutDir/damaged.ts" "$OutDir/damaged.m2ts"
 
 echo "test media written to $OutDir"

@@ -1,7 +1,8 @@
-// Media discovery at construction: the player's own sound component and the first file of the
-// project's Media folder, beside Content and at any depth.
+// Media discovery at construction: the player's own sound component and the first lesson of the
+// project's Media folder (beside Content, at any depth): the files the platform's media player plays, by name.
 #include "CoursereelTestSupport.h"
 #include "HAL/FileManager.h"
+#include "LogCapture.h"
 #include "MediaPlaylist.h"
 #include "MediaSource.h"
 #include "Misc/Paths.h"
@@ -81,29 +82,102 @@ INSTANTIATE_TEST_SUITE_P(Table, MediaDiscoveryCases,
             {{"av.mp4", TEXT("Content/Media/a.mp4")}, {"video.mp4", TEXT("Media/z.mp4")}}, {}, false,
             TEXT("Media/z.mp4")}));
 
-TEST_F(MediaDiscovery, TheFirstEntryOfTheListingIsOpenedWhateverItIs)
+TEST_F(MediaDiscovery, OtherFilesListedBeforeTheFirstLessonArePassedOverAndLoggedOnce)
 {
-	// Every file counts: a text file the listing puts first is handed to the media player, which refuses it.
+	// Files a Windows user's folder holds beside the lessons; "A" and "Desktop.ini" sort before every lesson.
+	CopyIntoProject(TestMedia("notmedia.mp4"), TEXT("Media/Desktop.ini"));
 	CopyIntoProject(TestMedia("notmedia.mp4"), TEXT("Media/A/notes.txt"));
-	CopyIntoProject(TestMedia("av.mp4"), TEXT("Media/B/lesson.mp4"));
-	TArray<FString> Listing;
-	IFileManager::Get().FindFilesRecursive(
-	    Listing, *FPaths::ConvertRelativePathToFull(ProjectDir() / TEXT("Media/")), TEXT("*.*"), true, false, true);
-	ASSERT_EQ(Listing.Num(), 2);
-	// The player puts the files in name order.
-	Listing.Sort();
-	ASSERT_TRUE(Listing[0].EndsWith(TEXT("notes.txt")));
-
-	// The first entry is asked for all the same; as an item of the lessons' play list that cannot
-	// open, the media player skips it for the next lesson.
+	CopyIntoProject(TestMedia("notmedia.mp4"), TEXT("Media/A/README"));
+	CopyIntoProject(TestMedia("notmedia.mp4"), TEXT("Media/A/slides.pdf"));
+	const FString Second = CopyIntoProject(TestMedia("video.mp4"), TEXT("Media/b/Lesson 2.MP4"));
+	const FString First = CopyIntoProject(TestMedia("av.mp4"), TEXT("Media/B/lesson 1.mp4"));
+	FLogCapture Log;
 	UUI_TutoriaSystem* Player = ShowPlayer();
 	ASSERT_NE(Player, nullptr);
 	UMediaPlayer* Media = MediaPlayerOf(Player);
-	EXPECT_EQ(Media->GetPlaylistIndex(), 1);
-	Tick(1, 0.0f);
-	EXPECT_EQ(Media->GetUrl(), FileUrl(Listing[1]));
+	EXPECT_EQ(Media->GetUrl(), FileUrl(First)) << "the first lesson by name, whatever the listing put first";
 	EXPECT_TRUE(Media->IsPlaying());
-	EXPECT_EQ(ScreenMessages().Num(), 0) << "a refused file shows nothing";
+	ASSERT_EQ(Media->GetPlaylist()->Num(), 2) << "only the playable files are lessons";
+	EXPECT_TRUE(Media->Next());
+	EXPECT_EQ(Media->GetUrl(), FileUrl(Second));
+
+	const FString Why = TEXT("Passed over 4 of the 6 files in ");
+	int32 Lines = 0;
+	for (const FLogLine& Line : Log.Lines)
+	{
+		Lines += Line.Message.Contains(Why, ESearchCase::CaseSensitive) ? 1 : 0;
+	}
+	EXPECT_EQ(Lines, 1) << Log.Text();
+	EXPECT_TRUE(Log.Has("LogCoursereel", ELogVerbosity::Warning,
+	    {Why, TEXT("cannot play on Windows: A/notes.txt, A/README, A/slides.pdf (and 1 more)")}))
+	    << Log.Text();
+	EXPECT_EQ(ScreenMessages().Num(), 0) << "a passed-over file shows nothing";
+}
+
+TEST_F(MediaDiscovery, TheLessonsAreThoseThePlatformPlaysInTheSameNameOrderEverywhere)
+{
+	for (const TCHAR* Name : {TEXT("Media/c.webm"), TEXT("Media/B.mp4"), TEXT("Media/a.webm"), TEXT("Media/A/z.mp4")})
+	{
+		CopyIntoProject(TestMedia(FString(Name).EndsWith(TEXT(".webm")) ? "av.webm" : "av.mp4"), Name);
+	}
+	struct FCase
+	{
+		const TCHAR* Platform;
+		bool bWebM;
+		TArray<const TCHAR*> Lessons;
+	};
+	const FCase Cases[] = {
+	    // Compared as FString compares, without regard to case: "a.webm" comes before "A/z.mp4" ('.' before '/').
+	    {TEXT("Windows"), true, {TEXT("a.webm"), TEXT("A/z.mp4"), TEXT("B.mp4"), TEXT("c.webm")}},
+	    {TEXT("Windows"), false, {TEXT("A/z.mp4"), TEXT("B.mp4")}},
+	    {TEXT("Linux"), true, {TEXT("a.webm"), TEXT("c.webm")}},
+	    {TEXT("Mac"), false, {TEXT("A/z.mp4"), TEXT("B.mp4")}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << FString(Case.Platform).ToUtf8() << (Case.bWebM ? " with WebM" : ""));
+		const FScopedTestPlatform Platform(
+		    Case.Platform, Case.bWebM ? FScopedTestPlatform::WithWebM() : TArray<FMediaProjectPluginEntry>());
+		UUI_TutoriaSystem* Player = ShowPlayer();
+		ASSERT_NE(Player, nullptr);
+		UMediaPlaylist* Lessons = MediaPlayerOf(Player)->GetPlaylist();
+		ASSERT_EQ(Lessons->Num(), Case.Lessons.Num());
+		for (int32 Index = 0; Index < Case.Lessons.Num(); ++Index)
+		{
+			EXPECT_EQ(Lessons->Get(Index)->GetUrl(), FileUrl(ProjectDir() / TEXT("Media") / Case.Lessons[Index]));
+		}
+		Player->RemoveFromParent();
+		MediaPlayerOf(Player)->Close();
+	}
+}
+
+TEST_F(MediaDiscovery, ACourseWithNoPlayableFilePlaysNothingAndTheLogSaysWhy)
+{
+	struct FCase
+	{
+		const TCHAR* File; // null: the Media folder stays empty
+		const TCHAR* Why;
+	};
+	const FCase Cases[] = {
+	    {nullptr, TEXT("holds no files")},
+	    {TEXT("Media/intro.mp4"), TEXT("No lessons to play: passed over all 1 of the 1 files in ")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Why);
+		if (Case.File)
+		{
+			CopyIntoProject(TestMedia("av.mp4"), Case.File);
+		}
+		const FScopedTestPlatform Linux(TEXT("Linux"));
+		FLogCapture Log;
+		UUI_TutoriaSystem* Player = ShowPlayer();
+		ASSERT_NE(Player, nullptr);
+		EXPECT_TRUE(MediaPlayerOf(Player)->IsClosed());
+		EXPECT_TRUE(Log.Has("LogCoursereel", ELogVerbosity::Warning, {Case.Why})) << Log.Text();
+		EXPECT_FALSE(Log.Has("LogMediaUtils", ELogVerbosity::Error, {})) << "nothing unplayable was asked for";
+		Player->RemoveFromParent();
+	}
 }
 
 TEST_F(MediaDiscovery, SoundComponentIsThePlayersOwnRegisteredAndReusedOnTheNextConstruction)

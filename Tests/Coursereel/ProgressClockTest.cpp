@@ -97,7 +97,7 @@ TEST_F(PlayerFrames, WithNothingOpenTheClockReadsZerosAndSliderAndBarAreEmpty)
 TEST_F(PlayerFrames, MediaWithoutALengthShowsEmptySliderAndBarWhileItsClockRuns)
 {
 	ShowThePlayer();
-	ASSERT_TRUE(Media->OpenFile(TestMedia("nodur.h264")));
+	ASSERT_TRUE(Media->OpenFile(TestMedia("nodur.mp4")));
 	ASSERT_EQ(Media->GetDuration().GetTicks(), 0);
 	Tick(3, 0.25f);
 	ASSERT_GT(Media->GetTime().GetTicks(), 0);

@@ -187,7 +187,8 @@ TEST(CourseCheck, EachBrokenProjectGivesItsFinding)
 	    {"a lesson in a container the Windows player refuses",
 	        [](const FDemoCopy& Demo) { fs::copy(TestMedia("av.webm"), Demo / "Media/04-Extra.mkv"); }, "Windows",
 	        "warning not-playable Media/04-Extra.mkv: ",
-	        "no enabled media player plug-in opens it on Windows (WmfMedia, ImgMedia take no .mkv; AvfMedia, "
+	        "no enabled media player plug-in opens it on Windows (WmfMedia, WebMMedia, ImgMedia take no .mkv; "
+	        "AvfMedia, "
 	        "AndroidMedia are not on Windows): use .mp4, which WmfMedia opens"},
 	    {"only .mp4 lessons on Linux",
 	        [](const FDemoCopy& Demo)

@@ -346,8 +346,11 @@ TEST(HostRun, TheTraceOpensWithTheScenarioThenThePlatformAndTheMediaPlayersThatS
 		const char* SecondLine;
 	};
 	const FCase Cases[] = {
-	    {TEXT("Windows"), "    platform Windows, media player plug-ins WmfMedia, ImgMedia\n"},
+	    {TEXT("Windows"), "    platform Windows, media player plug-ins WmfMedia, WebMMedia, ImgMedia\n"},
+	    {TEXT("Linux"), "    platform Linux, media player plug-ins WebMMedia, ImgMedia\n"},
 	    {TEXT("android"), "    platform Android, media player plug-ins AndroidMedia\n"},
+	    // The demo's first target platform.
+	    {TEXT(""), "    platform Windows, media player plug-ins WmfMedia, WebMMedia, ImgMedia\n"},
 	};
 	for (const FCase& Case : Cases)
 	{

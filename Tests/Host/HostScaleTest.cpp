@@ -43,11 +43,11 @@ namespace
 			{
 				fs::copy_file(Lesson.path(), Dir / "Media" / Lesson.path().filename());
 			}
-			const fs::path First = Dir / "Media" / "01-Welcome.mp4";
+			const fs::path First = Dir / "Media" / "01-Welcome.webm";
 			for (int32 Index = 3; Index < NumLessons; ++Index)
 			{
 				char Name[32];
-				std::snprintf(Name, sizeof(Name), "Lesson-%05d.mp4", Index);
+				std::snprintf(Name, sizeof(Name), "Lesson-%05d.webm", Index);
 				std::error_code Error;
 				// A link costs no space; where links are not allowed, a copy of the small medium does.
 				fs::create_hard_link(First, Dir / "Media" / Name, Error);
@@ -133,8 +133,8 @@ expect Lessons[1999].Title.Text == "Lesson-01999"
 move Hud.PlayList
 tick 0.5s
 click Lessons[2].PlayButton
-expect Hud.Player.MediaPlayer.GetUrl() == "file://{Project}/Media/03-PlayList.mp4"
-call Hud.AddLesson("Media/02-Controls.mp4")
+expect Hud.Player.MediaPlayer.GetUrl() == "file://{Project}/Media/03-PlayList.webm"
+call Hud.AddLesson("Media/02-Controls.webm")
 expect Lessons[2000].Title.Text == "02-Controls"
 leave
 tick 0.5s

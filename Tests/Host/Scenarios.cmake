@@ -8,11 +8,15 @@ file(GLOB HostDemoScenarios CONFIGURE_DEPENDS ${HostDemoDir}/Scenarios/*.scn)
 foreach(Scenario ${HostDemoScenarios})
 	get_filename_component(Name ${Scenario} NAME_WE)
 	if(NOT Name MATCHES "^bad-input-")
-		# Their snapshots go to the build tree, never beside the scenarios.
+		# Their snapshots go to the build tree, never beside the scenarios. On the demo's first target platform.
 		add_test(NAME Host.Scenario.${Name} COMMAND coursereel-host run ${HostDemoDir} ${Scenario} --quiet
-			--out ${CMAKE_CURRENT_BINARY_DIR}/Snapshots/${Name})
+			--platform Windows --out ${CMAKE_CURRENT_BINARY_DIR}/Snapshots/${Name})
 	endif()
 endforeach()
+# The demo targets Windows and Linux: its tour plays on both.
+add_test(NAME Host.Scenario.tour.Linux COMMAND coursereel-host run ${HostDemoDir} --quiet --platform Linux
+	--out ${CMAKE_CURRENT_BINARY_DIR}/Snapshots/tour-Linux)
+
 
 # NAME EXIT REGEX PROJECT [SCENARIO]: the host's exit code and a line of its trace.
 function(host_expect_exit Name Exit Regex Project)
@@ -50,6 +54,8 @@ add_test(NAME Host.Version COMMAND coursereel-host --version)
 set_tests_properties(Host.Version PROPERTIES PASS_REGULAR_EXPRESSION "coursereel-host [0-9.]+\nstands in for Unreal Engine 4\\.26\nFFmpeg [0-9]")
 host_expect_exit(BadFrameRate 2 "not a frame rate" ${HostDemoDir} --fps=0)
 host_expect_exit(BadSoundFile 2 "--sound: x.txt is no .wav file name" ${HostDemoDir} --sound=x.txt)
+host_expect_exit(BadPlatform 2 "--platform: .PS5. is not a platform .one of Windows, Linux, Mac, IOS, Android."
+	${HostDemoDir} --platform=PS5)
 host_expect_exit(BadGcInterval 2 "--gc-interval: -1 is not a number of seconds" ${HostDemoDir} --gc-interval=-1)
 
 # play without a screen to open a window on: a clear error before the engine starts.

@@ -119,7 +119,7 @@ TEST_F(FMediaPlayerTest, AHandlerThatClosesAtTheEndLeavesThePlayerClosed)
 
 TEST_F(FMediaPlayerTest, MediaWithoutALengthPlaysOnWithoutAnEnd)
 {
-	OpenTestFile("nodur.h264");
+	OpenTestFile("nodur.mp4");
 	TickEngine(1.0f, 5);
 	EXPECT_TRUE(Player->IsPlaying());
 	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(5.0));
@@ -250,12 +250,12 @@ TEST_F(FMediaPlayerTest, RewindGoesToTheStartAndKeepsPlayingOrPaused)
 
 TEST_F(FMediaPlayerTest, RefusesToSeekMediaThatCannotSeek)
 {
-	OpenTestFile("nodur.h264");
+	OpenTestFile("nodur.mp4");
 	TickEngine(0.5f);
 	FLogCapture Log;
 	EXPECT_FALSE(Player->Seek(FTimespan::FromSeconds(0.2)));
 	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(0.5));
-	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("nodur.h264"), TEXT("cannot seek")}))
+	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("nodur.mp4"), TEXT("cannot seek")}))
 	    << Log.Text();
 }
 

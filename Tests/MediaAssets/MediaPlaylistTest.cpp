@@ -280,7 +280,7 @@ TEST_F(FMediaPlaylistTest, AnItemThatFailsToOpenIsSkipped)
 	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Error, {TEXT("truncated.mp4")})) << Log.Text();
 }
 
-TEST_F(FMediaPlaylistTest, ALoopingListOfBrokenItemsIsTriedOnceRound)
+TEST_F(FMediaPlaylistTest, ALoopingListOfBrokenItemsKeepsGoingRoundOneFailurePerFrame)
 {
 	UMediaPlaylist* Broken = NewObject<UMediaPlaylist>(Player);
 	for (const char* Name : {"truncated.mp4", "notmedia.mp4", "empty.mp4"})
@@ -290,8 +290,13 @@ TEST_F(FMediaPlaylistTest, ALoopingListOfBrokenItemsIsTriedOnceRound)
 	Player->SetLooping(true);
 	ASSERT_TRUE(Player->OpenPlaylist(Broken));
 	TickEngine(0.1f, 10);
-	EXPECT_EQ(Recorder->Count(TEXT("MediaOpenFailed")), 3);
-	EXPECT_TRUE(Player->IsClosed());
+	// As the engine's: no limit, each failure opening the next item, found out on the frame after.
+	EXPECT_EQ(Recorder->Count(TEXT("MediaOpenFailed")), 10);
+	EXPECT_EQ(Player->GetPlaylistIndex(), 10 % 3);
+	EXPECT_TRUE(Player->IsPreparing());
+	Player->SetLooping(false);
+	TickEngine(0.1f, 3);
+	EXPECT_TRUE(Player->IsClosed()) << "without looping the list ends at its last item";
 }
 
 TEST_F(FMediaPlayerTest, NextAndPreviousRefuseWithoutAPlayList)

@@ -283,7 +283,7 @@ TEST_P(FMediaSoundDamagedTest, PlaysThroughWhatSurvivesWithoutCrashing)
 }
 
 INSTANTIATE_TEST_SUITE_P(TestMedia, FMediaSoundDamagedTest,
-    ::testing::Values("damaged-light.mp4", "damaged-heavy.mp4", "damaged-index.mp4", "damaged.ts"),
+    ::testing::Values("damaged-light.mp4", "damaged-heavy.mp4", "damaged-index.mp4", "damaged.m2ts"),
     [](const ::testing::TestParamInfo<const char*>& Info)
     {
 	    std::string Name;

@@ -56,6 +56,7 @@ std::string FMediaPlayerTest::Scratch()
 void FMediaPlayerTest::SetUp()
 {
 	ASSERT_EQ(TestMediaProblem(), "");
+	TestPlatform.emplace(TEXT("Windows"), FScopedTestPlatform::WithWebM());
 	Player = NewObject<UMediaPlayer>();
 	Player->AddToRoot();
 	Recorder = NewObject<UMediaEventRecorder>();
@@ -76,6 +77,7 @@ void FMediaPlayerTest::TearDown()
 	}
 	CollectGarbage();
 	GScratch.reset();
+	TestPlatform.reset();
 }
 
 void FMediaPlayerTest::OpenTestFile(const char* Name)

@@ -9,6 +9,7 @@
 #include "MediaPlayer.h"
 #include "TempFolder.h"
 #include "TestMedia.h"
+#include "TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,10 @@ void TickEngine(float DeltaSeconds, int32 Frames = 1);
 /** A test media file as a FString path. */
 FString MediaPath(const char* Name);
 
-/** A fixture with a fresh player (play on open as the engine sets it) and a recorder on its events. */
+/**
+ * A fixture with a fresh player (play on open as the engine sets it) and a recorder on its events, in a game that
+ * runs as Windows with the WebM player enabled (so .mp4, .m4a, .wav and .webm files open).
+ */
 class FMediaPlayerTest : public ::testing::Test
 {
 protected:
@@ -39,6 +43,7 @@ public:
 protected:
 	UMediaPlayer* Player = nullptr;
 	UMediaEventRecorder* Recorder = nullptr;
+	std::optional<FScopedTestPlatform> TestPlatform;
 };
 
 /** A temporary project folder of its own, the project directory while the test runs; removed after. */

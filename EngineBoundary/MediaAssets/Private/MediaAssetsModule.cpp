@@ -12,6 +12,7 @@ extern "C"
 REPLACEMENT_OPERATOR_NEW_AND_DELETE
 
 DEFINE_LOG_CATEGORY(LogMediaAssets);
+DEFINE_LOG_CATEGORY(LogMediaUtils);
 
 namespace
 {

@@ -4,6 +4,8 @@
 #include "CoreMinimal.h"
 
 MEDIAASSETS_API DECLARE_LOG_CATEGORY_EXTERN(LogMediaAssets, Log, All);
+/** The engine's category for a URL that no enabled media player plug-in takes. */
+MEDIAASSETS_API DECLARE_LOG_CATEGORY_EXTERN(LogMediaUtils, Log, All);
 
 namespace MediaAssets
 {

@@ -6,8 +6,10 @@
 
 #include "FFmpeg/FFmpegMediaSource.h"
 #include "FileMediaSource.h"
+#include "HAL/PlatformProperties.h"
 #include "MediaAssetsPrivate.h"
 #include "MediaAudioSink.h"
+#include "MediaPlayerPlugins.h"
 #include "MediaPlaylist.h"
 #include "Misc/Paths.h"
 #include "Templates/Casts.h"
@@ -52,7 +54,6 @@ UMediaPlayer::UMediaPlayer(const FObjectInitializer& ObjectInitializer) : Super(
 	Rate = 1.0f;
 	bPlayWhenOpen = false;
 	bClosedEventDue = false;
-	FailedInARow = 0;
 	MediaSerial = 0;
 	SoundFrameCarry = 0.0;
 }
@@ -93,14 +94,22 @@ bool UMediaPlayer::OpenUrl(const FString& InUrl)
 
 bool UMediaPlayer::CanPlayUrl(const FString& InUrl)
 {
-	const FString Scheme = MediaAssets::GetUrlScheme(InUrl);
-	const bool bCanPlay = !Scheme.IsEmpty() && FFFmpegMediaSource::CanOpenUrl(InUrl.ToUtf8());
-	if (!bCanPlay)
+	return !InUrl.IsEmpty() && MediaPlayerPlugins::FindPlayerForRunningGame(InUrl) != nullptr;
+}
+
+bool UMediaPlayer::CanPlaySource(UMediaSource* MediaSource)
+{
+	return MediaSource && MediaSource->Validate() && CanPlayUrl(MediaSource->GetUrl());
+}
+
+bool UMediaPlayer::IsTakenByAPlayer(const FString& SourceUrl) const
+{
+	const FMediaPlayerChoice Choice = MediaPlayerPlugins::ChooseForRunningGame(SourceUrl);
+	for (const FString& Line : Choice.DescribeRefusal(SourceUrl, FPlatformProperties::IniPlatformName()))
 	{
-		UE_LOG(LogMediaAssets, Log, TEXT("%s: cannot play '%s': %s"), *GetName(), *InUrl,
-		    Scheme.IsEmpty() ? TEXT("not a URL") : TEXT("no protocol for its scheme"));
+		UE_LOG(LogMediaUtils, Error, TEXT("%s"), *Line);
 	}
-	return bCanPlay;
+	return Choice.CanPlay();
 }
 
 bool UMediaPlayer::OpenSource(UMediaSource* MediaSource)
@@ -174,23 +183,24 @@ bool UMediaPlayer::OpenMediaSource(UMediaSource* MediaSource, const FTimespan& S
 	// What FFmpeg opens: a file's full path, the path of a "file://" URL, or the URL itself.
 	FString PathOrUrl;
 	const FString SourceUrl = MediaSource->GetUrl();
-	if (const UFileMediaSource* FileSource = Cast<UFileMediaSource>(MediaSource))
+	const UFileMediaSource* FileSource = Cast<UFileMediaSource>(MediaSource);
+	if (!MediaSource->Validate())
+	{
+		// As in the engine, a missing file is refused without an error.
+		UE_LOG(LogMediaAssets, Verbose, TEXT("%s: cannot open '%s': %s"), *GetName(),
+		    FileSource ? *FileSource->FilePath : *SourceUrl, FileSource ? TEXT("no such file") : TEXT("not a URL"));
+		return false;
+	}
+	if (!IsTakenByAPlayer(SourceUrl))
+	{
+		return false;
+	}
+	if (FileSource)
 	{
 		PathOrUrl = FileSource->GetFullPath();
-		if (!MediaSource->Validate())
-		{
-			UE_LOG(LogMediaAssets, Error, TEXT("%s: cannot open '%s': no such file (%s)"), *GetName(),
-			    *FileSource->FilePath, *PathOrUrl);
-			return false;
-		}
 	}
 	else
 	{
-		if (!MediaSource->Validate())
-		{
-			UE_LOG(LogMediaAssets, Error, TEXT("%s: cannot open '%s': not a URL"), *GetName(), *SourceUrl);
-			return false;
-		}
 		const FString Scheme = MediaAssets::GetUrlScheme(SourceUrl);
 		if (Scheme == TEXT("file"))
 		{
@@ -208,12 +218,7 @@ bool UMediaPlayer::OpenMediaSource(UMediaSource* MediaSource, const FTimespan& S
 		}
 		else
 		{
-			if (Scheme.IsEmpty() || !FFFmpegMediaSource::CanOpenUrl(SourceUrl.ToUtf8()))
-			{
-				UE_LOG(LogMediaAssets, Error, TEXT("%s: cannot open '%s': not a scheme any player can play"),
-				    *GetName(), *SourceUrl);
-				return false;
-			}
+			// A scheme a plug-in takes but FFmpeg cannot read is accepted all the same, and fails on the tick.
 			PathOrUrl = SourceUrl;
 		}
 	}
@@ -250,9 +255,8 @@ void UMediaPlayer::FinishOpening()
 		CloseMedia(false);
 		const uint32 Serial = MediaSerial;
 		OnMediaOpenFailed.Broadcast(FailedUrl);
-		// A broken item of a play list is skipped, unless every item has failed in turn.
-		++FailedInARow;
-		if (MediaSerial == Serial && Playlist && FailedInARow < Playlist->Num())
+		// A broken item of a play list is skipped; a looping list whose items all fail goes round, as the engine's.
+		if (MediaSerial == Serial && Playlist)
 		{
 			OpenFollowingItem(bPlay);
 		}
@@ -260,7 +264,6 @@ void UMediaPlayer::FinishOpening()
 	}
 
 	const uint32 Serial = MediaSerial;
-	FailedInARow = 0;
 	Source = std::move(OpeningSource);
 	const FMediaInfo& Info = Source->GetInfo();
 	DurationTicks = Info.DurationTicks;
@@ -289,7 +292,24 @@ bool UMediaPlayer::OpenFollowingItem(bool bPlay)
 	{
 		return false;
 	}
-	return OpenPlaylistItem((PlaylistIndex + 1) % Count, bPlay);
+	// Without looping only the items up to the end are left; looping, every other one.
+	const int32 Attempts = Loop ? Count - 1 : Count - 1 - PlaylistIndex;
+	return OpenFirstTakenItem(Attempts, bPlay, &UMediaPlaylist::GetNext);
+}
+
+bool UMediaPlayer::OpenFirstTakenItem(int32 Attempts, bool bPlay, UMediaSource* (UMediaPlaylist::*Step)(int32&))
+{
+	UMediaPlaylist* const List = Playlist;
+	int32 Index = PlaylistIndex;
+	for (int32 Attempt = 0; Attempt < Attempts && Playlist == List; ++Attempt)
+	{
+		(List->*Step)(Index);
+		if (OpenPlaylistItem(Index, bPlay))
+		{
+			return true;
+		}
+	}
+	return false;
 }
 
 void UMediaPlayer::Close()
@@ -297,7 +317,6 @@ void UMediaPlayer::Close()
 	CloseMedia(true);
 	Playlist = NewObject<UMediaPlaylist>(this);
 	PlaylistIndex = INDEX_NONE;
-	FailedInARow = 0;
 }
 
 void UMediaPlayer::CloseMedia(bool bRaiseClosed)
@@ -376,9 +395,7 @@ bool UMediaPlayer::Next()
 		UE_LOG(LogMediaAssets, Log, TEXT("%s: Next refused: the play list is empty"), *GetName());
 		return false;
 	}
-	int32 Index = PlaylistIndex;
-	Playlist->GetNext(Index);
-	return OpenPlaylistItem(Index, IsPlaying());
+	return OpenFirstTakenItem(Count, IsPlaying(), &UMediaPlaylist::GetNext);
 }
 
 bool UMediaPlayer::Previous()
@@ -389,9 +406,7 @@ bool UMediaPlayer::Previous()
 		UE_LOG(LogMediaAssets, Log, TEXT("%s: Previous refused: the play list is empty"), *GetName());
 		return false;
 	}
-	int32 Index = PlaylistIndex;
-	Playlist->GetPrevious(Index);
-	return OpenPlaylistItem(Index, IsPlaying());
+	return OpenFirstTakenItem(Count, IsPlaying(), &UMediaPlaylist::GetPrevious);
 }
 
 bool UMediaPlayer::SetRate(float InRate)

@@ -2,14 +2,40 @@
 #include "MediaPlayerPlugins.h"
 
 #include "HAL/PlatformProperties.h"
-#include "Misc/Paths.h"
 
 namespace
 {
-	bool ContainsIgnoringCase(const TArray<FString>& Names, const FString& Name)
+	/** Whether Names holds the Length characters at Text, without regard to case. Allocates nothing: a course asks
+	 * this of every file it lists. */
+	bool ContainsIgnoringCase(const TArray<FString>& Names, const TCHAR* Text, int32 Length)
 	{
-		return Names.ContainsByPredicate(
-		    [&Name](const FString& Each) { return Each.Equals(Name, ESearchCase::IgnoreCase); });
+		for (const FString& Each : Names)
+		{
+			if (Each.Len() == Length && FCString::Strnicmp(*Each, Text, (SIZE_T)Length) == 0)
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	/** Where the extension of a URL's last path part starts (after its last '.'), as FPaths::GetExtension finds it;
+	 * INDEX_NONE without one. */
+	int32 FindExtension(const FString& Url, int32 PathStart)
+	{
+		for (int32 Index = Url.Len() - 1; Index >= PathStart; --Index)
+		{
+			const TCHAR Char = Url[Index];
+			if (Char == TEXT('/') || Char == TEXT('\\'))
+			{
+				return INDEX_NONE;
+			}
+			if (Char == TEXT('.'))
+			{
+				return Index + 1;
+			}
+		}
+		return INDEX_NONE;
 	}
 
 	TArray<const FMediaPlayerPlugin*> EnabledByDefault()
@@ -34,23 +60,22 @@ namespace
 
 bool FMediaPlayerPlugin::SupportsPlatform(const FString& IniPlatformName) const
 {
-	return ContainsIgnoringCase(Platforms, IniPlatformName);
+	return ContainsIgnoringCase(Platforms, *IniPlatformName, IniPlatformName.Len());
 }
 
 bool FMediaPlayerPlugin::CanPlayUrl(const FString& Url) const
 {
 	const int32 Separator = Url.Find(TEXT("://"), ESearchCase::CaseSensitive);
-	if (Separator == INDEX_NONE)
+	if (Separator == INDEX_NONE || !ContainsIgnoringCase(Schemes, *Url, Separator))
 	{
 		return false;
 	}
-	const FString Scheme = Url.Left(Separator);
-	if (!ContainsIgnoringCase(Schemes, Scheme))
+	if (Separator != 4 || FCString::Strnicmp(*Url, TEXT("file"), 4) != 0)
 	{
-		return false;
+		return true;
 	}
-	return !Scheme.Equals(TEXT("file"), ESearchCase::IgnoreCase) ||
-	       ContainsIgnoringCase(FileExtensions, FPaths::GetExtension(Url.RightChop(Separator + 3)));
+	const int32 Extension = FindExtension(Url, Separator + 3);
+	return Extension != INDEX_NONE && ContainsIgnoringCase(FileExtensions, *Url + Extension, Url.Len() - Extension);
 }
 
 TArray<FString> FMediaPlayerChoice::DescribeRefusal(const FString& Url, const FString& IniPlatformName) const
@@ -176,6 +201,20 @@ namespace MediaPlayerPlugins
 	FMediaPlayerChoice ChooseForRunningGame(const FString& Url)
 	{
 		return Choose(Url, FPlatformProperties::IniPlatformName(), RunningGameEnabled());
+	}
+
+	const FMediaPlayerPlugin* FindPlayerForRunningGame(const FString& Url)
+	{
+		const TCHAR* const Platform = FPlatformProperties::IniPlatformName();
+		const int32 PlatformLength = FCString::Strlen(Platform);
+		for (const FMediaPlayerPlugin* Plugin : RunningGameEnabled())
+		{
+			if (ContainsIgnoringCase(Plugin->Platforms, Platform, PlatformLength) && Plugin->CanPlayUrl(Url))
+			{
+				return Plugin;
+			}
+		}
+		return nullptr;
 	}
 
 	FString DescribeNames(const TArray<const FMediaPlayerPlugin*>& Plugins)

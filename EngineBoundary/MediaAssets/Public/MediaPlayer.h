@@ -20,6 +20,10 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnMediaPlayerMediaOpenFailed, FStri
 /**
  * Plays the media sources of its play list, one at a time.
  *
+ * A media player opens only what an enabled media player plug-in of the running platform takes
+ * (MediaPlayerPlugins.h): anything else is refused in the call, with the engine's error lines under
+ * LogMediaUtils and no event; Next and Previous pass over such items.
+ *
  * Opening is asynchronous, as in the engine: an accepted open leaves the player preparing (not
  * ready, no time or duration) until the next engine tick, which raises OnMediaOpened (the media is
  * ready, and plays when PlayOnOpen says so) or OnMediaOpenFailed (the player moves on to the next
@@ -54,9 +58,16 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool OpenUrl(const FString& Url);
 
-	/** Whether OpenUrl could try Url: its scheme has a protocol. Opens nothing. */
+	/**
+	 * Whether an enabled media player plug-in of the running platform takes Url, by its scheme and, for a
+	 * "file://" URL, its extension; the file is not looked at. Opens and logs nothing.
+	 */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool CanPlayUrl(const FString& Url);
+
+	/** CanPlayUrl of the source's URL, for a source that is valid (a file source: its file exists). */
+	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
+	bool CanPlaySource(UMediaSource* MediaSource);
 
 	/** Close(), then a new play list of MediaSource alone, opened. */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
@@ -104,12 +115,14 @@ public:
 
 	/**
 	 * Opens the play list item after the current one, wrapping to the first; it plays if PlayOnOpen
-	 * says so or media was playing. False with an empty play list.
+	 * says so or media was playing. Items refused in the call are passed over, each tried once; false
+	 * when every item was refused, or with an empty play list.
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Next();
 
-	/** Opens the play list item before the current one, wrapping to the last, as Next does. */
+	/** Opens the play list item before the current one, wrapping to the last, passing over refused items as Next does.
+	 */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Previous();
 
@@ -295,8 +308,12 @@ private:
 	void CloseMedia(bool bRaiseClosed);
 	/** The open started last frame has its result: raises OnMediaOpened or OnMediaOpenFailed. */
 	void FinishOpening();
-	/** After the end of an item or a failed open: the next item, or false when the list has none. */
+	/** After the end of an item or a failed open: the next item the call takes, or false when the list has none. */
 	bool OpenFollowingItem(bool bPlay);
+	/** Opens the items Step moves to from the current one, until one is taken or Attempts are spent. */
+	bool OpenFirstTakenItem(int32 Attempts, bool bPlay, UMediaSource* (UMediaPlaylist::*Step)(int32&));
+	/** Whether an enabled player takes SourceUrl; logs the engine's lines when none does. */
+	bool IsTakenByAPlayer(const FString& SourceUrl) const;
 	void SetPlaying(bool bInPlaying);
 	/** Reads and hands out the sound of the media span [FromTicks, ToTicks) played in RealTicks. */
 	void PlaySound(int64 FromTicks, int64 ToTicks, int64 RealTicks);
@@ -313,8 +330,6 @@ private:
 	float Rate;
 	bool bPlayWhenOpen;
 	bool bClosedEventDue;
-	/** Play list items that failed to open one after the other: a list where all fail is not walked forever. */
-	int32 FailedInARow;
 	/** Bumped by every open and close, so a handler that opened other media is noticed. */
 	uint32 MediaSerial;
 	TArray<TWeakObjectPtr<UMediaSoundComponent>> SoundComponents;

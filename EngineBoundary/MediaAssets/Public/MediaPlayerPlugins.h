@@ -19,8 +19,9 @@ struct FMediaPlayerPlugin
 	TArray<FString> FileExtensions;
 
 	MEDIAASSETS_API bool SupportsPlatform(const FString& IniPlatformName) const;
-	/** The URL's scheme is one of Schemes and, for "file", its extension one of FileExtensions (without regard to
-	 * case); the file itself is not looked at. A text without "://" is refused. */
+	/** The URL's scheme is one of Schemes and, for "file", its extension (after the last '.' of its last path part)
+	 * one of FileExtensions, without regard to case; the file itself is not looked at. A text without "://" is
+	 * refused. */
 	MEDIAASSETS_API bool CanPlayUrl(const FString& Url) const;
 };
 
@@ -82,6 +83,9 @@ namespace MediaPlayerPlugins
 
 	/** Choose for the running platform (FPlatformProperties::IniPlatformName) and GetEnabled. */
 	MEDIAASSETS_API FMediaPlayerChoice ChooseForRunningGame(const FString& Url);
+
+	/** The player ChooseForRunningGame would take, without the reasons of the others; null when none takes Url. */
+	MEDIAASSETS_API const FMediaPlayerPlugin* FindPlayerForRunningGame(const FString& Url);
 
 	/** "WmfMedia, ImgMedia" or "none": for traces and messages. */
 	MEDIAASSETS_API FString DescribeNames(const TArray<const FMediaPlayerPlugin*>& Plugins);

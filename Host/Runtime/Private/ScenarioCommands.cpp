@@ -111,7 +111,7 @@ FString GetScenarioLanguageHelp()
 	Text += TEXT("\n"
 	             "Values: \"strings\" (with \\\" and \\\\), numbers, true, false, null, enumerator names (Checked,\n"
 	             "  Collapsed, ...) and times. Text and names compare as their strings. {Project} in a string is\n"
-	             "  the project folder: \"{Project}/Media/02-Controls.mp4\".\n"
+	             "  the project folder: \"{Project}/Media/02-Controls.webm\".\n"
 	             "Times: 2s, 1.5s, 250ms, 10f (frames at the current rate) or 00:01:23.\n"
 	             "OP: == != < > ~= (~= within one frame for times, 0.001 for numbers).\n"
 	             "REF: a NAME from widget, create or let, or viewport[N] (the Nth widget added to the viewport),\n"

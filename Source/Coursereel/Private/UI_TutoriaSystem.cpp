@@ -9,6 +9,7 @@
 #include "Components/TextBlock.h"
 #include "Engine/Engine.h"
 #include "HAL/FileManager.h"
+#include "HAL/PlatformProperties.h"
 #include "FileMediaSource.h"
 #include "MediaPlayer.h"
 #include "MediaPlaylist.h"
@@ -18,16 +19,106 @@
 
 #include <limits>
 
+DEFINE_LOG_CATEGORY_STATIC(LogCoursereel, Log, All);
+
 // [SECTION] File-local helpers
 
 /**
  * FString's own order (without regard to case); two paths that differ only in case go by case, so that the
  * order never depends on the sort.
  */
-static bool IsLessonPathBefore(const FString& A, const FString& B)
+static bool IsLessonPathBefore(const TCHAR* A, const TCHAR* B)
 {
-	const int32 IgnoringCase = A.Compare(B, ESearchCase::IgnoreCase);
-	return IgnoringCase != 0 ? IgnoringCase < 0 : A.Compare(B, ESearchCase::CaseSensitive) < 0;
+	const int32 IgnoringCase = FCString::Stricmp(A, B);
+	return IgnoringCase != 0 ? IgnoringCase < 0 : FCString::Strcmp(A, B) < 0;
+}
+
+/** Sorts Paths, which all start with the same Common characters, as IsLessonPathBefore orders the full paths. */
+static void SortLessonPaths(TArray<FString>& Paths, int32 Common)
+{
+	// Comparing only what follows the shared folder orders them the same, for a fraction of the work; the sort
+	// moves numbers, and each path is moved once into its place.
+	TArray<int32> Order;
+	Order.Reserve(Paths.Num());
+	for (int32 Index = 0; Index < Paths.Num(); ++Index)
+	{
+		Order.Add(Index);
+	}
+	Order.Sort(
+	    [&Paths, Common](int32 A, int32 B) { return IsLessonPathBefore(*Paths[A] + Common, *Paths[B] + Common); });
+	TArray<FString> Sorted;
+	Sorted.Reserve(Paths.Num());
+	for (const int32 Index : Order)
+	{
+		Sorted.Add(MoveTemp(Paths[Index]));
+	}
+	Paths = MoveTemp(Sorted);
+}
+
+/** "a.txt, b.ini, c (and 4 more)": the first few of Names, as the log names what it passed over. */
+static FString DescribeFirstFew(const TArray<FString>& Names)
+{
+	const int32 Shown = FMath::Min(Names.Num(), 3);
+	FString Text;
+	for (int32 Index = 0; Index < Shown; ++Index)
+	{
+		Text += (Index > 0 ? TEXT(", ") : TEXT("")) + Names[Index];
+	}
+	if (Names.Num() > Shown)
+	{
+		Text += FString::Printf(TEXT(" (and %d more)"), Names.Num() - Shown);
+	}
+	return Text;
+}
+
+/**
+ * The lessons of MediaDir: every file below it that the media player can play on this platform, in name order.
+ * What it passes over, and a course with no lesson at all, is logged once.
+ */
+static void FindLessons(UMediaPlayer& MediaPlayer, const FString& MediaDir, TArray<FString>& OutLessons)
+{
+	TArray<FString> Files;
+	IFileManager::Get().FindFilesRecursive(Files, *MediaDir, TEXT("*.*"), true, false, true);
+	OutLessons.Reset();
+	TArray<FString> PassedOver;
+	// The listing builds every path from the folder's own: the name below it follows its last '/'.
+	FString Folder = MediaDir;
+	while (Folder.RemoveFromEnd(TEXT("/"), ESearchCase::CaseSensitive))
+	{
+	}
+	int32 Common = Folder.Len() + 1;
+	FString Url;
+	for (FString& File : Files)
+	{
+		if (File.Len() <= Common)
+		{
+			Common = 0;
+		}
+		Url.Reset();
+		Url += TEXT("file://");
+		Url += File;
+		if (MediaPlayer.CanPlayUrl(Url))
+		{
+			OutLessons.Add(MoveTemp(File));
+		}
+		else
+		{
+			PassedOver.Add(File.RightChop(Folder.Len() + 1));
+		}
+	}
+	SortLessonPaths(OutLessons, Common);
+	if (Files.Num() == 0)
+	{
+		UE_LOG(LogCoursereel, Warning, TEXT("No lessons to play: %s holds no files"), *MediaDir);
+	}
+	else if (PassedOver.Num() > 0)
+	{
+		SortLessonPaths(PassedOver, 0);
+		UE_LOG(LogCoursereel, Warning, TEXT("%s%d of the %d files in %s, which the media player cannot play on %s: %s"),
+		    OutLessons.Num() == 0 ? TEXT("No lessons to play: passed over all ") : TEXT("Passed over "),
+		    PassedOver.Num(), Files.Num(), *MediaDir, FPlatformProperties::IniPlatformName(),
+		    *DescribeFirstFew(PassedOver));
+	}
 }
 
 /** Loads the media player asset at a package path; anything that is not a media player counts as missing. */
@@ -318,12 +409,11 @@ void UUI_TutoriaSystem::InitMadia()
 		MediaSoundComponent->SetMediaPlayer(MediaPlayer);
 	}
 
-	// The Media folder sits beside Content, not inside it, and every file in it counts, at any depth.
-	// The listing comes in the file system's order, which differs between machines: the lessons are put in
-	// name order, so the first lesson, Next and Previous are the same everywhere.
+	// The Media folder sits beside Content, not inside it; its playable files at any depth are the lessons. The
+	// listing comes in the file system's order, which differs between machines: the lessons are put in name
+	// order, so the first lesson, Next and Previous are the same everywhere.
 	const FString MediaDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir() / TEXT("Media/"));
-	IFileManager::Get().FindFilesRecursive(LessonFiles, *MediaDir, TEXT("*.*"), true, false, true);
-	LessonFiles.Sort([](const FString& A, const FString& B) { return IsLessonPathBefore(A, B); });
+	FindLessons(*MediaPlayer, MediaDir, LessonFiles);
 	LessonPlaylist.Reset();
 	if (LessonFiles.Num() > 0)
 	{

@@ -76,6 +76,7 @@ namespace
 void FCoursereelTest::PrepareProject()
 {
 	ProjectFolder = Project->GetDir();
+	TestPlatform.emplace(TEXT("Windows"), FScopedTestPlatform::WithWebM());
 	const std::filesystem::path Dir = ToPath(ProjectFolder);
 	std::filesystem::create_directories(Dir / "Content" / "Tutoria" / "UI");
 	std::filesystem::create_directories(Dir / "Media");
@@ -95,6 +96,7 @@ void FCoursereelTest::PrepareProject()
 void FCoursereelTest::TearDown()
 {
 	FEngineTest::TearDown();
+	TestPlatform.reset();
 	SlotPlayRequest.Unbind();
 	Player = nullptr;
 	Media = nullptr;

@@ -18,11 +18,13 @@
 #include "EngineFixture.h"
 #include "MediaPlayer.h"
 #include "MediaSoundComponent.h"
+#include "TestPlatform.h"
 #include "Tutoria/UI_TutoriaList.h"
 #include "Tutoria/UI_TutoriaSlot.h"
 #include "UI_TutoriaSystem.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace CoursereelTest
@@ -107,7 +109,8 @@ namespace CoursereelTest
 /**
  * A started game (GEngine with its world and a 1280 x 720 viewport) in a temporary project whose
  * Content holds the three canonical widget blueprints under Tutoria/UI and a media player asset at
- * Tutoria/Media/MediaPlayer_BP, and whose Media folder starts empty. Everything is collected afterwards.
+ * Tutoria/Media/MediaPlayer_BP, and whose Media folder starts empty. The game runs as Windows with the WebM
+ * player enabled, as the demo does. Everything is collected afterwards.
  */
 class FCoursereelTest : public FEngineTest
 {
@@ -185,4 +188,5 @@ protected:
 
 private:
 	FString ProjectFolder;
+	std::optional<FScopedTestPlatform> TestPlatform;
 };

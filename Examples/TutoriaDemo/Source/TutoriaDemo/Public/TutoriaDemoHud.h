@@ -24,7 +24,7 @@ public:
 
 	/**
 	 * Adds one more lesson at the end of the play list. A relative Path is taken from the project
-	 * folder ("Media/04-Extra.mp4").
+	 * folder ("Media/04-Extra.webm").
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Tutoria")
 	void AddLesson(const FString& Path);
