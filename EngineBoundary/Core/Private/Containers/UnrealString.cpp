@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 
 // [SECTION] Storage
@@ -27,7 +28,11 @@ void FString::Grow(int32 Count)
 		return;
 	}
 	TCHAR* Grown = (TCHAR*)std::realloc(Chars, ((size_t)Count + 1) * sizeof(TCHAR));
-	check(Grown != nullptr);
+	if (!Grown)
+	{
+		// As the standard containers do, which every other boundary container is: the host reports it and ends.
+		throw std::bad_alloc();
+	}
 	if (!Chars)
 	{
 		Grown[0] = 0;

@@ -33,4 +33,15 @@ struct CORE_API FFileHelper
 	static bool LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename);
 	static bool SaveStringToFile(const FString& String, const TCHAR* Filename);
 	static bool SaveArrayToFile(const TArray<uint8>& Array, const TCHAR* Filename);
+
+	/**
+	 * Boundary: reads a whole regular file of at most MaxBytes. False, with OutReason saying why in a phrase
+	 * ("it is a folder, not a file", "it is 70000000 bytes, above the limit of 64 MB", "the path is too long for
+	 * the system ..."), when it cannot be read or memory runs out; the engine reads any file, however large.
+	 */
+	static bool LoadFileToArrayWithin(TArray<uint8>& Result, const TCHAR* Filename, int64 MaxBytes, FString& OutReason);
+	/** Boundary: the same, the file read as UTF-8 text. */
+	static bool LoadFileToStringWithin(FString& Result, const TCHAR* Filename, int64 MaxBytes, FString& OutReason);
+	/** Boundary: "64 MB" for a limit of 64 MiB, as the limits' messages and --help name them. */
+	static FString DescribeByteLimit(int64 MaxBytes);
 };

@@ -173,16 +173,37 @@ namespace
 			FilePath = OtherCase.IsEmpty() ? FilePath : OtherCase;
 		}
 		FString Text;
-		if (!FFileHelper::LoadFileToString(Text, *FilePath))
+		FString Reason;
+		if (!FFileHelper::LoadFileToStringWithin(Text, *FilePath, FContentLoader::MaxAssetFileBytes, Reason))
 		{
-			UE_LOG(LogUObject, Warning, TEXT("Cannot load '%s': no asset file %s"), *PackageName, *FilePath);
+			if (Reason == TEXT("no such file"))
+			{
+				UE_LOG(LogUObject, Warning, TEXT("Cannot load '%s': no asset file %s"), *PackageName, *FilePath);
+			}
+			else
+			{
+				UE_LOG(LogUObject, Error, TEXT("Cannot load '%s': %s: %s"), *PackageName, *FilePath, *Reason);
+			}
 			return nullptr;
 		}
-		const std::string Utf8 = Text.ToUtf8();
+		std::string Utf8;
 		nlohmann::json Document;
 		size_t FaultByte = 0;
 		FString Fault;
-		if (!FContentLoader::ParseJson(Utf8, Document, FaultByte, Fault))
+		bool bParsed = false;
+		try
+		{
+			Utf8 = Text.ToUtf8();
+			bParsed = FContentLoader::ParseJson(Utf8, Document, FaultByte, Fault);
+		}
+		catch (const std::bad_alloc&)
+		{
+			// An asset takes several times its size while it is parsed.
+			UE_LOG(LogUObject, Error, TEXT("Cannot load '%s': %s: out of memory parsing its %d characters"),
+			    *PackageName, *FilePath, Text.Len());
+			return nullptr;
+		}
+		if (!bParsed)
 		{
 			int32 Line = 0;
 			int32 Column = 0;

@@ -54,6 +54,8 @@ struct COREUOBJECT_API FContentLoader
 	 */
 	static const TArray<FString>& GetPackagesBeingLoaded();
 
+	/** The largest .uasset file read: far above any real asset of this format, far below what memory takes. */
+	static constexpr int64 MaxAssetFileBytes = 64 * 1024 * 1024;
 	/** The deepest nesting of JSON arrays and objects read: far above any asset, far below what the stack takes. */
 	static constexpr int32 MaxJsonDepth = 1000;
 	/**

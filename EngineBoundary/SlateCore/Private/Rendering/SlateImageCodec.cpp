@@ -47,6 +47,8 @@ namespace
 	 */
 	constexpr int32 MaxPictureSide = 16384;
 	constexpr int64 MaxPicturePixels = 64 * 1024 * 1024;
+	/** A picture file is read whole before it is decoded: as large as the largest picture taken, uncompressed. */
+	constexpr int64 MaxPictureFileBytes = MaxPicturePixels * 4;
 
 	uint32 ReadBigEndian(const uint8* Bytes, int32 Count)
 	{
@@ -203,9 +205,10 @@ bool FSlateImage::LoadFile(const FString& Path, FSlateImage& OutImage, FString& 
 {
 	OutImage = FSlateImage();
 	TArray<uint8> Bytes;
-	if (!FFileHelper::LoadFileToArray(Bytes, *Path))
+	FString Reason;
+	if (!FFileHelper::LoadFileToArrayWithin(Bytes, *Path, MaxPictureFileBytes, Reason))
 	{
-		OutError = FString::Printf(TEXT("%s: cannot read the file (missing, or not a readable file)"), *Path);
+		OutError = FString::Printf(TEXT("%s: cannot read the file: %s"), *Path, *Reason);
 		return false;
 	}
 	return LoadFromMemory(Bytes.GetData(), Bytes.Num(), Path, OutImage, OutError);
