@@ -1,6 +1,7 @@
 // Reads .uproject files and loads the module libraries they name.
 #include "Host/HostProject.h"
 
+#include "HAL/FileManager.h"
 #include "HAL/PlatformProperties.h"
 #include "Misc/CString.h"
 #include "UObject/ContentLoader.h"
@@ -405,7 +406,33 @@ bool ParseHostGameUserSettings(
 		}
 		*Target = (int32)Number;
 	}
+	// A snapshot draws the whole window in memory and encodes it as a picture: the picture limits hold here too.
+	const int64 Pixels = (int64)InOutProject.ResolutionX * InOutProject.ResolutionY;
+	if (Pixels > MaxHostWindowPixels)
+	{
+		OutError =
+		    FString::Printf(TEXT("%s: a game window of %dx%d is %lld pixels; at most %lld (64 megapixels) can be "
+		                         "drawn and snapshotted"),
+		        *FileName, InOutProject.ResolutionX, InOutProject.ResolutionY, (long long)Pixels,
+		        (long long)MaxHostWindowPixels);
+		return false;
+	}
 	return true;
+}
+
+namespace
+{
+	/** A .uproject or .ini file read whole, within the limit a project's own files keep to. */
+	bool ReadProjectFile(const FString& File, FString& OutText, FString& OutError)
+	{
+		FString Reason;
+		if (!FFileHelper::LoadFileToStringWithin(OutText, *File, MaxHostProjectFileBytes, Reason))
+		{
+			OutError = FString::Printf(TEXT("%s: cannot read the file: %s"), *File, *Reason);
+			return false;
+		}
+		return true;
+	}
 }
 
 bool LoadHostProject(const FString& ProjectDir, FHostProjectDescriptor& OutProject, FString& OutError)
@@ -468,13 +495,11 @@ bool LoadHostProject(const FString& ProjectDir, FHostProjectDescriptor& OutProje
 	}
 
 	const fs::path File = Dir / Chosen.ToUtf8();
-	std::ifstream Stream(File, std::ios::binary);
-	if (!Stream)
+	FString ProjectText;
+	if (!ReadProjectFile(FString::FromUtf8(File.string()), ProjectText, OutError))
 	{
-		OutError = FString::Printf(TEXT("%s: cannot read the file"), *FString::FromUtf8(File.string()));
 		return false;
 	}
-	const std::string Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
 	FHostProjectDescriptor Project;
 	std::string DirText = Dir.string();
 	if (DirText.empty() || DirText.back() != '/')
@@ -484,18 +509,18 @@ bool LoadHostProject(const FString& ProjectDir, FHostProjectDescriptor& OutProje
 	Project.ProjectDir = FString::FromUtf8(DirText);
 	Project.ProjectFile = FString::FromUtf8(File.string());
 	Project.ProjectName = Chosen.LeftChop(9);
-	if (!ParseHostProject(FString::FromUtf8(Bytes), Project.ProjectFile, Project, OutError))
+	if (!ParseHostProject(ProjectText, Project.ProjectFile, Project, OutError))
 	{
 		return false;
 	}
 	const fs::path Settings = Dir / "Config" / "DefaultGameUserSettings.ini";
-	if (fs::is_regular_file(Settings, Error))
+	// Anything of that name is read: a folder or a device there is an error, not a project without settings.
+	if (fs::exists(fs::symlink_status(Settings, Error)))
 	{
-		std::ifstream SettingsStream(Settings, std::ios::binary);
-		const std::string SettingsBytes(
-		    (std::istreambuf_iterator<char>(SettingsStream)), std::istreambuf_iterator<char>());
-		if (!ParseHostGameUserSettings(
-		        FString::FromUtf8(SettingsBytes), FString::FromUtf8(Settings.string()), Project, OutError))
+		const FString SettingsFile = FString::FromUtf8(Settings.string());
+		FString SettingsText;
+		if (!ReadProjectFile(SettingsFile, SettingsText, OutError) ||
+		    !ParseHostGameUserSettings(SettingsText, SettingsFile, Project, OutError))
 		{
 			return false;
 		}

@@ -42,6 +42,13 @@ struct FHostProjectDescriptor
 	int32 ResolutionY = 720;
 };
 
+/** The most pixels a game window may have (16384 x 4096): as many as a picture may, so every window can be
+ * snapshotted. */
+constexpr int64 MaxHostWindowPixels = 64 * 1024 * 1024;
+
+/** The largest .uproject or .ini file read: far above any real one. */
+constexpr int64 MaxHostProjectFileBytes = 16 * 1024 * 1024;
+
 /**
  * Reads PROJECT_DIR/NAME.uproject. False with OutError naming the folder or file and what is wrong:
  * a missing folder, no or several .uproject files, JSON syntax (with line and column), or a module or
@@ -65,7 +72,8 @@ TArray<FHostIniEntry> ParseHostIni(const FString& Text);
 /**
  * Reads the resolution of the game's user settings ([/Script/Engine.GameUserSettings] ResolutionSizeX
  * and ResolutionSizeY) from an .ini text; other sections and keys are left alone. False with OutError
- * ("FILE:LINE: ...") for a size that is not a whole number from 1 to 16384.
+ * ("FILE:LINE: ...") for a size that is not a whole number from 1 to 16384, or ("FILE: ...") for a window of
+ * more than MaxHostWindowPixels.
  */
 bool ParseHostGameUserSettings(
     const FString& Text, const FString& FileName, FHostProjectDescriptor& InOutProject, FString& OutError);
