@@ -133,9 +133,11 @@ namespace
 	    "  double; integers within their property's type; time spans within 10675199 days; widget trees at\n"
 	    "  most 100 widgets deep and 10000 widgets; FontSize 1 to 1000, StepSize 0 or more, a slider's MinValue <=\n"
 	    "  MaxValue and its span within a float;\n"
+	    "  files: content assets at most 64 MB, .uproject and .ini files 16 MB, picture files 256 MB;\n"
 	    "  pictures at most 16384 pixels a side and 64 megapixels; audio at most 768000 Hz, video\n"
-	    "  frames at most 16384 pixels a side and 64 megapixels; game window\n"
-	    "  1 to 16384 pixels a side; move X Y within -1000000 to 1000000; tick at most 01:00:00 at a time.\n"
+	    "  frames at most 16384 pixels a side and 64 megapixels; game window 1 to 16384 pixels a side and 64\n"
+	    "  megapixels, so that a snapshot can draw it; move X Y within -1000000 to 1000000; tick at most 01:00:00 at a "
+	    "time.\n"
 	    "\nExit status: 0 every expectation held, 1 one failed, 2 a scenario or the project is wrong, "
 	    "128 + N ended by signal N (130 SIGINT, 143 SIGTERM: the line that ran is named, the window and "
 	    "the sound device are closed; a second signal ends it at once).";
@@ -240,6 +242,17 @@ namespace
 		return Play(Options);
 	}
 
+	/** The project folder and the scenarios the command line names, for an error that ends the run. */
+	std::string DescribeInputs(const FCommandLine& Line)
+	{
+		std::string Inputs = Line.ProjectDir;
+		for (const std::string& Scenario : Line.Scenarios)
+		{
+			Inputs += ", " + Scenario;
+		}
+		return Line.PlayScenario.empty() ? Inputs : Inputs + ", " + Line.PlayScenario;
+	}
+
 	int StartRun(const FCommandLine& Line)
 	{
 		if (!Line.SoundFile.empty() &&
@@ -294,9 +307,20 @@ int main(int argc, char** argv)
 	{
 		return EHostExitCode::BadInput;
 	}
-	if (CheckCommand->parsed())
+	// The last resort: what a run throws (memory running out as a file is read) ends it as bad input, not an abort.
+	try
 	{
-		return StartCheck(Line);
+		if (CheckCommand->parsed())
+		{
+			return StartCheck(Line);
+		}
+		return PlayCommand->parsed() ? StartPlay(Line) : StartRun(Line);
 	}
-	return PlayCommand->parsed() ? StartPlay(Line) : StartRun(Line);
+	catch (const std::exception& Exception)
+	{
+		const bool bOutOfMemory = dynamic_cast<const std::bad_alloc*>(&Exception) != nullptr;
+		std::cerr << "coursereel-host: error: " << (bOutOfMemory ? "out of memory" : Exception.what())
+		          << " while reading or running " << DescribeInputs(Line) << std::endl;
+		return EHostExitCode::BadInput;
+	}
 }

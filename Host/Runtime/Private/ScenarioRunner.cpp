@@ -143,7 +143,7 @@ bool FScenarioRunner::Run(const FScenarioScript& Script)
 			Observer.Refresh();
 		}
 		Error.Empty();
-		const bool bOk = Command.Run(*this, Line);
+		const bool bOk = RunCommandCatchingExceptions(Command, Line);
 		if (Command.bTracesChanges)
 		{
 			Observer.ReportChanges();
@@ -166,6 +166,24 @@ bool FScenarioRunner::Run(const FScenarioScript& Script)
 		}
 	}
 	return true;
+}
+
+bool FScenarioRunner::RunCommandCatchingExceptions(const FScenarioCommandDescriptor& Command, const FScenarioLine& Line)
+{
+	// Memory that runs out while a line reads or makes something ends the run with an error at that line.
+	try
+	{
+		return Command.Run(*this, Line);
+	}
+	catch (const std::bad_alloc&)
+	{
+		Error = TEXT("out of memory while this line ran");
+	}
+	catch (const std::exception& Exception)
+	{
+		Error = FString::Printf(TEXT("this line ended on an exception: %s"), *FString::FromUtf8(Exception.what()));
+	}
+	return false;
 }
 
 void FScenarioRunner::TickFrames(int64 Frames)

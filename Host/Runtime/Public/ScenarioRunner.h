@@ -10,6 +10,7 @@
 
 class FHostTrace;
 struct FGeometry;
+struct FScenarioCommandDescriptor;
 class UWidget;
 class UWorld;
 
@@ -60,5 +61,8 @@ public:
 	void TracePointer(const FVector2D& Position);
 
 private:
+	/** The command's run; an exception it throws is an error of its line, in Error. */
+	bool RunCommandCatchingExceptions(const FScenarioCommandDescriptor& Command, const FScenarioLine& Line);
+
 	FDelegateHandle ScreenMessageHandle;
 };

@@ -1,0 +1,172 @@
+// Hostile projects, each the demo with one fault, run in-process: the exit code each must end with and the
+// words its error must hold. What such an input costs in time and memory is the benchmarks' to measure.
+#include "HostApplication.h"
+#include "TempFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace
+{
+	namespace fs = std::filesystem;
+
+	/** Writes Text to Path, making its folders. */
+	void WriteText(const fs::path& Path, const std::string& Text)
+	{
+		fs::create_directories(Path.parent_path());
+		std::ofstream(Path, std::ios::binary) << Text;
+	}
+
+	/** A file of Bytes that takes no disk: a hole, read back as zeros. */
+	void WriteSparseFile(const fs::path& Path, uintmax_t Bytes)
+	{
+		fs::create_directories(Path.parent_path());
+		std::ofstream(Path, std::ios::binary).flush();
+		fs::resize_file(Path, Bytes);
+	}
+
+	struct FHostileCase
+	{
+		const char* Label;
+		/** Spoils the copy of the demo project at Project. */
+		std::function<void(const fs::path& Project)> Spoil;
+		const char* Scenario;
+		EHostExitCode::Type ExpectedCode;
+		const char* ExpectedWords;
+	};
+
+	void PrintTo(const FHostileCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Label;
+	}
+
+	const char* const WideSlider = R"({"Class": "WidgetBlueprint", "ParentClass": "/Script/UMG.UserWidget",
+		"WidgetTree": {"Type": "Slider", "Name": "Seek", "Properties": {"MinValue": -3e38, "MaxValue": 3e38}}})";
+
+	/** A widget line whose asset path, with 40 folders of 100 letters, is longer than any path the system takes. */
+	const std::string GPathOver4096 = []
+	{
+		std::string Line = "widget /Game/Tutoria";
+		for (int32 Folder = 0; Folder < 40; ++Folder)
+		{
+			Line += "/" + std::string(100, 'a' + Folder % 26);
+		}
+		return Line + "/WBP_Deep as Deep\n";
+	}();
+
+	const FHostileCase GHostileCases[] = {
+	    {"SliderRangeWiderThanAFloat",
+	        [](const fs::path& Project) { WriteText(Project / "Content/UI/WBP_Wide.uasset", WideSlider); },
+	        "widget /Game/UI/WBP_Wide as Wide\n", EHostExitCode::BadInput,
+	        "widget \"Seek\": the range MinValue -3e+38 to MaxValue 3e+38 spans more than a float holds"},
+	    {"AssetAboveTheSizeLimit",
+	        [](const fs::path& Project)
+	        { WriteSparseFile(Project / "Content/UI/WBP_Huge.uasset", 64 * 1024 * 1024 + 1); },
+	        "widget /Game/UI/WBP_Huge as Huge\n", EHostExitCode::BadInput,
+	        "WBP_Huge.uasset: it is 67108865 bytes, above the limit of 64 MB"},
+	    {"AssetThatIsAFolder",
+	        [](const fs::path& Project) { fs::create_directories(Project / "Content/UI/WBP_Folder.uasset"); },
+	        "widget /Game/UI/WBP_Folder as Folder\n", EHostExitCode::BadInput,
+	        "WBP_Folder.uasset: it is a folder, not a file"},
+	    {"AssetPathTooLongForTheSystem", [](const fs::path&) {},
+	        "widget /Game/Tutoria/UI/WBP_ABCDEFGHIJKLMNOPQRSTUVWXYZ____________ABCDEFGHIJKLMNOPQRSTUVWXYZ____________"
+	        "ABCDEFGHIJKLMNOPQRSTUVWXYZ____________ABCDEFGHIJKLMNOPQRSTUVWXYZ____________"
+	        "ABCDEFGHIJKLMNOPQRSTUVWXYZ____________ABCDEFGHIJKLMNOPQRSTUVWXYZ____________"
+	        "ABCDEFGHIJKLMNOPQRSTUVWXYZ____________ABCDEFGHIJKLMNOPQRSTUVWXYZ____________ as Long\n",
+	        EHostExitCode::BadInput, "a name in the path is too long for the system (at most 255 bytes a name)"},
+	    {"AssetPathLongerThanTheSystemTakes", [](const fs::path&) {}, GPathOver4096.c_str(), EHostExitCode::BadInput,
+	        "the path is too long for the system"},
+	    {"ProjectFileAboveTheSizeLimit",
+	        [](const fs::path& Project) { WriteSparseFile(Project / "TutoriaDemo.uproject", 16 * 1024 * 1024 + 1); },
+	        "", EHostExitCode::BadInput,
+	        "TutoriaDemo.uproject: cannot read the file: it is 16777217 bytes, above the limit of 16 MB"},
+	    {"WindowLargerThanASnapshotCanDraw",
+	        [](const fs::path& Project)
+	        {
+		        WriteText(Project / "Config/DefaultGameUserSettings.ini",
+		            "[/Script/Engine.GameUserSettings]\nResolutionSizeX=16384\nResolutionSizeY=16384\n");
+	        },
+	        "", EHostExitCode::BadInput,
+	        "a game window of 16384x16384 is 268435456 pixels; at most 67108864 (64 megapixels) can be drawn"},
+	    {"SettingsThatAreAFolder",
+	        [](const fs::path& Project)
+	        {
+		        fs::remove(Project / "Config/DefaultGameUserSettings.ini");
+		        fs::create_directories(Project / "Config/DefaultGameUserSettings.ini");
+	        },
+	        "", EHostExitCode::BadInput,
+	        "DefaultGameUserSettings.ini: cannot read the file: it is a folder, not a file"},
+	};
+
+	class HostileInput : public ::testing::TestWithParam<FHostileCase>
+	{
+	};
+}
+
+TEST_P(HostileInput, EndsWithItsExitCodeAndAnErrorThatSaysWhatIsWrongAndWhere)
+{
+	const FHostileCase& Case = GetParam();
+	const FTempFolder Folder("hostile-input");
+	const fs::path Project = Folder / "TutoriaDemo";
+	fs::create_directories(Project);
+	for (const char* Part : {"TutoriaDemo.uproject", "Config", "Content", "Media"})
+	{
+		fs::copy(fs::path(COURSEREEL_DEMO_DIR) / Part, Project / Part, fs::copy_options::recursive);
+	}
+	Case.Spoil(Project);
+	WriteText(Folder / "hostile.scn", Case.Scenario);
+
+	FHostRunOptions Options;
+	Options.ProjectDir = FString::FromUtf8(Project.string());
+	Options.Scenarios = {FString::FromUtf8((Folder / "hostile.scn").string())};
+	Options.BinariesDir = TEXT(COURSEREEL_BINARIES_DIR);
+	Options.OutputDir = FString::FromUtf8(Folder.String());
+	std::ostringstream Out;
+	EXPECT_EQ(Case.ExpectedCode, RunHost(Options, Out)) << Out.str();
+	EXPECT_NE(std::string::npos, Out.str().find(Case.ExpectedWords)) << Out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileInput, ::testing::ValuesIn(GHostileCases),
+    [](const ::testing::TestParamInfo<FHostileCase>& Info) { return std::string(Info.param.Label); });
+
+// Memory that runs out is an error like any other: the run ends with 2, naming what it was reading, never on an
+// abort. Under a sanitizer the address space cannot be limited, so this is left to the other builds.
+#if defined(__SANITIZE_ADDRESS__)
+#define COURSEREEL_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COURSEREEL_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef COURSEREEL_UNDER_ADDRESS_SANITIZER
+TEST(HostileInputMemory, AnAssetThatMemoryCannotHoldEndsTheRunWithTwoNamingIt)
+{
+	const FTempFolder Folder("hostile-memory");
+	const fs::path Project = Folder / "TutoriaDemo";
+	fs::create_directories(Project);
+	for (const char* Part : {"TutoriaDemo.uproject", "Config", "Content"})
+	{
+		fs::copy(fs::path(COURSEREEL_DEMO_DIR) / Part, Project / Part, fs::copy_options::recursive);
+	}
+	// Within the size limit, yet several times its size in memory while it is read and parsed.
+	WriteText(Project / "Content/UI/WBP_Large.uasset",
+	    "{\"Class\": \"WidgetBlueprint\", \"Note\": \"" + std::string(60 * 1000 * 1000, 'a') + "\"}");
+	WriteText(Folder / "large.scn", "widget /Game/UI/WBP_Large as Large\n");
+	const std::string Output = (Folder / "output.txt").string();
+	// The host starts in about 200 MB of address space; 360 MB leaves no room for the asset.
+	const std::string Command = "ulimit -v 360000 && exec '" COURSEREEL_HOST_EXECUTABLE "' run '" + Project.string() +
+	                            "' '" + (Folder / "large.scn").string() + "' >'" + Output + "' 2>&1";
+	const int Status = std::system(Command.c_str());
+	std::ifstream In(Output);
+	const std::string Trace((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+	ASSERT_TRUE(WIFEXITED(Status)) << Trace;
+	EXPECT_EQ(EHostExitCode::BadInput, WEXITSTATUS(Status)) << Trace;
+	EXPECT_NE(std::string::npos, Trace.find("WBP_Large.uasset: out of memory")) << Trace;
+}
+#endif
