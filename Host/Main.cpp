@@ -217,6 +217,30 @@ namespace
 		return RunCourseCheck(Options, std::cout, std::cerr);
 	}
 
+	/**
+	 * The engine's paths are Unicode text: a name of bytes that are no UTF-8 cannot be opened under it. It is
+	 * refused here, where it is met, its bytes shown as \xNN.
+	 */
+	bool CheckPathsAreUtf8(const FCommandLine& Line)
+	{
+		std::vector<std::pair<const char*, const std::string*>> Paths = {{"PROJECT_DIR", &Line.ProjectDir},
+		    {"SCENARIO", &Line.PlayScenario}, {"--out", &Line.OutputDir}, {"--sound", &Line.SoundFile}};
+		for (const std::string& Scenario : Line.Scenarios)
+		{
+			Paths.emplace_back("SCENARIO", &Scenario);
+		}
+		for (const auto& Path : Paths)
+		{
+			if (!FString::IsValidUtf8(Path.second->data(), Path.second->size()))
+			{
+				std::cerr << Path.first << ": " << FString::FromUtf8Escaped(*Path.second).ToUtf8()
+				          << " is not valid UTF-8, and the engine's paths are Unicode text: rename it" << std::endl;
+				return false;
+			}
+		}
+		return true;
+	}
+
 	int StartPlay(const FCommandLine& Line)
 	{
 		if (!(Line.QuitAfter >= 0.0))
@@ -303,7 +327,8 @@ int main(int argc, char** argv)
 		const int Code = App.exit(Error);
 		return Code == 0 ? 0 : (int)EHostExitCode::BadInput;
 	}
-	if (!CheckFrameRate(Line.FramesPerSecond) || !CheckGarbageCollectionInterval(Line.GarbageCollectionSeconds))
+	if (!CheckFrameRate(Line.FramesPerSecond) || !CheckGarbageCollectionInterval(Line.GarbageCollectionSeconds) ||
+	    !CheckPathsAreUtf8(Line))
 	{
 		return EHostExitCode::BadInput;
 	}

@@ -94,6 +94,10 @@ namespace
 	        },
 	        "", EHostExitCode::BadInput,
 	        "a game window of 16384x16384 is 268435456 pixels; at most 67108864 (64 megapixels) can be drawn"},
+	    {"ProjectFileNamedInBytesOfNoUtf8",
+	        [](const fs::path& Project)
+	        { fs::rename(Project / "TutoriaDemo.uproject", Project / "Tutoria\xff.uproject"); },
+	        "", EHostExitCode::BadInput, "the project file Tutoria\\xff.uproject has a name that is not valid UTF-8"},
 	    {"SettingsThatAreAFolder",
 	        [](const fs::path& Project)
 	        {
@@ -135,6 +139,50 @@ TEST_P(HostileInput, EndsWithItsExitCodeAndAnErrorThatSaysWhatIsWrongAndWhere)
 INSTANTIATE_TEST_SUITE_P(Table, HostileInput, ::testing::ValuesIn(GHostileCases),
     [](const ::testing::TestParamInfo<FHostileCase>& Info) { return std::string(Info.param.Label); });
 
+namespace
+{
+	/** Runs coursereel-host with Arguments (shell words) and ExtraShell before it; its exit code and output. */
+	int RunHostProgram(const std::string& Arguments, std::string& OutTrace, const std::string& ExtraShell = "")
+	{
+		const FTempFolder Folder("hostile-program");
+		const std::string Output = (Folder / "output.txt").string();
+		const std::string Command =
+		    ExtraShell + "exec '" COURSEREEL_HOST_EXECUTABLE "' " + Arguments + " >'" + Output + "' 2>&1";
+		const int Status = std::system(Command.c_str());
+		std::ifstream In(Output);
+		OutTrace.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+		return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+	}
+}
+
+TEST(HostileInputCommandLine, AFolderNamedInBytesOfNoUtf8IsRefusedWithItsBytesShown)
+{
+	const FTempFolder Folder("hostile-names");
+	fs::create_directories(Folder / "Course\xff");
+	std::string Trace;
+	EXPECT_EQ(EHostExitCode::BadInput, RunHostProgram("run '" + (Folder / "Course\xff").string() + "'", Trace));
+	EXPECT_NE(std::string::npos, Trace.find("Course\\xff is not valid UTF-8")) << Trace;
+
+	// The same name met as the current folder of a relative project path.
+	fs::create_directories(Folder / "Course\xff/Project");
+	EXPECT_EQ(EHostExitCode::BadInput,
+	    RunHostProgram("run Project", Trace, "cd '" + (Folder / "Course\xff").string() + "' && "));
+	EXPECT_NE(std::string::npos, Trace.find("the project folder's path is not valid UTF-8")) << Trace;
+	EXPECT_NE(std::string::npos, Trace.find("Course\\xff/Project")) << Trace;
+}
+
+TEST(HostileInputCommandLine, AProjectPathTooLongForTheSystemSaysSo)
+{
+	std::string Path = "/tmp";
+	while (Path.size() < 5000)
+	{
+		Path += "/folder";
+	}
+	std::string Trace;
+	EXPECT_EQ(EHostExitCode::BadInput, RunHostProgram("run '" + Path + "'", Trace));
+	EXPECT_NE(std::string::npos, Trace.find("the path is too long for the system")) << Trace;
+}
+
 // Memory that runs out is an error like any other: the run ends with 2, naming what it was reading, never on an
 // abort. Under a sanitizer the address space cannot be limited, so this is left to the other builds.
 #if defined(__SANITIZE_ADDRESS__)
@@ -158,15 +206,11 @@ TEST(HostileInputMemory, AnAssetThatMemoryCannotHoldEndsTheRunWithTwoNamingIt)
 	WriteText(Project / "Content/UI/WBP_Large.uasset",
 	    "{\"Class\": \"WidgetBlueprint\", \"Note\": \"" + std::string(60 * 1000 * 1000, 'a') + "\"}");
 	WriteText(Folder / "large.scn", "widget /Game/UI/WBP_Large as Large\n");
-	const std::string Output = (Folder / "output.txt").string();
 	// The host starts in about 200 MB of address space; 360 MB leaves no room for the asset.
-	const std::string Command = "ulimit -v 360000 && exec '" COURSEREEL_HOST_EXECUTABLE "' run '" + Project.string() +
-	                            "' '" + (Folder / "large.scn").string() + "' >'" + Output + "' 2>&1";
-	const int Status = std::system(Command.c_str());
-	std::ifstream In(Output);
-	const std::string Trace((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-	ASSERT_TRUE(WIFEXITED(Status)) << Trace;
-	EXPECT_EQ(EHostExitCode::BadInput, WEXITSTATUS(Status)) << Trace;
+	std::string Trace;
+	EXPECT_EQ(EHostExitCode::BadInput,
+	    RunHostProgram(
+	        "run '" + Project.string() + "' '" + (Folder / "large.scn").string() + "'", Trace, "ulimit -v 360000 && "));
 	EXPECT_NE(std::string::npos, Trace.find("WBP_Large.uasset: out of memory")) << Trace;
 }
 #endif

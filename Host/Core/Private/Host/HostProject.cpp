@@ -8,6 +8,7 @@
 #include "Misc/Paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -435,14 +436,47 @@ namespace
 	}
 }
 
+namespace
+{
+	bool IsUtf8Name(const std::string& Name)
+	{
+		return FString::IsValidUtf8(Name.data(), Name.size());
+	}
+
+	/** Why there is no project folder at Dir, the absolute form of ProjectDir as given. */
+	FString DescribeNoProjectFolder(const FString& ProjectDir, const std::string& Dir,
+	    const std::filesystem::file_status& Status, const std::error_code& Error)
+	{
+		if (!IsUtf8Name(Dir))
+		{
+			// The folder given may be relative to a current folder whose name is the one at fault.
+			return FString::Printf(
+			    TEXT("%s: the project folder's path is not valid UTF-8, and the engine's paths are Unicode text: %s"),
+			    *ProjectDir, *FString::FromUtf8Escaped(Dir));
+		}
+		if (Error && Error.value() == ENAMETOOLONG)
+		{
+			return FString::Printf(
+			    TEXT("%s: the path is too long for the system (%s)"), *ProjectDir, *FString::FromUtf8(Error.message()));
+		}
+		if (std::filesystem::exists(Status))
+		{
+			return FString::Printf(
+			    TEXT("%s: not a folder; give the project folder, which holds NAME.uproject"), *ProjectDir);
+		}
+		return FString::Printf(TEXT("%s: no project folder there"), *ProjectDir);
+	}
+}
+
 bool LoadHostProject(const FString& ProjectDir, FHostProjectDescriptor& OutProject, FString& OutError)
 {
 	namespace fs = std::filesystem;
 	std::error_code Error;
 	const fs::path Dir = fs::absolute(fs::path(ProjectDir.ToUtf8()), Error).lexically_normal();
-	if (Error || !fs::is_directory(Dir, Error))
+	const fs::file_status Status = Error ? fs::file_status() : fs::status(Dir, Error);
+	if (!IsUtf8Name(Dir.string()) || !fs::is_directory(Status))
 	{
-		OutError = FString::Printf(TEXT("%s: no project folder there"), *ProjectDir);
+		OutError = DescribeNoProjectFolder(ProjectDir, Dir.string(), Status, Error);
 		return false;
 	}
 	TArray<FString> Candidates;
@@ -450,7 +484,15 @@ bool LoadHostProject(const FString& ProjectDir, FHostProjectDescriptor& OutProje
 	{
 		if (It->path().extension() == ".uproject" && It->is_regular_file(Error))
 		{
-			Candidates.Add(FString::FromUtf8(It->path().filename().string()));
+			const std::string Name = It->path().filename().string();
+			if (!IsUtf8Name(Name))
+			{
+				OutError =
+				    FString::Printf(TEXT("%s: the project file %s has a name that is not valid UTF-8: rename it"),
+				        *ProjectDir, *FString::FromUtf8Escaped(Name));
+				return false;
+			}
+			Candidates.Add(FString::FromUtf8(Name));
 		}
 	}
 	if (Error)
