@@ -7,6 +7,7 @@
 #include "Framework/Application/SlateApplication.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace CoursereelTest;
 
@@ -81,6 +82,45 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayerClock,
         FClockCase{"day.mp4", 3725.9, TEXT("01:02:05/01:00:30"), (float)(3725.9 / 90030.0)},
         FClockCase{"day.mp4", 86410.5, TEXT("00:00:10/01:00:30"), (float)(86410.5 / 90030.0)},
         FClockCase{"day.mp4", 90029.99, TEXT("01:00:29/01:00:30"), (float)(90029.99 / 90030.0)}));
+
+TEST_F(PlayerFrames, TheClockFollowsEverySecondEitherWayAndEveryChangeOfLength)
+{
+	// One player through frames in a row, so that each text is the one of its frame and not the last one made.
+	struct FStep
+	{
+		const char* Media;
+		double Seconds;
+		const TCHAR* Clock;
+	};
+	const FStep Steps[] = {
+	    {"ten-minutes.mp4", 5.2, TEXT("00:00:05/00:10:00")},
+	    {"ten-minutes.mp4", 5.9, TEXT("00:00:05/00:10:00")},
+	    {"ten-minutes.mp4", 6.0, TEXT("00:00:06/00:10:00")},
+	    {"ten-minutes.mp4", 5.99, TEXT("00:00:05/00:10:00")},
+	    {"ten-minutes.mp4", 65.0, TEXT("00:01:05/00:10:00")},
+	    {"day.mp4", 65.5, TEXT("00:01:05/01:00:30")},
+	    {"day.mp4", 86465.0, TEXT("00:01:05/01:00:30")},
+	};
+	ShowThePlayer();
+	const char* Open = nullptr;
+	for (const FStep& Step : Steps)
+	{
+		if (!Open || std::strcmp(Open, Step.Media) != 0)
+		{
+			HoldAt(LongMedia(Step.Media), Step.Seconds);
+			Open = Step.Media;
+		}
+		else
+		{
+			ASSERT_TRUE(Media->Seek(FTimespan(Ticks(Step.Seconds))));
+			Tick(1, 0.0f);
+		}
+		EXPECT_EQ(ClockText(), FString(Step.Clock)) << Step.Media << " at " << Step.Seconds << " s";
+	}
+	Media->Close();
+	Tick(1, 0.0f);
+	EXPECT_EQ(ClockText(), FString(TEXT("00:00:00/00:00:00"))) << "closed";
+}
 
 TEST_F(PlayerFrames, WithNothingOpenTheClockReadsZerosAndSliderAndBarAreEmpty)
 {

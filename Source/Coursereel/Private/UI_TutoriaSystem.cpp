@@ -565,6 +565,24 @@ void UUI_TutoriaSystem::FinshPlayMovie()
 
 // [SECTION] Progress, clock and control bar
 
+const FText& FTutoriaClockText::Get(const FTimespan& Elapsed, const FTimespan& Total)
+{
+	const int64 NewElapsedSeconds = Elapsed.GetTicks() / ETimespan::TicksPerSecond;
+	const int64 NewTotalSeconds = Total.GetTicks() / ETimespan::TicksPerSecond;
+	if (bMade && NewElapsedSeconds == ElapsedSeconds && NewTotalSeconds == TotalSeconds)
+	{
+		return Text;
+	}
+	const FTutoriaClockFields ElapsedFields(Elapsed);
+	const FTutoriaClockFields TotalFields(Total);
+	Text = FText::FromString(FString::Printf(TEXT("%02d:%02d:%02d/%02d:%02d:%02d"), ElapsedFields.Hours,
+	    ElapsedFields.Minutes, ElapsedFields.Seconds, TotalFields.Hours, TotalFields.Minutes, TotalFields.Seconds));
+	ElapsedSeconds = NewElapsedSeconds;
+	TotalSeconds = NewTotalSeconds;
+	bMade = true;
+	return Text;
+}
+
 void UUI_TutoriaSystem::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
 	Super::NativeTick(MyGeometry, InDeltaTime);
@@ -580,10 +598,7 @@ void UUI_TutoriaSystem::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 		MovieProgress->SetValue(FractionOfDuration(Time, Duration));
 		VideoCacheLoading->SetPercent(FractionOfDuration(MediaPlayer->CacheBehind, Duration));
 
-		const FTutoriaClockFields Elapsed(Time);
-		const FTutoriaClockFields Total(Duration);
-		PlayTimeText->SetText(FText::FromString(FString::Printf(TEXT("%02d:%02d:%02d/%02d:%02d:%02d"), Elapsed.Hours,
-		    Elapsed.Minutes, Elapsed.Seconds, Total.Hours, Total.Minutes, Total.Seconds)));
+		PlayTimeText->SetText(ClockText.Get(Time, Duration));
 	}
 
 	// The bar closes on the first frame that finds the countdown run out.

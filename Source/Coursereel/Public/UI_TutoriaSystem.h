@@ -39,6 +39,22 @@ private:
 	bool bPending = false;
 };
 
+/**
+ * The clock text the tick writes, "elapsed/total" in hours, minutes and seconds. Nothing finer than a whole second
+ * shows, so the text is formatted again only when the whole seconds of either side change.
+ */
+struct COURSEREEL_API FTutoriaClockText
+{
+	/** The text for Elapsed and Total: the last one made, while their whole seconds are the last call's. */
+	const FText& Get(const FTimespan& Elapsed, const FTimespan& Total);
+
+private:
+	FText Text;
+	int64 ElapsedSeconds = 0;
+	int64 TotalSeconds = 0;
+	bool bMade = false;
+};
+
 // The odd spellings (NestButton, FinshPlayMovie, InitMadia, ChangedVoiceValue) are bound by name: widget blueprints
 // name their controls after these properties and dynamic delegates find the handlers by function name, so they must
 // stay as they are. The /** */ note below is reflected metadata (the class's tooltip), not a comment on the code.
@@ -200,6 +216,9 @@ protected:
 
 	/** The time PlayMedia asked for, until the media it opened is ready. */
 	FTutoriaPendingStart PendingStart;
+
+	/** What the tick writes on PlayTimeText. */
+	FTutoriaClockText ClockText;
 
 	/** The files of the Media folder as the last construction listed them: the lessons Next and Previous step through.
 	 */
