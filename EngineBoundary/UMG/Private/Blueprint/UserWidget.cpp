@@ -288,14 +288,19 @@ void UUserWidget::CallScriptEvent(
     const TCHAR* EventName, const FGeometry* Geometry, const FPointerEvent* PointerEvent, float DeltaTime)
 {
 	UFunction* Function = GetClass() ? GetClass()->FindFunctionByName(FName(EventName)) : nullptr;
-	if (!Function)
+	if (Function)
 	{
-		return;
+		CallScriptFunction(*Function, EventName, Geometry, PointerEvent, DeltaTime);
 	}
+}
+
+void UUserWidget::CallScriptFunction(UFunction& Function, const TCHAR* EventName, const FGeometry* Geometry,
+    const FPointerEvent* PointerEvent, float DeltaTime)
+{
 	// The parameter struct is laid out by the function's own properties; geometry, pointer event and
 	// frame time are the only values these events carry.
-	const TArray<FProperty*>& Properties = Function->GetOwnProperties();
-	void* Parms = FMemory::MallocZeroed((SIZE_T)FMath::Max<int32>(Function->ParmsSize, 1), 16);
+	const TArray<FProperty*>& Properties = Function.GetOwnProperties();
+	void* Parms = FMemory::MallocZeroed((SIZE_T)FMath::Max<int32>(Function.ParmsSize, 1), 16);
 	bool bSignatureKnown = true;
 	for (FProperty* Property : Properties)
 	{
@@ -328,7 +333,7 @@ void UUserWidget::CallScriptEvent(
 	}
 	if (bSignatureKnown)
 	{
-		ProcessEvent(Function, Parms);
+		ProcessEvent(&Function, Parms);
 	}
 	else
 	{
@@ -373,7 +378,15 @@ void UUserWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 			Player->Tick(InDeltaTime);
 		}
 	}
-	CallScriptEvent(TEXT("Tick"), &MyGeometry, nullptr, InDeltaTime);
+	if (!bScriptTickEventLooked)
+	{
+		ScriptTickEvent = GetClass() ? GetClass()->FindFunctionByName(FName(TEXT("Tick"))) : nullptr;
+		bScriptTickEventLooked = true;
+	}
+	if (ScriptTickEvent)
+	{
+		CallScriptFunction(*ScriptTickEvent, TEXT("Tick"), &MyGeometry, nullptr, InDeltaTime);
+	}
 }
 
 FReply UUserWidget::NativeOnMouseMove(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)

@@ -176,6 +176,9 @@ private:
 	/** Calls the reflected function EventName of the class (a blueprint event) when it has one. */
 	void CallScriptEvent(
 	    const TCHAR* EventName, const FGeometry* Geometry, const FPointerEvent* PointerEvent, float DeltaTime);
+	/** Calls Function, the blueprint event EventName, with the values these events carry. */
+	void CallScriptFunction(UFunction& Function, const TCHAR* EventName, const FGeometry* Geometry,
+	    const FPointerEvent* PointerEvent, float DeltaTime);
 	/** Runs NativeConstruct / NativeDestruct on the user widgets nested in this one's tree. */
 	void ForEachNestedUserWidget(TFunction<void(UUserWidget*)> Callback) const;
 
@@ -186,6 +189,9 @@ private:
 	FVector2D ViewportAlignment = FVector2D(0.0f, 0.0f);
 	bool bInitialized = false;
 	bool bConstructed = false;
+	/** The class's blueprint Tick, looked up on the first frame: a widget's class does not change. */
+	UFunction* ScriptTickEvent = nullptr;
+	bool bScriptTickEventLooked = false;
 };
 
 /**
