@@ -144,6 +144,54 @@ TEST_F(EngineTest, TickableObjectsTickWithTheFrameTimeWhileTheyLive)
 	EXPECT_EQ(Second.Ticks.Num(), 3);
 }
 
+TEST_F(EngineTest, WithIdleTrackingAFrameIsIdleOnlyWhenNoTickableObjectWantsItsTick)
+{
+	FTestTickable Tickable;
+	Engine->SetIdleTracking(true);
+	TickFrames(1);
+	EXPECT_FALSE(Engine->WasLastFrameIdle());
+	Tickable.bTickable = false;
+	TickFrames(1);
+	EXPECT_TRUE(Engine->WasLastFrameIdle());
+	Tickable.bTickable = true;
+	EXPECT_TRUE(Engine->WasLastFrameIdle()) << "said of the frame that was ticked, until the next";
+	Engine->SetIdleTracking(false);
+	Tickable.bTickable = false;
+	TickFrames(1);
+	EXPECT_FALSE(Engine->WasLastFrameIdle()) << "untracked frames are never called idle";
+}
+
+TEST_F(EngineTest, TheNextTimerIsTheEarliestOfTheCollectionAndTheDrawnLines)
+{
+	double Seconds = -1.0;
+	EXPECT_FALSE(Engine->GetSecondsToNextTimer(Seconds)) << "no collection interval, no line";
+
+	Engine->SetGarbageCollectionInterval(61.1);
+	TickFrames(1, 1.0f);
+	ASSERT_TRUE(Engine->GetSecondsToNextTimer(Seconds));
+	EXPECT_NEAR(Seconds, 60.1, 1e-9);
+
+	Engine->AddOnScreenDebugMessage(-1, 2.0f, FColor::Red, TEXT("keyless"));
+	Engine->AddOnScreenDebugMessage(4, 30.0f, FColor::Red, TEXT("keyed"));
+	TickFrames(1, 0.5f);
+	ASSERT_TRUE(Engine->GetSecondsToNextTimer(Seconds));
+	EXPECT_FLOAT_EQ((float)Seconds, 1.5f) << "the keyless line's time left";
+	Engine->AddOnScreenDebugMessage(4, 0.25f, FColor::Red, TEXT("keyed, shorter"));
+	ASSERT_TRUE(Engine->GetSecondsToNextTimer(Seconds));
+	EXPECT_FLOAT_EQ((float)Seconds, 0.25f);
+
+	Engine->bEnableOnScreenDebugMessagesDisplay = false;
+	ASSERT_TRUE(Engine->GetSecondsToNextTimer(Seconds));
+	EXPECT_NEAR(Seconds, 59.6, 1e-6) << "lines that are not drawn keep their time";
+	Engine->bEnableOnScreenDebugMessagesDisplay = true;
+
+	// A frame that carries the whole wait ends what would have ended in it.
+	TickFrames(1, 0.25f);
+	EXPECT_EQ(Lines(), TArray<FString>({TEXT("keyless")}));
+	TickFrames(1, 1.25f);
+	EXPECT_TRUE(Lines().IsEmpty());
+}
+
 TEST_F(EngineTest, CollectsGarbageAfterEachIntervalOfGameTimeWhenAsked)
 {
 	TWeakObjectPtr<UObject> Loose(NewObject<UTestEventWidget>(GetTransientPackage()));

@@ -34,6 +34,26 @@ TEST_F(FMediaPlayerTest, ClockAdvancesByTheEngineFrameTimeTimesTheRateWhilePlayi
 	EXPECT_EQ(Player->GetRate(), 2.5f);
 }
 
+TEST_F(FMediaPlayerTest, OnlyAPlayerWithNothingToDoLetsTheEngineFrameBeIdle)
+{
+	GEngine->SetIdleTracking(true);
+	auto IdleAfterAFrame = []()
+	{
+		TickEngine(0.1f);
+		return GEngine->WasLastFrameIdle();
+	};
+	EXPECT_TRUE(IdleAfterAFrame()) << "nothing opened";
+	ASSERT_TRUE(Player->OpenFile(MediaPath("long.mp4")));
+	EXPECT_FALSE(IdleAfterAFrame()) << "opened in this frame, and now it plays";
+	EXPECT_FALSE(IdleAfterAFrame()) << "playing";
+	ASSERT_TRUE(Player->Pause());
+	EXPECT_TRUE(IdleAfterAFrame()) << "paused";
+	Player->Close();
+	EXPECT_TRUE(IdleAfterAFrame()) << "closed: the closed event was raised in this frame";
+	EXPECT_EQ(Recorder->Count(TEXT("MediaClosed")), 1);
+	GEngine->SetIdleTracking(false);
+}
+
 TEST_F(FMediaPlayerTest, StopsAtTimeZeroAtTheEndAndRaisesEndReachedOnceDuringTheTick)
 {
 	OpenTestFile("av.mp4");

@@ -193,6 +193,51 @@ TEST(WidgetAnimationTrack, PassesThroughItsKeysExactly)
 	EXPECT_NEAR(Track.Evaluate(0.45f), 0.225f, 1e-6f);
 }
 
+TEST_F(UserWidget, WithIdleTrackingAFrameIsBusyWhileAnAnimationPlaysOrTheWidgetsOwnStateMoves)
+{
+	Project->WriteContent(TEXT("UI/WBP_Countdown.uasset"), R"json({
+	"Class": "WidgetBlueprint",
+	"ParentClass": "/Script/UMGTestModule.TestCountdownWidget",
+	"WidgetTree": {"Type": "CanvasPanel", "Name": "Root",
+		"Children": [{"Type": "Image", "Name": "Pad", "Slot": {"Position": [0, 0], "Size": [100, 100]}}]},
+	"Animations": [{"Name": "Fade", "Length": 0.5,
+		"Tracks": [{"Widget": "Pad", "Property": "RenderOpacity", "Keys": [[0, 0], [0.5, 1]]}]}]
+})json");
+	UClass* Class =
+	    Cast<UClass>(StaticLoadObject(UClass::StaticClass(), nullptr, TEXT("/Game/UI/WBP_Countdown.WBP_Countdown_C")));
+	UTestCountdownWidget* Widget = CreateWidget<UTestCountdownWidget>(World, Class);
+	ASSERT_NE(Widget, nullptr);
+	Widget->AddToViewport();
+	TickFrames(1, 0.2f);
+	EXPECT_FALSE(Engine->WasLastFrameIdle()) << "a frame that was not tracked is never called idle";
+
+	Engine->SetIdleTracking(true);
+	TickFrames(1, 0.2f);
+	EXPECT_TRUE(Engine->WasLastFrameIdle()) << "nothing moves";
+
+	// "b" for a busy frame, "i" for an idle one.
+	auto Frames = [this](int32 Count)
+	{
+		std::string States;
+		for (int32 Frame = 0; Frame < Count; ++Frame)
+		{
+			TickFrames(1, 0.2f);
+			States += Engine->WasLastFrameIdle() ? 'i' : 'b';
+		}
+		return States;
+	};
+	Widget->RemainingSeconds = 0.3f;
+	EXPECT_EQ(Frames(3), "bbi") << "busy while the count moves, to the frame that reaches zero";
+	ASSERT_NE(Widget->PlayAnimation(FirstAnimation(Class)), nullptr);
+	EXPECT_EQ(Frames(3), "bbi") << "busy until the frame that ends the animation";
+
+	Widget->SetVisibility(ESlateVisibility::Collapsed);
+	Widget->RemainingSeconds = 1.0f;
+	TickFrames(1, 0.2f);
+	EXPECT_TRUE(Engine->WasLastFrameIdle()) << "a widget that is not drawn does not tick, so nothing moves";
+	Engine->SetIdleTracking(false);
+}
+
 namespace
 {
 	struct FPlayModeCase

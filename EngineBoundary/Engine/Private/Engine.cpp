@@ -134,6 +134,7 @@ void UEngine::Tick(float DeltaSeconds, bool bIdleMode)
 		DeltaSeconds = 0.0f;
 	}
 	++FrameCount;
+	bFrameBusy = false;
 	FTickableGameObject::TickObjects(GameWorld, LEVELTICK_All, false, DeltaSeconds);
 	if (GameWorld)
 	{
@@ -151,6 +152,36 @@ void UEngine::Tick(float DeltaSeconds, bool bIdleMode)
 		CollectGarbage(RF_NoFlags);
 	}
 	FCoreDelegates::OnEndFrame.Broadcast();
+	if (bTrackIdle)
+	{
+		bLastFrameIdle = !bFrameBusy && !FTickableGameObject::IsAnyObjectTickable();
+	}
+}
+
+bool UEngine::GetSecondsToNextTimer(double& OutSeconds) const
+{
+	bool bAny = false;
+	auto Consider = [&bAny, &OutSeconds](double Seconds)
+	{
+		OutSeconds = bAny ? FMath::Min(OutSeconds, Seconds) : Seconds;
+		bAny = true;
+	};
+	if (GarbageCollectionInterval > 0.0)
+	{
+		Consider(FMath::Max(0.0, GarbageCollectionInterval - TimeSinceCollection));
+	}
+	// Only drawn lines count their time (TickOnScreenMessages).
+	if (GameViewport && bEnableOnScreenDebugMessagesDisplay)
+	{
+		for (const TArray<FScreenMessageString>* List : {&PriorityScreenMessages, &ScreenMessages})
+		{
+			for (const FScreenMessageString& Line : *List)
+			{
+				Consider(FMath::Max(0.0, (double)Line.GetRemainingTime()));
+			}
+		}
+	}
+	return bAny;
 }
 
 float UEngine::TickWithMeasuredTime()

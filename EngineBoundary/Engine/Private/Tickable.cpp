@@ -44,3 +44,17 @@ int32 FTickableGameObject::GetNumTickableObjects()
 {
 	return TickableObjects().Num();
 }
+
+bool FTickableGameObject::IsAnyObjectTickable()
+{
+	for (const FTickableGameObject* Object : TickableObjects())
+	{
+		const ETickableTickType TickKind = Object->GetTickableTickType();
+		if (TickKind == ETickableTickType::Always ||
+		    (TickKind == ETickableTickType::Conditional && Object->IsTickable()))
+		{
+			return true;
+		}
+	}
+	return false;
+}

@@ -49,4 +49,6 @@ public:
 	static void TickObjects(UWorld* World, int32 TickType, bool bIsPaused, float DeltaSeconds);
 	/** Boundary: how many objects are registered. */
 	static int32 GetNumTickableObjects();
+	/** Boundary: whether any registered object would tick in the next frame (outside a pause). */
+	static bool IsAnyObjectTickable();
 };

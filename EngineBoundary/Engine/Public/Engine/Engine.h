@@ -82,6 +82,28 @@ public:
 	}
 	double GetGarbageCollectionInterval() const { return GarbageCollectionInterval; }
 
+	/**
+	 * Boundary: for a host that shows the game in real time and would rather wait than tick frames that change
+	 * nothing. While on, each Tick notes whether it left anything that goes on by itself; off (the default),
+	 * nothing is noted and nothing is compared.
+	 */
+	void SetIdleTracking(bool bTrack) { bTrackIdle = bTrack; }
+	bool IsTrackingIdle() const { return bTrackIdle; }
+	/** Boundary: during a frame, from what goes on by itself: an animation that plays, a widget's own state that moved.
+	 */
+	void NoteFrameBusy() { bFrameBusy = true; }
+	/**
+	 * Boundary: with idle tracking on, whether the last Tick left nothing to carry on by itself: no tickable object
+	 * wants its tick (no media playing or opening) and nothing noted the frame busy. Time still runs out for the
+	 * engine's own timers (GetSecondsToNextTimer).
+	 */
+	bool WasLastFrameIdle() const { return bTrackIdle && bLastFrameIdle; }
+	/**
+	 * Boundary: seconds of frame time until the engine's next timer runs out: the garbage collection interval, the
+	 * display time of an on-screen message. False when no timer runs.
+	 */
+	bool GetSecondsToNextTimer(double& OutSeconds) const;
+
 	UWorld* GetGameWorld() const { return GameWorld; }
 	UGameInstance* GetGameInstance() const { return GameInstance; }
 	UWorld* GetWorld() const override { return GameWorld; }
@@ -112,6 +134,9 @@ private:
 	double GarbageCollectionInterval = 0.0;
 	double TimeSinceCollection = 0.0;
 	double LastMeasuredTime = -1.0;
+	bool bTrackIdle = false;
+	bool bFrameBusy = false;
+	bool bLastFrameIdle = false;
 };
 
 /** The engine; null until the host (or a test) creates it. */

@@ -444,10 +444,27 @@ void UUserWidget::SlateOnMouseLeave(const FPointerEvent& MouseEvent)
 
 void UUserWidget::TickWidget(const FGeometry& MyGeometry, float InDeltaTime)
 {
-	if (bConstructed)
+	if (!bConstructed)
 	{
-		FObjectChangeNotes::NoteChanged(this);
+		return;
+	}
+	FObjectChangeNotes::NoteChanged(this);
+	if (!GEngine || !GEngine->IsTrackingIdle())
+	{
 		NativeTick(MyGeometry, InDeltaTime);
+		return;
+	}
+	// A derived class's native members are out of the engine's sight (a countdown, say): a tick that moved
+	// them may move them again on the next frame, with no input and nothing else to tell.
+	// They begin right after this class's last member, which may be inside sizeof(UUserWidget).
+	const uint8* const Own = reinterpret_cast<const uint8*>(&bScriptTickEventLooked) + sizeof(bScriptTickEventLooked);
+	const uint8* const End = reinterpret_cast<const uint8*>(this) + (GetClass() ? GetClass()->GetPropertiesSize() : 0);
+	TArray<uint8> Before;
+	Before.Append(Own, End > Own ? (int32)(End - Own) : 0);
+	NativeTick(MyGeometry, InDeltaTime);
+	if (IsAnyAnimationPlaying() || FMemory::Memcmp(Before.GetData(), Own, (SIZE_T)Before.Num()) != 0)
+	{
+		GEngine->NoteFrameBusy();
 	}
 }
 

@@ -191,6 +191,7 @@ private:
 	bool bConstructed = false;
 	/** The class's blueprint Tick, looked up on the first frame: a widget's class does not change. */
 	UFunction* ScriptTickEvent = nullptr;
+	/** Kept last: a derived class's own members begin after it (in its tail padding, maybe; see TickWidget). */
 	bool bScriptTickEventLooked = false;
 };
 

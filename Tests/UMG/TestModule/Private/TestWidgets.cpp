@@ -163,6 +163,15 @@ void UTestEventWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime
 	}
 }
 
+void UTestCountdownWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+	Super::NativeTick(MyGeometry, InDeltaTime);
+	if (RemainingSeconds > 0.0f)
+	{
+		RemainingSeconds = FMath::Max(0.0f, RemainingSeconds - InDeltaTime);
+	}
+}
+
 FReply UTestEventWidget::NativeOnMouseMove(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
 {
 	LastCursorDelta = InMouseEvent.GetCursorDelta();

@@ -143,6 +143,19 @@ public:
 	FSlateBrush Picture;
 };
 
+/** Counts a time down to zero in its own tick, in a member the engine does not see, as a widget's native code may. */
+UCLASS()
+class UMGTESTMODULE_API UTestCountdownWidget : public UUserWidget
+{
+	GENERATED_BODY()
+
+public:
+	float RemainingSeconds = 0.0f;
+
+protected:
+	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
+};
+
 /** A brush resource that makes a grey picture when drawn and counts the draws that asked for it. */
 UCLASS()
 class UMGTESTMODULE_API UTestBrushSource : public UObject, public ISlateBrushSource
