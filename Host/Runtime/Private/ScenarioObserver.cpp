@@ -75,6 +75,15 @@ FScenarioObserver::~FScenarioObserver()
 	}
 }
 
+void FScenarioObserver::StopWatching()
+{
+	if (Current == this)
+	{
+		FObjectChangeNotes::SetChangedFunction(nullptr);
+	}
+	Noted.clear();
+}
+
 void FScenarioObserver::OnObjectChanged(const UObject* Object)
 {
 	FScenarioObserver* Observer = Current;

@@ -59,6 +59,9 @@ public:
 	/** A probe heard its event. */
 	void OnProbeHeard(UScenarioProbe* Probe, const FString& Arguments);
 
+	/** Stops hearing the engine's change notes: for the rest of a run whose trace tells nothing of what changes. */
+	void StopWatching();
+
 	/** Walks everything and reads every value at each step, as a check of what the notes leave out. */
 	void SetWatchEverything(bool bInWatchEverything) { bWatchEverything = bInWatchEverything; }
 

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -367,13 +368,16 @@ namespace
 	// [SECTION] The loop
 
 	/**
-	 * The user's hand, through the same input object scenarios use. A press is traced with what it
-	 * changed; a release with what changed since the press, so a drag's moves count with it.
+	 * The user's hand, through the same input object scenarios use. In a traced play a press is traced
+	 * with what it changed, a release with what changed since the press, so a drag's moves count with it.
 	 */
 	class FPlayInput
 	{
 	public:
-		FPlayInput(FScenarioRunner& InRunner, FPlayWindow& InWindow) : Runner(InRunner), Window(InWindow) {}
+		FPlayInput(FScenarioRunner& InRunner, FPlayWindow& InWindow, bool bInTraced)
+		    : Runner(InRunner), Window(InWindow), bTraced(bInTraced)
+		{
+		}
 
 		/** Set when the window must show its picture again although nothing in it changed. */
 		bool bNeedsPresent = false;
@@ -423,11 +427,14 @@ namespace
 		void Button(const FVector2D& Position, bool bDown)
 		{
 			FSlateApplication& Slate = FSlateApplication::Get();
-			Runner.Trace.Detail(FString::Printf(TEXT("button %s"), bDown ? TEXT("down") : TEXT("up")));
-			Runner.TracePointer(Position);
-			if (bDown || !bPressed)
+			if (bTraced)
 			{
-				Runner.Observer.BeginChanges();
+				Runner.Trace.Detail(FString::Printf(TEXT("button %s"), bDown ? TEXT("down") : TEXT("up")));
+				Runner.TracePointer(Position);
+				if (bDown || !bPressed)
+				{
+					Runner.Observer.BeginChanges();
+				}
 			}
 			if (bDown)
 			{
@@ -437,61 +444,117 @@ namespace
 			{
 				Slate.ProcessMouseButtonUp(Position);
 			}
-			Runner.Observer.ReportChanges();
+			if (bTraced)
+			{
+				Runner.Observer.ReportChanges();
+			}
 			bPressed = bDown;
 		}
 
 		FScenarioRunner& Runner;
 		FPlayWindow& Window;
+		const bool bTraced;
 		/** A release reports what changed since the press, which left the observer's baseline there. */
 		bool bPressed = false;
 	};
 
+	double NowSeconds()
+	{
+		return (double)SDL_GetPerformanceCounter() / (double)SDL_GetPerformanceFrequency();
+	}
+
+	/**
+	 * Waits until an event is queued (left in the queue), WakeAt (in NowSeconds) comes or the engine is asked to
+	 * end; returns the seconds waited.
+	 */
+	double WaitForInput(double WakeAt)
+	{
+		// A stop signal does not end SDL's wait: it is looked for at least this often.
+		const double StopCheckSeconds = 0.1;
+		const double Start = NowSeconds();
+		for (double Now = Start; Now < WakeAt && !IsEngineExitRequested(); Now = NowSeconds())
+		{
+			const double Slice = std::min(WakeAt - Now, StopCheckSeconds);
+			if (SDL_WaitEventTimeout(nullptr, std::max(1, (int)std::ceil(Slice * 1000.0))) == 1)
+			{
+				break;
+			}
+		}
+		return NowSeconds() - Start;
+	}
+
 	/**
 	 * Frames until the user ends it (or QuitAfterSeconds pass): input, one engine tick of real time,
-	 * and a picture when the tick changed what it shows; otherwise the frame only sleeps.
+	 * and a picture when the tick changed what it shows; otherwise the frame only sleeps. A frame that
+	 * changed nothing and left nothing going on (no media playing, no animation, no widget's own state
+	 * moving) is followed by a wait for input or for the engine's next timer, and the frame after the
+	 * wait carries the time waited, so that game time keeps to the wall clock.
 	 */
 	void PlayLoop(const FHostPlayOptions& Options, FScenarioRunner& Runner, FPlayWindow& Window, FHostTrace& Trace)
 	{
-		const double Frequency = (double)SDL_GetPerformanceFrequency();
-		auto Now = [Frequency]()
-		{
-			return (double)SDL_GetPerformanceCounter() / Frequency;
-		};
 		const double FrameSeconds = 1.0 / Options.FramesPerSecond;
 		// A stall (a debugger, a slow disk) must not make the media jump ahead by seconds in one frame.
 		const double MaxDeltaSeconds = 0.25;
-		const double Start = Now();
+		const double Start = NowSeconds();
+		const double QuitAt =
+		    Options.QuitAfterSeconds > 0.0 ? Start + Options.QuitAfterSeconds : std::numeric_limits<double>::infinity();
 		double LastTick = Start;
 		double NextFrame = Start;
 		int64 Frames = 0;
 		int64 Drawn = 0;
+		int64 Waits = 0;
 		FViewportPicture Picture;
 		TArray<FSlatePixelRect> Repainted;
-		FPlayInput Input(Runner, Window);
+		// A quiet play traces nothing the hand changes: the observer need not follow the engine.
+		const bool bTraced = !Trace.IsQuiet();
+		if (!bTraced)
+		{
+			Runner.Observer.StopWatching();
+		}
+		FPlayInput Input(Runner, Window, bTraced);
 		// The paint pass of each tick says whether the picture changed; the first frame always draws.
 		FViewportRenderer::SetPaintChangeTracking(true);
+		GEngine->SetIdleTracking(true);
 		uint64 DrawnChanges = FViewportRenderer::GetPaintChangeCount() - 1;
+		bool bIdle = false;
 		bool bRunning = true;
 		while (bRunning)
 		{
+			double WaitedSeconds = 0.0;
+			if (bIdle)
+			{
+				double TimerSeconds = 0.0;
+				const double TimerAt = GEngine->GetSecondsToNextTimer(TimerSeconds) ? LastTick + TimerSeconds : QuitAt;
+				WaitedSeconds = WaitForInput(std::min(TimerAt, QuitAt));
+				++Waits;
+			}
+			bool bHadInput = false;
 			SDL_Event Event;
 			while (bRunning && SDL_PollEvent(&Event))
 			{
 				bRunning = Input.Handle(Event);
+				bHadInput = true;
 			}
-			const double TickTime = Now();
-			if (!bRunning || IsEngineExitRequested() ||
-			    (Options.QuitAfterSeconds > 0.0 && TickTime - Start >= Options.QuitAfterSeconds))
+			const double TickTime = NowSeconds();
+			if (!bRunning || IsEngineExitRequested() || TickTime >= QuitAt)
 			{
 				break;
 			}
+			if (bIdle)
+			{
+				NextFrame = TickTime;
+			}
 			Trace.SetClock(FString::Printf(TEXT("+%.3fs"), TickTime - Start));
-			GEngine->Tick((float)std::min(std::max(TickTime - LastTick, 0.0), MaxDeltaSeconds));
+			const double Elapsed = std::max(TickTime - LastTick, 0.0);
+			GEngine->Tick((float)std::min(Elapsed, MaxDeltaSeconds + WaitedSeconds));
 			LastTick = TickTime;
-			Runner.Observer.ReportAnimations();
+			if (bTraced)
+			{
+				Runner.Observer.ReportAnimations();
+			}
 			const uint64 Changes = FViewportRenderer::GetPaintChangeCount();
-			if (Changes != DrawnChanges)
+			const bool bPictureChanged = Changes != DrawnChanges;
+			if (bPictureChanged)
 			{
 				// Painted again only where something changed, and only that is sent to the window.
 				Picture.Update(*GEngine->GameViewport, Repainted);
@@ -506,8 +569,13 @@ namespace
 			Input.bNeedsPresent = false;
 			++Frames;
 
+			bIdle = !bHadInput && !bPictureChanged && GEngine->WasLastFrameIdle();
+			if (bIdle)
+			{
+				continue;
+			}
 			NextFrame += FrameSeconds;
-			const double Wait = NextFrame - Now();
+			const double Wait = NextFrame - NowSeconds();
 			if (Wait > 0.0)
 			{
 				SDL_Delay((Uint32)(Wait * 1000.0));
@@ -515,14 +583,16 @@ namespace
 			else if (Wait < -MaxDeltaSeconds)
 			{
 				// Far behind: aim from now on rather than racing to catch up.
-				NextFrame = Now();
+				NextFrame = NowSeconds();
 			}
 		}
+		GEngine->SetIdleTracking(false);
 		FViewportRenderer::SetPaintChangeTracking(false);
 		Trace.SetClock(FString());
-		const double Seconds = std::max(Now() - Start, 1e-6);
-		Trace.Detail(FString::Printf(TEXT("played %lld frames in %.1fs (%.1f frames a second), %lld of them drawn"),
-		    (long long)Frames, Seconds, (double)Frames / Seconds, (long long)Drawn));
+		const double Seconds = std::max(NowSeconds() - Start, 1e-6);
+		Trace.Detail(FString::Printf(
+		    TEXT("played %lld frames in %.1fs (%.1f frames a second), %lld of them drawn, %lld waits for input"),
+		    (long long)Frames, Seconds, (double)Frames / Seconds, (long long)Drawn, (long long)Waits));
 	}
 
 	/**
