@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # CPU share of `coursereel-host play` on the demo against ffplay on the same lesson, each for the
-# same wall time in its own virtual display (Xvfb), in the same run; medians of RUNS, and the ratio.
-# The goal: the host at most twice ffplay's share, ffplay showing the lesson at its own size (its
-# default window), which is what ffplay on the same lesson does.
+# same wall time in its own virtual display (Xvfb), in the same run; medians of RUNS, and the ratios.
+# Both are measured playing and paused: the host paused by a click on its pause button right after
+# start-up (a scenario), ffplay by its "p" key once its window shows (xdotool). The goals: playing,
+# the host at most twice ffplay's share, ffplay showing the lesson at its own size (its default
+# window); paused, at most ffplay's share.
 #
 #   Benchmarks/play-idle-cpu.sh [--seconds N] [--runs N] [--cpu LIST] [--binaries DIR]
 #                               [--also-size WxH|none] [--require_goal]
@@ -19,7 +21,8 @@ Runs=5
 Cpu=13
 Binaries=build/development/Binaries
 RequireGoal=0
-Goal=2.0
+PlayingGoal=2.0
+PausedGoal=1.0
 AlsoSize=1280x720
 while [[ $# -gt 0 ]]; do
 	case $1 in
@@ -35,7 +38,7 @@ done
 Host=$Binaries/coursereel-host
 Demo=Examples/TutoriaDemo
 Lesson=$(find "$Demo/Media" -maxdepth 1 -type f | sort | head -n 1)
-for Tool in Xvfb ffplay taskset; do
+for Tool in Xvfb ffplay taskset xdotool; do
 	command -v "$Tool" >/dev/null || { echo "$0: $Tool is not installed" >&2; exit 1; }
 done
 [[ -x $Host ]] || { echo "$0: no $Host: build the development preset first" >&2; exit 1; }
@@ -103,7 +106,8 @@ Share()
 }
 
 # ffplay for the set wall time in a display of its own, its share into FfplayShare; $1 is WxH or
-# "native". It runs in the script's shell so that the exit trap can stop its display server.
+# "native", $2 "playing" or "paused". It runs in the script's shell so that the exit trap can stop its
+# display server.
 FfplayShare=
 RunFfplay()
 {
@@ -112,51 +116,108 @@ RunFfplay()
 		SizeArgs=(-x "${1%x*}" -y "${1#*x}")
 	fi
 	local CpuUsed
+	local PauserPid=
 	StartDisplay
+	if [[ $2 == paused ]]; then
+		# Its "p" key pauses it, sent once its window shows; xdotool's CPU is not ffplay's.
+		(
+			export DISPLAY=$Display
+			Window=$(timeout 10 xdotool search --sync --class ffplay 2>/dev/null | head -n 1)
+			[[ -n $Window ]] && xdotool windowfocus --sync "$Window" key p
+		) >/dev/null 2>&1 &
+		PauserPid=$!
+	fi
 	CpuUsed=$(DISPLAY=$Display SDL_AUDIODRIVER=dummy CpuSeconds taskset -c "$Cpu" timeout -s INT "$Seconds" \
 		ffplay -hide_banner -loglevel error -nostats "${SizeArgs[@]}" "$Lesson")
+	if [[ -n $PauserPid ]]; then
+		kill "$PauserPid" 2>/dev/null || true
+		wait "$PauserPid" 2>/dev/null || true
+	fi
 	StopDisplay
 	FfplayShare=$(Share "$CpuUsed")
 }
 
+# The host for the set wall time in a display of its own, its share into HostShare; $1 "playing"
+# (the demo's start.scn) or "paused".
+HostShare=
+RunHost()
+{
+	local SetUp=()
+	if [[ $1 == paused ]]; then
+		SetUp=("$Work/paused.scn")
+	fi
+	local CpuUsed
+	StartDisplay
+	CpuUsed=$(DISPLAY=$Display SDL_AUDIODRIVER=dummy CpuSeconds taskset -c "$Cpu" "$Host" play "$Demo" "${SetUp[@]}" \
+		--quiet --quit-after "$Seconds")
+	StopDisplay
+	HostShare=$(Share "$CpuUsed")
+}
+
+# What start.scn shows, then paused as a hand pauses it.
+cat >"$Work/paused.scn" <<'EOF'
+widget /Game/Tutoria/UI/WBP_TutoriaHud as Hud
+tick 1f
+click Hud.Player.PauseButton
+expect Hud.Player.MediaPlayer.IsPlaying() == false
+EOF
+
 HostShares=()
 FfplayShares=()
 AlsoShares=()
+HostPausedShares=()
+FfplayPausedShares=()
 for Run in $(seq "$Runs"); do
-	StartDisplay
-	HostCpu=$(DISPLAY=$Display SDL_AUDIODRIVER=dummy CpuSeconds taskset -c "$Cpu" "$Host" play "$Demo" --quiet \
-		--quit-after "$Seconds")
-	StopDisplay
-	HostShares+=("$(Share "$HostCpu")")
-	RunFfplay native
+	RunHost playing
+	HostShares+=("$HostShare")
+	RunFfplay native playing
 	FfplayShares+=("$FfplayShare")
-	Line="run $Run: coursereel-host play ${HostShares[-1]} %, ffplay ${FfplayShares[-1]} %"
+	Line="run $Run: playing: coursereel-host play ${HostShares[-1]} %, ffplay ${FfplayShares[-1]} %"
 	if [[ $AlsoSize != none ]]; then
-		RunFfplay "$AlsoSize"
+		RunFfplay "$AlsoSize" playing
 		AlsoShares+=("$FfplayShare")
 		Line+=", ffplay at $AlsoSize ${AlsoShares[-1]} %"
 	fi
-	echo "$Line of a core"
+	RunHost paused
+	HostPausedShares+=("$HostShare")
+	RunFfplay native paused
+	FfplayPausedShares+=("$FfplayShare")
+	echo "$Line; paused: coursereel-host play ${HostPausedShares[-1]} %, ffplay ${FfplayPausedShares[-1]} % of a core"
 done
-HostMedian=$(printf '%s\n' "${HostShares[@]}" | Median)
-FfplayMedian=$(printf '%s\n' "${FfplayShares[@]}" | Median)
+MedianOf()
+{
+	printf '%s\n' "$@" | Median
+}
 RatioOf()
 {
-	awk -v H="$HostMedian" -v F="$1" 'BEGIN { printf "%.2f", (F > 0 ? H / F : 0) }'
+	awk -v H="$1" -v F="$2" 'BEGIN { printf "%.2f", (F > 0 ? H / F : 0) }'
 }
-Ratio=$(RatioOf "$FfplayMedian")
-Met=$(awk -v R="$Ratio" -v G="$Goal" 'BEGIN { print (R <= G) ? "met" : "MISSED" }')
+Verdict()
+{
+	awk -v R="$1" -v G="$2" 'BEGIN { print (R <= G) ? "met" : "MISSED" }'
+}
+HostMedian=$(MedianOf "${HostShares[@]}")
+FfplayMedian=$(MedianOf "${FfplayShares[@]}")
+HostPausedMedian=$(MedianOf "${HostPausedShares[@]}")
+FfplayPausedMedian=$(MedianOf "${FfplayPausedShares[@]}")
+Ratio=$(RatioOf "$HostMedian" "$FfplayMedian")
+PausedRatio=$(RatioOf "$HostPausedMedian" "$FfplayPausedMedian")
+Met=$(Verdict "$Ratio" "$PlayingGoal")
+PausedMet=$(Verdict "$PausedRatio" "$PausedGoal")
 echo
-printf '%-44s %10s\n' "program (${Seconds} s, median of $Runs, cores $Cpu)" "CPU share"
-printf '%-44s %9s%%\n' "coursereel-host play $Demo" "$HostMedian"
-printf '%-44s %9s%%\n' "ffplay $(basename "$Lesson") (its own size)" "$FfplayMedian"
+printf '%-52s %10s\n' "program (${Seconds} s, median of $Runs, cores $Cpu)" "CPU share"
+printf '%-52s %9s%%\n' "coursereel-host play $Demo, playing" "$HostMedian"
+printf '%-52s %9s%%\n' "ffplay $(basename "$Lesson") (its own size), playing" "$FfplayMedian"
 if [[ $AlsoSize != none ]]; then
-	AlsoMedian=$(printf '%s\n' "${AlsoShares[@]}" | Median)
-	printf '%-44s %9s%%\n' "ffplay $(basename "$Lesson") ($AlsoSize)" "$AlsoMedian"
+	AlsoMedian=$(MedianOf "${AlsoShares[@]}")
+	printf '%-52s %9s%%\n' "ffplay $(basename "$Lesson") ($AlsoSize), playing" "$AlsoMedian"
 fi
+printf '%-52s %9s%%\n' "coursereel-host play $Demo, paused" "$HostPausedMedian"
+printf '%-52s %9s%%\n' "ffplay $(basename "$Lesson") (its own size), paused" "$FfplayPausedMedian"
 echo "load average $(uptime | sed "s/.*load average: //")"
-echo "ratio $Ratio (goal <= $Goal: $Met)"
+echo "playing ratio $Ratio (goal <= $PlayingGoal: $Met)"
 if [[ $AlsoSize != none ]]; then
-	echo "ratio against ffplay at $AlsoSize $(RatioOf "$AlsoMedian")"
+	echo "playing ratio against ffplay at $AlsoSize $(RatioOf "$HostMedian" "$AlsoMedian")"
 fi
-[[ $RequireGoal -eq 0 || $Met == met ]]
+echo "paused ratio $PausedRatio (goal <= $PausedGoal: $PausedMet)"
+[[ $RequireGoal -eq 0 || ($Met == met && $PausedMet == met) ]]
