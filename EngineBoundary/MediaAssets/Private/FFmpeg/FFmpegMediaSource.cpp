@@ -20,7 +20,9 @@ namespace
 	bool IsPlayableStream(const AVStream* Stream, AVMediaType Type)
 	{
 		const AVCodecParameters* Params = Stream->codecpar;
-		if (Params->codec_type != Type || !avcodec_find_decoder(Params->codec_id))
+		// An unknown codec (a damaged index leaves one) has no decoder, and asking walks every codec there is.
+		if (Params->codec_type != Type || Params->codec_id == AV_CODEC_ID_NONE ||
+		    !avcodec_find_decoder(Params->codec_id))
 		{
 			return false;
 		}
@@ -42,7 +44,7 @@ int FFmpegMedia::FindPlayableStream(AVFormatContext* Format, AVMediaType Type)
 	}
 	for (unsigned Index = 0; Index < Format->nb_streams; ++Index)
 	{
-		if (IsPlayableStream(Format->streams[Index], Type))
+		if (static_cast<int>(Index) != Best && IsPlayableStream(Format->streams[Index], Type))
 		{
 			return static_cast<int>(Index);
 		}
