@@ -167,6 +167,61 @@ TEST_F(FMediaSoundTest, HearsNothingFromAnInactiveComponent)
 	EXPECT_EQ(Heard().GetFrameCount(), 0u);
 }
 
+TEST_F(FMediaSoundTest, StopsAtOnceWhenDeactivatedOrUnregisteredButLetsGoOfItsPlayerOnlyAtItsNextTick)
+{
+	struct FCase
+	{
+		const char* What;
+		void (*LetGo)(UMediaSoundComponent& Sound);
+		/** Frames still heard after it. */
+		int32 FramesHeard;
+	};
+	const FCase Cases[] = {
+	    {"Deactivate", [](UMediaSoundComponent& Sound) { Sound.Deactivate(); }, 0},
+	    {"UnregisterComponent", [](UMediaSoundComponent& Sound) { Sound.UnregisterComponent(); }, 0},
+	    {"SetMediaPlayer(nullptr)", [](UMediaSoundComponent& Sound) { Sound.SetMediaPlayer(nullptr); }, 1},
+	};
+	StartHearing();
+	Component->Deactivate(); // only the component of each case is heard
+	OpenTestFile("av.mp4");
+	TickEngine(1.0f / 60.0f, 12); // past the encoder's ramp-up
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		UMediaSoundComponent* Sound = NewObject<UMediaSoundComponent>(Owner);
+		Sound->RegisterComponentWithWorld(GEngine->GetGameWorld());
+		Sound->SetMediaPlayer(Player);
+		TickEngine(1.0f / 60.0f);
+		ASSERT_GT(FMediaAudioSink::GetLoudness(), 0.3f) << "heard before";
+		Case.LetGo(*Sound);
+		for (int32 Frame = 0; Frame < 3; ++Frame)
+		{
+			TickEngine(1.0f / 60.0f);
+			EXPECT_EQ(FMediaAudioSink::GetLoudness() > 0.0f, Frame < Case.FramesHeard) << "frame " << Frame;
+		}
+		Sound->UnregisterComponent();
+	}
+}
+
+TEST_F(FMediaSoundTest, APlayerLetGoOfWithNullIsNotHeardAgainWhenSetOnceMore)
+{
+	StartHearing();
+	OpenTestFile("av.mp4");
+	TickEngine(1.0f / 60.0f, 12);
+	ASSERT_GT(FMediaAudioSink::GetLoudness(), 0.3f);
+	Component->SetMediaPlayer(nullptr);
+	EXPECT_EQ(Component->GetMediaPlayer(), nullptr) << "it reads as let go at once";
+	Component->SetMediaPlayer(Player);
+	TickEngine(1.0f / 60.0f, 2);
+	EXPECT_EQ(FMediaAudioSink::GetLoudness(), 0.0f) << "set again before its tick";
+	Component->SetMediaPlayer(nullptr);
+	TickEngine(1.0f / 60.0f);
+	Component->SetMediaPlayer(Player);
+	TickEngine(1.0f / 60.0f, 2);
+	EXPECT_EQ(Component->GetMediaPlayer(), Player);
+	EXPECT_EQ(FMediaAudioSink::GetLoudness(), 0.0f) << "set again after its tick";
+}
+
 TEST_F(FMediaSoundTest, HearsTheMediasOwnSilenceAsSilence)
 {
 	// audio.m4a stops its mono tone (an RMS of 0.45 on each side) from 1 s to 2 s.

@@ -99,7 +99,7 @@ bool UMediaPlayer::HasListeners()
 	SoundComponents.RemoveAll([](const TWeakObjectPtr<UMediaSoundComponent>& Each) { return !Each.IsValid(); });
 	for (const TWeakObjectPtr<UMediaSoundComponent>& Each : SoundComponents)
 	{
-		bAny |= Each->GetMediaPlayer() == this && Each->IsListening();
+		bAny |= Each->IsListeningTo(this);
 	}
 	return bAny;
 }
@@ -176,7 +176,7 @@ void UMediaPlayer::PlaySound(int64 FromTicks, int64 ToTicks, int64 RealTicks)
 	for (const TWeakObjectPtr<UMediaSoundComponent>& Each : SoundComponents)
 	{
 		UMediaSoundComponent* Component = Each.Get();
-		if (Component && Component->GetMediaPlayer() == this && Component->IsListening())
+		if (Component && Component->IsListeningTo(this))
 		{
 			Component->ReceiveAudio(Heard, int32(Frames));
 		}

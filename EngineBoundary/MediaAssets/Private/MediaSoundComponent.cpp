@@ -6,12 +6,23 @@
 UMediaSoundComponent::UMediaSoundComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
 	MediaPlayer = nullptr;
+	// The tick is where a player let go of stops being heard.
+	PrimaryComponentTick.bCanEverTick = true;
 }
 
 void UMediaSoundComponent::SetMediaPlayer(UMediaPlayer* NewMediaPlayer)
 {
 	if (MediaPlayer == NewMediaPlayer)
 	{
+		return;
+	}
+	if (!NewMediaPlayer && IsValid(MediaPlayer))
+	{
+		// As in the engine: the player's sound keeps coming until the component's next tick lets go of it,
+		// and the component's link to that player stays spent.
+		ReleasingPlayer = MediaPlayer;
+		ReleasedPlayer = MediaPlayer;
+		MediaPlayer = nullptr;
 		return;
 	}
 	if (IsValid(MediaPlayer))
@@ -49,9 +60,25 @@ void UMediaSoundComponent::BeginDestroy()
 	Super::BeginDestroy();
 }
 
-bool UMediaSoundComponent::IsListening() const
+void UMediaSoundComponent::TickComponent(
+    float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
 {
-	return IsSounding() && MediaPlayer && FMediaAudioSink::IsAttached();
+	Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+	if (UMediaPlayer* Releasing = ReleasingPlayer.Get())
+	{
+		if (Releasing != MediaPlayer)
+		{
+			Releasing->RemoveSoundComponent(this);
+		}
+	}
+	ReleasingPlayer.Reset();
+}
+
+bool UMediaSoundComponent::IsListeningTo(const UMediaPlayer* Player) const
+{
+	const bool bHears =
+	    Player && (Player == ReleasingPlayer.Get() || (Player == MediaPlayer && Player != ReleasedPlayer.Get()));
+	return bHears && IsSounding() && FMediaAudioSink::IsAttached();
 }
 
 void UMediaSoundComponent::ReceiveAudio(const float* Interleaved, int32 NumFrames)
