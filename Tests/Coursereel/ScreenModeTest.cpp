@@ -2,6 +2,7 @@
 // media the copy continues, and where play list requests go afterwards.
 #include "CoursereelTestSupport.h"
 #include "Engine/GameViewportClient.h"
+#include "MediaAudioSink.h"
 
 using namespace CoursereelTest;
 
@@ -311,4 +312,60 @@ TEST_F(ScreenMode, WithoutAMediaPlayerTheCopyIsStillMadeInViewportMode)
 	EXPECT_EQ(FPlayerAccess::TypeOf(Copies()[0]), ETutoriaType::Viewport);
 	EXPECT_EQ(MediaPlayerOf(Copies()[0]), nullptr);
 	EXPECT_EQ(ScreenMessages().Num(), Messages + 2) << "the copy's construction reports its own missing asset";
+}
+
+// [SECTION] What is heard across the toggle
+
+namespace
+{
+	/** Takes what is heard so that its loudness can be read; the sound itself goes nowhere. */
+	class FHeardSound : public IMediaAudioSink
+	{
+	public:
+		FHeardSound() { FMediaAudioSink::Attach(this); }
+		~FHeardSound() override { FMediaAudioSink::Detach(); }
+		void WriteAudio(const float* Interleaved, int32 NumFrames) override {}
+		static float Loudness() { return FMediaAudioSink::GetLoudness(); }
+	};
+}
+
+TEST_F(ScreenMode, TheLessonIsHeardOnceAtTheLevelOfThePlayerOnScreenAndTheCopysSoundStopsAsItLeaves)
+{
+	const FHeardSound Heard;
+	ShowThePlayer();
+	Tick(12, 1.0f / 60.0f); // past the tone's first frames
+	const float Full = FHeardSound::Loudness();
+	ASSERT_GT(Full, 0.3f);
+
+	Click(ScreenButtonOf(Player));
+	const TArray<UUI_TutoriaSystem*> Made = Copies();
+	ASSERT_EQ(Made.Num(), 1);
+	UUI_TutoriaSystem* Copy = Made[0];
+	Tick(10, 1.0f / 60.0f); // the copy opens the lesson again and goes on where it was
+	EXPECT_NEAR(FHeardSound::Loudness(), Full, 0.03f) << "once, not once from each player";
+
+	ClickSlider(Widget<USlider>(Copy, TEXT("VolumeProgress")), 0.5f);
+	Tick(1, 1.0f / 60.0f);
+	EXPECT_NEAR(FHeardSound::Loudness(), 0.5f * Full, 0.03f) << "at the copy's volume";
+
+	// The embedded player's own slider, reached under the copy, sets its level for later, not what is heard now.
+	LookThrough(Copy);
+	ClickSlider(Widget<USlider>(Player, TEXT("VolumeProgress")), 0.25f);
+	Copy->SetVisibility(ESlateVisibility::Visible);
+	Tick(1, 1.0f / 60.0f);
+	EXPECT_NEAR(FHeardSound::Loudness(), 0.5f * Full, 0.03f) << "the copy on screen governs";
+
+	UCheckBox* CopySound = Widget<UCheckBox>(Copy, TEXT("VolumeButton"));
+	Click(CopySound);
+	Tick(1, 1.0f / 60.0f);
+	EXPECT_EQ(FHeardSound::Loudness(), 0.0f) << "the copy's mute";
+	Click(CopySound);
+	Tick(1, 1.0f / 60.0f);
+	EXPECT_NEAR(FHeardSound::Loudness(), 0.5f * Full, 0.03f);
+
+	Click(ScreenButtonOf(Copy));
+	ASSERT_EQ(Copies().Num(), 0);
+	Tick(1, 1.0f / 60.0f);
+	EXPECT_NEAR(FHeardSound::Loudness(), 0.25f * Full, 0.03f)
+	    << "in the frame the copy left: the embedded player alone, at its own level";
 }

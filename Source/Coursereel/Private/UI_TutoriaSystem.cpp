@@ -248,16 +248,6 @@ struct FTutoriaClockFields
 	}
 };
 
-/** The volume as it is heard: a sound component plays at its own multiplier, whatever the platform player does. */
-static void SetTutoriaVolume(UMediaPlayer& MediaPlayer, UMediaSoundComponent* SoundComponent, float Volume)
-{
-	MediaPlayer.SetNativeVolume(Volume);
-	if (SoundComponent)
-	{
-		SoundComponent->SetVolumeMultiplier(Volume);
-	}
-}
-
 /** Whether List holds exactly Files, in order, as file media sources. */
 static bool IsPlaylistOfFiles(UMediaPlaylist* List, const TArray<FString>& Files)
 {
@@ -317,7 +307,8 @@ void FTutoriaPendingStart::Apply(UMediaPlayer& MediaPlayer)
 
 UUI_TutoriaSystem::UUI_TutoriaSystem(const FObjectInitializer& ObjectInitializer)
     : Super(ObjectInitializer), MediaPlayerPaths(TEXT("/Game/Tutoria/Media/MediaPlayer_BP")),
-      MediaPlayerName(TEXT("MediaPlayer_BP")), BarRemainingTime(0.0f), bBarOpen(false)
+      MediaPlayerName(TEXT("MediaPlayer_BP")), BarRemainingTime(0.0f), bBarOpen(false), bViewportCopy(false),
+      SoundVolume(1.0f)
 {
 }
 
@@ -670,7 +661,7 @@ void UUI_TutoriaSystem::ChangedVoiceValue(float InValue)
 	// The slider is the level while the sound is on; while it is off the slider only moves the number.
 	if (MediaPlayer && VolumeButton->IsChecked())
 	{
-		SetTutoriaVolume(*MediaPlayer, MediaSoundComponent, InValue);
+		SetVolume(InValue);
 	}
 
 	if (!VolumeValue)
@@ -688,7 +679,7 @@ void UUI_TutoriaSystem::ChangedVolumeValue(float InValue)
 	{
 		return;
 	}
-	SetTutoriaVolume(*MediaPlayer, MediaSoundComponent, InValue);
+	SetVolume(InValue);
 	const int32 VolumeNumber = TruncToIntSaturated<int32>(InValue * 10.0f);
 	VolumeValue->SetText(FText::FromString(FString::Printf(TEXT("%02d"), VolumeNumber)));
 }
@@ -700,10 +691,84 @@ void UUI_TutoriaSystem::ClickedCheckBoxVolume(bool ClickedWidget)
 		return;
 	}
 	// Sound on comes back at the slider's level, not at full volume; the number already shows it.
-	SetTutoriaVolume(*MediaPlayer, MediaSoundComponent, ClickedWidget ? VolumeProgress->GetValue() : 0.0f);
+	SetVolume(ClickedWidget ? VolumeProgress->GetValue() : 0.0f);
 }
 
 // [SECTION] Screen mode
+
+bool UUI_TutoriaSystem::IsHeard() const
+{
+	if (!bViewportCopy)
+	{
+		return !HeardCopy.IsValid();
+	}
+	const UUI_TutoriaSystem* Origin = CopyOrigin.Get();
+	return !Origin || Origin->HeardCopy.Get() == this;
+}
+
+void UUI_TutoriaSystem::SetVolume(float Volume)
+{
+	SoundVolume = Volume;
+	if (IsHeard())
+	{
+		ApplyHeardVolume();
+	}
+}
+
+void UUI_TutoriaSystem::ApplyHeardVolume()
+{
+	// A sound component plays at its own multiplier, whatever the platform player does with its native volume.
+	if (MediaPlayer)
+	{
+		MediaPlayer->SetNativeVolume(SoundVolume);
+	}
+	if (MediaSoundComponent)
+	{
+		MediaSoundComponent->SetVolumeMultiplier(SoundVolume);
+	}
+}
+
+void UUI_TutoriaSystem::SilenceSound()
+{
+	if (MediaSoundComponent)
+	{
+		MediaSoundComponent->SetVolumeMultiplier(0.0f);
+	}
+}
+
+void UUI_TutoriaSystem::NativeDestruct()
+{
+	Super::NativeDestruct();
+	if (bViewportCopy)
+	{
+		StopCopySound();
+	}
+}
+
+void UUI_TutoriaSystem::StopCopySound()
+{
+	// Unregistering stops the sound in this frame; letting go of the media player would play on to the next tick,
+	// and the component would hear nothing should it be given the same player again. A new one is made if the copy
+	// is shown again.
+	if (MediaSoundComponent)
+	{
+		MediaSoundComponent->UnregisterComponent();
+		MediaSoundComponent = nullptr;
+	}
+	UUI_TutoriaSystem* Origin = CopyOrigin.Get();
+	if (!Origin || Origin->HeardCopy.Get() != this)
+	{
+		return;
+	}
+	// The copy heard before this one, when it is still on screen, or else the embedded player is heard again.
+	UUI_TutoriaSystem* Previous = PreviousHeardCopy.Get();
+	while (Previous && !Previous->IsInViewport())
+	{
+		Previous = Previous->PreviousHeardCopy.Get();
+	}
+	Origin->HeardCopy = Previous;
+	(Previous ? Previous : Origin)->ApplyHeardVolume();
+}
 
 void UUI_TutoriaSystem::ClickedCheckBoxScreen(bool ClickedWidget)
 {
@@ -749,6 +814,17 @@ void UUI_TutoriaSystem::ClickedCheckBoxScreen(bool ClickedWidget)
 			ViewportCopy->AddToViewport(99);
 			ViewportCopy->SetTutoriaType(ETutoriaType::Viewport);
 			ViewportCopy->CopyOrigin = this;
+			ViewportCopy->bViewportCopy = true;
+
+			// The shared lesson is heard once: from the copy now, at its own level, not also from the player
+			// heard so far.
+			if (ViewportCopy->MediaPlayer == MediaPlayer)
+			{
+				UUI_TutoriaSystem* Heard = HeardCopy.Get();
+				(Heard ? Heard : this)->SilenceSound();
+				ViewportCopy->PreviousHeardCopy = HeardCopy;
+				HeardCopy = ViewportCopy;
+			}
 
 			// With nothing open there is nothing to hand over: the copy keeps what its construction opened.
 			if (ShownUrl.IsEmpty())

@@ -72,6 +72,7 @@ public:
 
 protected:
 	virtual void NativeConstruct() override;
+	virtual void NativeDestruct() override;
 	virtual void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
 	virtual FReply NativeOnMouseMove(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) override;
 
@@ -231,4 +232,25 @@ protected:
 	/** For a viewport copy: the player whose screen toggle made it, which takes the play requests back when it leaves.
 	 */
 	TWeakObjectPtr<UUI_TutoriaSystem> CopyOrigin;
+
+	/** Made by a screen toggle: its sound stops when it leaves the screen. */
+	bool bViewportCopy;
+
+	/** The level the volume controls last asked for; heard while this player is the one heard, 1 until then. */
+	float SoundVolume;
+
+	/** For the embedded player: its viewport copy heard in its place, the latest one on screen. */
+	TWeakObjectPtr<UUI_TutoriaSystem> HeardCopy;
+
+	/** For a viewport copy: the copy heard before it came up; none means the embedded player. */
+	TWeakObjectPtr<UUI_TutoriaSystem> PreviousHeardCopy;
+
+	/** One player of a shared media player is heard: the embedded one, or its latest viewport copy on screen. */
+	bool IsHeard() const;
+	/** Stores Volume as this player's level and, while it is heard, makes it what is heard. */
+	void SetVolume(float Volume);
+	void ApplyHeardVolume();
+	void SilenceSound();
+	/** A viewport copy leaving the screen stops its sound now and hands the hearing back. */
+	void StopCopySound();
 };
