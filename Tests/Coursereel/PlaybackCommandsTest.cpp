@@ -195,12 +195,14 @@ TEST_F(PlaybackCommands, PlayMediaByLocalContinuesAtThePositionReached)
 	Tick(2, 0.5f);
 	EXPECT_EQ(Media->GetTime().GetTicks(), FTimespan(0, 1, 24).GetTicks()) << "applied once, then forgotten";
 
-	// Into shorter media: the seek is asked for all the same, and the media player stops it at the end.
+	// Into shorter media: the seek is asked for all the same, and the media player refuses a time past the end, as
+	// the engine's Windows player does, so the media starts from its beginning.
 	ASSERT_TRUE(Media->Seek(FTimespan(0, 9, 0)));
 	PlayMediaByLocal(First);
 	EXPECT_EQ(Media->GetUrl(), FileUrl(First));
 	Tick();
-	EXPECT_EQ(Media->GetTime(), Media->GetDuration());
+	EXPECT_TRUE(Media->IsPlaying());
+	EXPECT_EQ(Media->GetTime(), FTimespan::Zero());
 }
 
 TEST_F(PlaybackCommands, ANewerOpenOrACloseCancelsTheStartTime)

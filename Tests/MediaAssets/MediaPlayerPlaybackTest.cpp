@@ -200,23 +200,35 @@ TEST_F(FMediaPlayerTest, RefusesTransportWhileOpeningAndForgetsTheSeek)
 	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(0.5));
 }
 
-TEST_F(FMediaPlayerTest, SeekIsClampedToTheMedia)
+TEST_F(FMediaPlayerTest, SeekWithinTheMediaMovesAndOutsideItIsRefused)
 {
 	OpenTestFile("av.mp4");
 	const int64 Duration = Player->GetDuration().GetTicks();
-	const std::pair<int64, int64> Cases[] = {
-	    {Seconds(1.5), Seconds(1.5)},
-	    {Seconds(-2.0), 0},
-	    {Seconds(0.0), 0},
-	    {Duration, Duration},
-	    {Seconds(90.0), Duration},
-	};
-	for (const auto& [Target, Expected] : Cases)
+	struct FCase
 	{
+		int64 Target;
+		bool bAccepted;
+	};
+	// As the engine's Windows player: below 0 or past the duration is an invalid seek time, not a clamp.
+	const FCase Cases[] = {
+	    {Seconds(1.5), true},
+	    {Seconds(-2.0), false},
+	    {Seconds(0.0), true},
+	    {Duration, true},
+	    {Duration + 1, false},
+	    {-1, false},
+	    {Seconds(90.0), false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << "seek to " << Case.Target);
+		ASSERT_TRUE(Player->Seek(FTimespan(Seconds(0.5))));
 		Recorder->Events.Empty();
-		EXPECT_TRUE(Player->Seek(FTimespan(Target)));
-		EXPECT_EQ(Player->GetTime().GetTicks(), Expected) << "seek to " << Target;
-		EXPECT_EQ(Recorder->Names(), TEXT("SeekCompleted"));
+		FLogCapture Log;
+		EXPECT_EQ(Player->Seek(FTimespan(Case.Target)), Case.bAccepted);
+		EXPECT_EQ(Player->GetTime().GetTicks(), Case.bAccepted ? Case.Target : Seconds(0.5));
+		EXPECT_EQ(Recorder->Names(), Case.bAccepted ? TEXT("SeekCompleted") : TEXT(""));
+		EXPECT_EQ(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("invalid seek time")}), !Case.bAccepted);
 	}
 }
 

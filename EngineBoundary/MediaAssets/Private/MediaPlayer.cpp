@@ -382,7 +382,14 @@ bool UMediaPlayer::Seek(const FTimespan& Time)
 		UE_LOG(LogMediaAssets, Warning, TEXT("%s: cannot seek in %s: the media cannot seek"), *GetName(), *Url);
 		return false;
 	}
-	TimeTicks = std::min(std::max(Time.GetTicks(), int64(0)), DurationTicks);
+	if (Time.GetTicks() < 0 || Time.GetTicks() > DurationTicks)
+	{
+		// As the engine's Windows player: a time outside the media is no seek at all.
+		UE_LOG(LogMediaAssets, Warning, TEXT("%s: cannot seek to %s in %s: invalid seek time (the media lasts %s)"),
+		    *GetName(), *Time.ToString(), *Url, *FTimespan(DurationTicks).ToString());
+		return false;
+	}
+	TimeTicks = Time.GetTicks();
 	OnSeekCompleted.Broadcast();
 	return true;
 }

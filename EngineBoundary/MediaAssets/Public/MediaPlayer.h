@@ -109,7 +109,8 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Rewind();
 
-	/** Moves to Time, clamped to the media; only where SupportsSeeking, so never while opening (nor remembered). */
+	/** Moves to Time, from 0 to the duration (anything outside is refused); only where SupportsSeeking, so never
+	 * while opening (nor remembered). */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlayer")
 	bool Seek(const FTimespan& Time);
 
