@@ -168,6 +168,18 @@ TEST_F(PlayerFrames, AClickOnTheSliderSeeksToItsFractionOfTheLength)
 	EXPECT_EQ(ClockText(), FString(TEXT("00:05:00/00:10:00")));
 }
 
+TEST_F(PlayerFrames, ADragToTheFarEndSeeksToTheEndEvenWhereTheFloatProductRoundsPastIt)
+{
+	// 34,500,000,000 ticks times 1.0 in float is 34,500,001,792: a seek the Windows player refuses.
+	AddMedia(LongMedia("rounds-up.mp4"), TEXT("long.mp4"));
+	ShowThePlayer();
+	const int64 Duration = Media->GetDuration().GetTicks();
+	ASSERT_EQ(Duration, Ticks(3450.0));
+	ASSERT_GT((int64)(float)Duration, Duration) << "the medium no longer shows the rounding";
+	DragSlider(Slider, 0.5f, 1.0f);
+	EXPECT_EQ(Media->GetTime().GetTicks(), Duration) << "the end itself, not a refused seek past it";
+}
+
 TEST_F(PlayerFrames, ADragSeeksOnEveryValueAndEndsWhereItWasReleased)
 {
 	AddMedia(LongMedia("ten-minutes.mp4"), TEXT("ten.mp4"));

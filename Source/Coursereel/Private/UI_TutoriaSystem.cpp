@@ -216,10 +216,14 @@ static IntType TruncToIntSaturated(float Value)
 	return static_cast<IntType>(Value);
 }
 
-/** The media time at a slider fraction, worked in single precision like the slider itself. */
+/**
+ * The media time at a slider fraction, worked in single precision like the slider itself, and kept within the
+ * media: the float product can round past the end, and the engine's Windows player refuses such a seek.
+ */
 static FTimespan SliderSeekTime(const FTimespan& Duration, float Fraction)
 {
-	return FTimespan(TruncToIntSaturated<int64>(static_cast<float>(Duration.GetTicks()) * Fraction));
+	const int64 Ticks = TruncToIntSaturated<int64>(static_cast<float>(Duration.GetTicks()) * Fraction);
+	return FTimespan(FMath::Clamp<int64>(Ticks, 0, Duration.GetTicks()));
 }
 
 /** Both ends of a drag land on the slider's value; media that cannot seek is left where it is. */
