@@ -170,7 +170,8 @@ public:
 		}
 		return Chars[Index];
 	}
-	const TCHAR& operator[](int32 Index) const { return (**this)[Index]; }
+	// An empty string owns no buffer: every index of it reads the one terminator rather than past a literal.
+	const TCHAR& operator[](int32 Index) const { return Chars ? Chars[Index] : *TEXT(""); }
 
 	FString& AppendChars(const TCHAR* Str, int32 Count);
 	FString& Append(const FString& Text) { return AppendChars(Text.Chars, Text.Length); }
