@@ -30,6 +30,15 @@ void CheckMediaStaging(const FCourseCheckContext& Context, const TArray<FString>
  */
 void CheckContent(const FCourseCheckContext& Context);
 
+class UWidgetBlueprintGeneratedClass;
+
+/** missing-animation and no-media-player for a blueprint's class, when it derives from the plug-in's classes. */
+void CheckPluginBlueprint(
+    const FCourseCheckContext& Context, UWidgetBlueprintGeneratedClass* Class, const FString& File);
+
+/** "/Game/Dir/Asset" for ContentDir + "Dir/Asset.uasset". */
+FString ContentFileToPackage(const FString& ContentDir, const FString& File);
+
 /**
  * The files of Media/ probed and asked of each platform's player plug-ins: the lessons and their findings.
  * Returns the files listed, as full paths.
