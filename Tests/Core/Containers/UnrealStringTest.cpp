@@ -303,6 +303,9 @@ TEST_P(FUtf16Conversion, IsExactBothWays)
 		EXPECT_EQ(Case.Utf16, std::u16string(UTF8_TO_TCHAR(Case.Utf8.c_str())));
 		EXPECT_EQ(Case.Utf16, FString::Printf(TEXT("%s"), Case.Utf8.c_str()).GetView());
 		EXPECT_EQ((int32)Case.Utf16.size(), FString::FromUtf8(Case.Utf8).Len());
+		EXPECT_EQ(u"Media/" + Case.Utf16,
+		    FString::FromUtf8AfterPrefix(TEXT("Media/"), 6, Case.Utf8.data(), Case.Utf8.size()).GetView());
+		EXPECT_EQ(Case.Direction == EConversion::Both, FString::IsValidUtf8(Case.Utf8.data(), Case.Utf8.size()));
 	}
 	if (Case.Direction != EConversion::FromUtf8)
 	{
@@ -423,4 +426,27 @@ TEST(FCString, ComparesAndClassifiesTchars)
 	EXPECT_FALSE(FChar::IsWhitespace(TEXT('x')));
 	EXPECT_TRUE(FChar::IsAlpha(TEXT('z')) && FChar::IsAlnum(TEXT('7')) && FChar::IsDigit(TEXT('0')));
 	EXPECT_FALSE(FChar::IsAlpha(TEXT('_')) || FChar::IsDigit(TEXT('a')) || FChar::IsAlnum((TCHAR)0xD83D));
+}
+
+TEST(FString, FromUtf8EscapedShowsEachByteThatIsNoCharacter)
+{
+	struct FCase
+	{
+		std::string Utf8;
+		std::u16string Shown;
+	};
+	const FCase Cases[] = {
+	    {"le\xC3\xA7on.mp4", u"le\u00E7on.mp4"}, // valid text as it reads
+	    {"00-\xFF.mp4", u"00-\\xff.mp4"},        // a byte that starts nothing
+	    {"a\xC0\xAF", u"a\\xc0\\xaf"},           // an overlong form: both of its bytes
+	    {"\xED\xA0\xBD", u"\\xed\\xa0\\xbd"},    // an encoded surrogate
+	    {"x\xE2", u"x\\xe2"},                    // cut short by the end
+	    {"\xE2\x82z", u"\\xe2\\x82z"},           // cut short by the next character
+	    {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},   // beyond the basic plane, valid
+	    {"", u""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(Case.Shown, FString::FromUtf8Escaped(Case.Utf8).GetView()) << Case.Utf8;
+	}
 }

@@ -79,13 +79,13 @@ int32 UnrealStringPrivate::DecodeUtf8(const char* Utf8, size_t Length, TCHAR* Ou
 	const unsigned char* Bytes = (const unsigned char*)Utf8;
 	TCHAR* Write = Out;
 	// File paths are mostly ASCII: widen that run in one pass before decoding the rest.
-	size_t Index = 0;
-	while (Index < Length && Bytes[Index] < 0x80)
+	const size_t Ascii = Utf8Sequence::CountAsciiPrefix(Utf8, Length);
+	for (size_t Index = 0; Index < Ascii; ++Index)
 	{
 		Write[Index] = (TCHAR)Bytes[Index];
-		++Index;
 	}
-	Write += Index;
+	Write += Ascii;
+	size_t Index = Ascii;
 	while (Index < Length)
 	{
 		uint32 Code = 0;
@@ -105,6 +105,15 @@ FString FString::FromUtf8(const char* Utf8, SIZE_T Length)
 	// Never more units than bytes: a four-byte sequence gives two units, every other sequence one.
 	Out.Grow((int32)Length);
 	Out.SetLength(UnrealStringPrivate::DecodeUtf8(Utf8, Length, Out.Chars));
+	return Out;
+}
+
+FString FString::FromUtf8AfterPrefix(const TCHAR* Prefix, int32 PrefixLength, const char* Utf8, SIZE_T Length)
+{
+	FString Out;
+	Out.Grow(PrefixLength + (int32)Length);
+	std::memcpy(Out.Chars, Prefix, (size_t)PrefixLength * sizeof(TCHAR));
+	Out.SetLength(PrefixLength + UnrealStringPrivate::DecodeUtf8(Utf8, Length, Out.Chars + PrefixLength));
 	return Out;
 }
 

@@ -1,5 +1,7 @@
 #include "Containers/Utf8Sequence.h"
 
+#include <cstring>
+
 int Utf8Sequence::Read(const unsigned char* Bytes, size_t Length, uint32_t& OutCode)
 {
 	const unsigned char Lead = Bytes[0];
@@ -49,10 +51,29 @@ int Utf8Sequence::Read(const unsigned char* Bytes, size_t Length, uint32_t& OutC
 	return Extra + 1;
 }
 
+size_t Utf8Sequence::CountAsciiPrefix(const char* Utf8, size_t Length)
+{
+	// Eight bytes at a time while none has its top bit set.
+	size_t Index = 0;
+	for (uint64_t Word = 0; Index + sizeof(Word) <= Length; Index += sizeof(Word))
+	{
+		std::memcpy(&Word, Utf8 + Index, sizeof(Word));
+		if ((Word & 0x8080808080808080ull) != 0)
+		{
+			break;
+		}
+	}
+	while (Index < Length && (unsigned char)Utf8[Index] < 0x80)
+	{
+		++Index;
+	}
+	return Index;
+}
+
 bool Utf8Sequence::IsValid(const char* Utf8, size_t Length)
 {
 	const unsigned char* Bytes = (const unsigned char*)Utf8;
-	for (size_t Index = 0; Index < Length;)
+	for (size_t Index = CountAsciiPrefix(Utf8, Length); Index < Length;)
 	{
 		uint32_t Code = 0;
 		Index += (size_t)Read(Bytes + Index, Length - Index, Code);

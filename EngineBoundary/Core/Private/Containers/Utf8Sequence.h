@@ -15,6 +15,9 @@ namespace Utf8Sequence
 	 *  cut-short sequence; the whole sequence for an overlong form, a surrogate or a value past U+10FFFF). */
 	int Read(const unsigned char* Bytes, size_t Length, uint32_t& OutCode);
 
+	/** How many bytes at the start are ASCII: names and paths mostly are, and need no decoding. */
+	size_t CountAsciiPrefix(const char* Utf8, size_t Length);
+
 	/** True when every byte belongs to a character. */
 	bool IsValid(const char* Utf8, size_t Length);
 }

@@ -79,15 +79,9 @@ namespace
 		return Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0'));
 	}
 
-	// Names are mostly ASCII: only the rest goes through the full decoder.
 	bool IsValidUtf8Name(const char* Name, size_t Length)
 	{
-		size_t Index = 0;
-		while (Index < Length && static_cast<unsigned char>(Name[Index]) < 0x80)
-		{
-			++Index;
-		}
-		return Index == Length || Utf8Sequence::IsValid(Name + Index, Length - Index);
+		return Utf8Sequence::CountAsciiPrefix(Name, Length) == Length || Utf8Sequence::IsValid(Name, Length);
 	}
 
 	void Report(const FDirectoryWalkOptions& Options, const std::string& Path, int Errno)

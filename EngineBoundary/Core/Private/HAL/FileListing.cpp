@@ -63,18 +63,13 @@ void FileListing::LogLinkOutsideOnce(const std::string& Link, const std::string&
 void FileListing::FPathConverter::Append(const FFolderMatches& Matches)
 {
 	// Never more UTF-16 units than UTF-8 bytes.
-	const size_t FolderUnits = Matches.Folder.size() + 1;
-	Scratch.resize(std::max(Scratch.size(), FolderUnits + NAME_MAX));
-	const int32 Prefix = UnrealStringPrivate::DecodeUtf8(Matches.Folder.data(), Matches.Folder.size(), Scratch.data());
-	Scratch[(size_t)Prefix] = TEXT('/');
+	Prefix.resize(Matches.Folder.size() + 1);
+	const int32 FolderUnits =
+	    UnrealStringPrivate::DecodeUtf8(Matches.Folder.data(), Matches.Folder.size(), Prefix.data());
+	Prefix[(size_t)FolderUnits] = TEXT('/');
 	for (const std::string_view Name : Matches.Names)
 	{
-		if (FolderUnits + Name.size() > Scratch.size())
-		{
-			Scratch.resize(FolderUnits + Name.size());
-		}
-		const int32 Units = UnrealStringPrivate::DecodeUtf8(Name.data(), Name.size(), Scratch.data() + Prefix + 1);
-		Out.emplace_back(Prefix + 1 + Units, Scratch.data());
+		Out.push_back(FString::FromUtf8AfterPrefix(Prefix.data(), FolderUnits + 1, Name.data(), Name.size()));
 	}
 }
 

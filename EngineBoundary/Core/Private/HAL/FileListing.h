@@ -29,7 +29,7 @@ namespace FileListing
 
 	private:
 		std::vector<FString>& Out;
-		// The folder's path in UTF-16 and a '/', then each name in turn.
-		std::vector<TCHAR> Scratch;
+		// The folder's path in UTF-16 and a '/'.
+		std::vector<TCHAR> Prefix;
 	};
 }

@@ -141,7 +141,14 @@ public:
 		}
 		return *this;
 	}
-	~FString() { FreeChars(); }
+	~FString()
+	{
+		// Moved-from strings are the many in a growing array: they have nothing to free.
+		if (Chars)
+		{
+			FreeChars();
+		}
+	}
 
 	FString(const TCHAR* Str) { AssignChars(Str, CountOf(Str)); }
 	FString(int32 Count, const TCHAR* Str) { AssignChars(Str, Str && Count > 0 ? Count : 0); }
@@ -278,6 +285,9 @@ public:
 	 *  shown as \xNN instead of U+FFFD, so the name can be told apart from another. */
 	static FString FromUtf8Escaped(const char* Utf8, SIZE_T Length);
 	static FString FromUtf8Escaped(const std::string& Utf8) { return FromUtf8Escaped(Utf8.data(), Utf8.size()); }
+	/** Prefix followed by FromUtf8 of the bytes, made in one allocation, of its final size when the bytes are ASCII:
+	 *  how a listing makes a path from its folder's UTF-16 and an entry's name. */
+	static FString FromUtf8AfterPrefix(const TCHAR* Prefix, int32 PrefixLength, const char* Utf8, SIZE_T Length);
 	/** True when every byte belongs to a UTF-8 character as FromUtf8 reads it (nothing would become U+FFFD). */
 	static bool IsValidUtf8(const char* Utf8, SIZE_T Length);
 	std::u16string_view GetView() const { return std::u16string_view(**this, (size_t)Length); }
