@@ -15,10 +15,14 @@ public:
 	 * whose name matches Filename ("*" and "*.*" match every name). Entries come as the engine lists
 	 * them, unsorted: a folder's own entries in the file system's order, then each subfolder's in turn.
 	 * Folders that cannot be read, link loops and a missing start folder are skipped and logged.
+	 * Unlike the engine, which follows every link, a link to a folder out of the project (see
+	 * HAL/FolderLinks.h) is not followed, and links that loop or lead nowhere and names that are not
+	 * valid UTF-8 are not listed: each is logged, naming it.
 	 */
 	virtual void FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* StartDirectory, const TCHAR* Filename,
 	    bool Files, bool Directories, bool bClearFileNames = true);
-	/** Names (not paths) of the entries of one folder matching Filename, in the file system's order (unsorted). */
+	/** Names (not paths) of the entries of one folder matching Filename, in the file system's order (unsorted);
+	 *  links that loop or lead nowhere and names that are not valid UTF-8 are logged and not listed. */
 	virtual void FindFiles(TArray<FString>& FileNames, const TCHAR* Filename, bool Files, bool Directories);
 	virtual int64 FileSize(const TCHAR* Filename);
 	virtual bool DirectoryExists(const TCHAR* InDirectory);
