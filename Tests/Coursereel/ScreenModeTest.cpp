@@ -107,6 +107,30 @@ TEST_F(ScreenMode, TheCopyContinuesTheSameLessonAndStepsOnFromIt)
 	EXPECT_EQ(Media->GetTime().GetTicks(), 0);
 }
 
+TEST(ScreenModeHandOver, ReadsTheFilePathOfAFileUrlInTheFormOfEveryPlatform)
+{
+	struct FCase
+	{
+		const TCHAR* Url;
+		const TCHAR* Path; // empty: not a file path the hand-over opens as a lesson
+	};
+	const FCase Cases[] = {
+	    {TEXT("file:///home/u/Media/01-Welcome.webm"), TEXT("/home/u/Media/01-Welcome.webm")},     // Linux and Mac
+	    {TEXT("file://C:/Users/u/Media/01-Welcome.mp4"), TEXT("C:/Users/u/Media/01-Welcome.mp4")}, // Windows
+	    {TEXT("FILE://d:/Lessons/a b.mp4"), TEXT("d:/Lessons/a b.mp4")},
+	    {TEXT("file://C:\\Lessons\\a.mp4"), TEXT("C:\\Lessons\\a.mp4")},
+	    {TEXT("file://server/share/a.mp4"), TEXT("")}, // another host's file
+	    {TEXT("file://C:"), TEXT("")},
+	    {TEXT("file://"), TEXT("")},
+	    {TEXT("https://example.com/a.mp4"), TEXT("")},
+	    {TEXT("/home/u/Media/a.webm"), TEXT("")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(TutoriaFilePathOfUrl(Case.Url).ToUtf8(), FString(Case.Path).ToUtf8()) << FString(Case.Url).ToUtf8();
+	}
+}
+
 TEST_F(ScreenMode, WithAnEmptyMediaFolderTheCopyGetsTheURLAndTimeOfTheMediaShown)
 {
 	RemoveProjectFolder(TEXT("Media"));

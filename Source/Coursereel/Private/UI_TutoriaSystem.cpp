@@ -272,16 +272,19 @@ static bool IsPlaylistOfFiles(UMediaPlaylist* List, const TArray<FString>& Files
 	return true;
 }
 
-/** The absolute file path of a "file://" URL, as GetUrl reports files; empty for any other URL. */
-static FString FilePathOfUrl(const FString& Url)
+FString TutoriaFilePathOfUrl(const FString& Url)
 {
 	static const FString FileScheme(TEXT("file://"));
 	if (!Url.StartsWith(FileScheme, ESearchCase::IgnoreCase))
 	{
 		return FString();
 	}
+	// The engine writes "file://" and the full path: "/home/..." on Linux and Mac, "C:/..." on Windows.
 	const FString Path = Url.RightChop(FileScheme.Len());
-	return Path.StartsWith(TEXT("/")) ? Path : FString();
+	const bool bRooted = Path.StartsWith(TEXT("/"));
+	const bool bDrive = Path.Len() >= 3 && FChar::IsAlpha(Path[0]) && Path[1] == TEXT(':') &&
+	                    (Path[2] == TEXT('/') || Path[2] == TEXT('\\'));
+	return bRooted || bDrive ? Path : FString();
 }
 
 void FTutoriaPendingStart::Request(const UMediaPlayer& MediaPlayer, const FTimespan& Time)
@@ -835,7 +838,7 @@ void UUI_TutoriaSystem::ClickedCheckBoxScreen(bool ClickedWidget)
 			{
 				break;
 			}
-			const FString ShownFile = FilePathOfUrl(ShownUrl);
+			const FString ShownFile = TutoriaFilePathOfUrl(ShownUrl);
 			if (!ShownFile.IsEmpty())
 			{
 				ViewportCopy->PlayMedia(ShownFile, ShownTime);

@@ -55,6 +55,13 @@ private:
 	bool bMade = false;
 };
 
+/**
+ * The full file path of a "file://" URL as the engine writes one for a file (GetUrl): "file:///home/u/a.mp4" on
+ * Linux and Mac gives "/home/u/a.mp4", "file://C:/Users/u/a.mp4" on Windows "C:/Users/u/a.mp4". Empty for any other
+ * URL, a file URL that names another host included.
+ */
+COURSEREEL_API FString TutoriaFilePathOfUrl(const FString& Url);
+
 // The odd spellings (NestButton, FinshPlayMovie, InitMadia, ChangedVoiceValue) are bound by name: widget blueprints
 // name their controls after these properties and dynamic delegates find the handlers by function name, so they must
 // stay as they are. The /** */ note below is reflected metadata (the class's tooltip), not a comment on the code.
