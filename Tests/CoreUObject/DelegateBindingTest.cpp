@@ -84,6 +84,19 @@ TEST_F(FObjectTest, RemoveDynamicUnbinds)
 	EXPECT_EQ(0, Object->Calls.FindRef(TEXT("HandleBool")));
 }
 
+TEST_F(FObjectTest, RemoveDynamicRemovesOneOfSeveralDuplicateBindings)
+{
+	UReflectionTestObject* Object = MakeObject();
+	for (int32 Round = 0; Round < 3; ++Round)
+	{
+		Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
+	}
+	Object->OnToggled.RemoveDynamic(Object, &UReflectionTestObject::HandleBool);
+	EXPECT_EQ(2, Object->OnToggled.Num());
+	Object->OnToggled.Broadcast(true);
+	EXPECT_EQ(2, Object->Calls.FindRef(TEXT("HandleBool"))) << "as the engine's: one binding goes per call";
+}
+
 TEST_F(FObjectTest, BindingAFunctionTheClassLacksFailsWhenBoundNamingClassAndFunction)
 {
 	FLogCapture Log;

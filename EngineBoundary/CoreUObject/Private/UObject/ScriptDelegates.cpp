@@ -222,13 +222,22 @@ void FMulticastScriptDelegate::ReportDuplicateBinding(const FScriptDelegate& Del
 
 void FMulticastScriptDelegate::Remove(const UObject* InObject, FName InFunctionName)
 {
-	InvocationList.RemoveAll([InObject, InFunctionName](const FScriptDelegate& Delegate)
+	// One binding: of a handler added twice, one is left, as in the engine.
+	const int32 Found = InvocationList.IndexOfByPredicate([InObject, InFunctionName](const FScriptDelegate& Delegate)
 	    { return Delegate.GetFunctionName() == InFunctionName && Delegate.IsBoundToObject(InObject); });
+	if (Found != INDEX_NONE)
+	{
+		InvocationList.RemoveAt(Found);
+	}
 }
 
 void FMulticastScriptDelegate::Remove(const FScriptDelegate& Delegate)
 {
-	InvocationList.Remove(Delegate);
+	const int32 Found = InvocationList.Find(Delegate);
+	if (Found != INDEX_NONE)
+	{
+		InvocationList.RemoveAt(Found);
+	}
 }
 
 void FMulticastScriptDelegate::RemoveAll(const UObject* Object)
