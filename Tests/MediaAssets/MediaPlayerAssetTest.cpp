@@ -64,7 +64,11 @@ TEST_F(FMediaPlayerAssetTest, UnwrittenSettingsKeepTheEnginesDefaults)
 	EXPECT_FALSE(Player->IsLooping());
 	EXPECT_EQ(Player->CacheBehind.GetTicks(), Seconds(3.0));
 	EXPECT_EQ(Player->OpenTimeout.GetTicks(), Seconds(5.0));
-	EXPECT_EQ(Player->GetPlaylist(), nullptr);
+	// As the engine's: an empty play list of its own from construction, never null and never the default object's.
+	ASSERT_NE(Player->GetPlaylist(), nullptr);
+	EXPECT_EQ(Player->GetPlaylist()->Num(), 0);
+	EXPECT_NE(Player->GetPlaylist(), UMediaPlayer::StaticClass()->GetDefaultObject<UMediaPlayer>()->GetPlaylist());
+	EXPECT_EQ(Player->GetPlaylist()->GetOuter(), Player);
 	EXPECT_FALSE(Player->Next());
 }
 
@@ -85,7 +89,8 @@ TEST_F(FMediaPlayerAssetTest, APlayListInAMediaPlayerAssetIsIgnoredWithAWarning)
 		UMediaPlayer* Player = Load(*(TEXT("/Game/") + FString::FromUtf8(Name)));
 		ASSERT_NE(Player, nullptr) << Document << Log.Text();
 		EXPECT_TRUE(Player->IsLooping()) << "the other settings load";
-		EXPECT_EQ(Player->GetPlaylist(), nullptr);
+		ASSERT_NE(Player->GetPlaylist(), nullptr);
+		EXPECT_EQ(Player->GetPlaylist()->Num(), 0);
 		EXPECT_FALSE(Player->Next());
 		EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Warning,
 		    {ProjectFile(("Content/" + Name + ".uasset").c_str()), TEXT("\"Playlist\" is not stored in assets")}))

@@ -79,10 +79,12 @@ TEST(MediaPlaylist, HoldsFileAndStreamSourcesAndRefusesWhatIsNotThere)
 	// Insert before an index (the end included), Replace and Remove by source, RemoveAt by index.
 	UStreamMediaSource* Third = NewObject<UStreamMediaSource>(Playlist);
 	Third->StreamUrl = TEXT("rtsp://lessons.example/live");
-	EXPECT_TRUE(Playlist->Insert(Third, 1));
-	EXPECT_TRUE(Playlist->Insert(Third, 3));
-	EXPECT_FALSE(Playlist->Insert(Third, 5));
-	EXPECT_FALSE(Playlist->Insert(nullptr, 0));
+	EXPECT_FALSE(Playlist->AddFile(TEXT(""))) << "an empty path adds nothing";
+	EXPECT_EQ(Playlist->Num(), 2);
+	Playlist->Insert(Third, 1);
+	Playlist->Insert(Third, 3);
+	Playlist->Insert(Third, 5); // past the end: refused
+	Playlist->Insert(nullptr, 0);
 	EXPECT_EQ(Playlist->Num(), 4);
 	EXPECT_EQ(Playlist->Get(1), Third);
 	EXPECT_EQ(Playlist->Get(3), Third);

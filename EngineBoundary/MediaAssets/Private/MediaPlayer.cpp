@@ -60,6 +60,16 @@ UMediaPlayer::UMediaPlayer(const FObjectInitializer& ObjectInitializer) : Super(
 
 UMediaPlayer::~UMediaPlayer() = default;
 
+void UMediaPlayer::PostInitProperties()
+{
+	Super::PostInitProperties();
+	// Never null, as in the engine: an empty play list from the start. The archetype's own is never shared.
+	if (!Playlist)
+	{
+		Playlist = NewObject<UMediaPlaylist>(this, NAME_None, RF_Transient);
+	}
+}
+
 void UMediaPlayer::BeginDestroy()
 {
 	// Handlers of objects dying with this one must not run: close without events.

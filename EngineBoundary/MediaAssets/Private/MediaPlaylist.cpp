@@ -17,6 +17,11 @@ bool UMediaPlaylist::Add(UMediaSource* MediaSource)
 
 bool UMediaPlaylist::AddFile(const FString& FilePath)
 {
+	if (FilePath.IsEmpty())
+	{
+		UE_LOG(LogMediaAssets, Warning, TEXT("%s: no file path given to add"), *GetName());
+		return false;
+	}
 	UFileMediaSource* Source = NewObject<UFileMediaSource>(this);
 	Source->SetFilePath(FilePath);
 	return Add(Source);
@@ -59,16 +64,15 @@ UMediaSource* UMediaPlaylist::GetPrevious(int32& InOutIndex)
 	return Items[InOutIndex];
 }
 
-bool UMediaPlaylist::Insert(UMediaSource* MediaSource, int32 Index)
+void UMediaPlaylist::Insert(UMediaSource* MediaSource, int32 Index)
 {
 	if (!MediaSource || Index < 0 || Index > Items.Num())
 	{
 		UE_LOG(LogMediaAssets, Warning, TEXT("%s: cannot insert %s at %d (it has %d)"), *GetName(),
 		    MediaSource ? *MediaSource->GetName() : TEXT("no media source"), Index, Items.Num());
-		return false;
+		return;
 	}
 	Items.Insert(MediaSource, Index);
-	return true;
 }
 
 int32 UMediaPlaylist::Num()

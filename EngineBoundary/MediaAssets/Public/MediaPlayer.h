@@ -273,6 +273,7 @@ public:
 
 	// [SECTION] UObject and FTickableGameObject
 
+	void PostInitProperties() override;
 	void BeginDestroy() override;
 	void Tick(float DeltaTime) override;
 	TStatId GetStatId() const override;
@@ -283,7 +284,8 @@ public:
 	void RemoveSoundComponent(UMediaSoundComponent* Component);
 
 protected:
-	/** The play list that Next and Previous step through; made at run time, never stored in an asset. */
+	/** The play list that Next and Previous step through: an empty one from construction on, never null; made at run
+	 * time, never stored in an asset. */
 	UPROPERTY(BlueprintReadOnly, Transient, Category = Playback)
 	UMediaPlaylist* Playlist;
 

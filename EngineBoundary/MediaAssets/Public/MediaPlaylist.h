@@ -18,7 +18,8 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlaylist")
 	bool Add(UMediaSource* MediaSource);
 
-	/** Appends a file media source for FilePath; whether the file is there is found out when it opens. */
+	/** Appends a file media source for FilePath, kept as given; an empty path is refused. Whether the file is
+	 * there is found out when it opens. */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlaylist")
 	bool AddFile(const FString& FilePath);
 
@@ -38,9 +39,9 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlaylist")
 	UMediaSource* GetPrevious(int32& InOutIndex);
 
-	/** Inserts before Index (0 to Num()); null or an index outside that is refused. */
+	/** Inserts before Index (0 to Num()); null or an index outside that is refused, with a warning. */
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlaylist")
-	bool Insert(UMediaSource* MediaSource, int32 Index);
+	void Insert(UMediaSource* MediaSource, int32 Index);
 
 	UFUNCTION(BlueprintCallable, Category = "Media|MediaPlaylist")
 	int32 Num();
