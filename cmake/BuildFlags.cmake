@@ -3,7 +3,8 @@
 #
 #   CoursereelWarnings          the warning set (errors with COURSEREEL_WARNINGS_AS_ERRORS); linked privately.
 #   CoursereelModuleVisibility  the engine's Linux module flags: only what a module's *_API marks leaves its library.
-#   CoursereelCodeGeneration    code-generation flags every object-making translation unit needs.
+#   CoursereelCodeGeneration    code-generation flags every object-making translation unit needs, and the
+#                               configuration's UE_BUILD_* definition (Misc/Build.h reads it).
 #   CoursereelSanitizers        AddressSanitizer and UndefinedBehaviorSanitizer (COURSEREEL_SANITIZE), and fuzzing
 #                               coverage (COURSEREEL_FUZZ); linked publicly, so every program that links a module
 #                               links the runtime too.
@@ -21,6 +22,8 @@ add_library(CoursereelModuleVisibility INTERFACE)
 target_compile_options(CoursereelModuleVisibility INTERFACE -fvisibility-ms-compat -fvisibility-inlines-hidden)
 
 add_library(CoursereelCodeGeneration INTERFACE)
+string(TOUPPER "UE_BUILD_${COURSEREEL_CONFIGURATION}" CoursereelBuildDefinition)
+target_compile_definitions(CoursereelCodeGeneration INTERFACE ${CoursereelBuildDefinition}=1)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 	# Objects are built in zero-filled memory that their constructors do not all overwrite.
 	target_compile_options(CoursereelCodeGeneration INTERFACE -fno-lifetime-dse)

@@ -1,6 +1,8 @@
 // Fundamental types, text literals and the checks every module uses.
 #pragma once
 
+#include "Misc/Build.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -79,6 +81,7 @@ CORE_API void BoundaryCheckFailed(const char* Expression, const char* File, int 
 #define checkSlow(expr) check(expr)
 #define checkNoEntry() BoundaryCheckFailed("unreachable", __FILE__, __LINE__, TEXT(""))
 #define verify(expr) check(expr)
+// An ensure only tests its expression, as in Shipping: the boundary reports no failed ensure in any configuration.
 #define ensure(expr) (!!(expr))
 #define ensureMsgf(expr, ...) (!!(expr))
 

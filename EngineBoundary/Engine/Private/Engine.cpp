@@ -44,7 +44,8 @@ void UEngine::AddOnScreenDebugMessage(uint64 Key, float TimeToDisplay, FColor Di
 void UEngine::AddMessage(uint64 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage,
     bool bNewerOnTop, const FVector2D& TextScale)
 {
-	if (!bEnableOnScreenDebugMessages)
+	// Shipping shows no on-screen debug message at all.
+	if (!bEnableOnScreenDebugMessages || UE_BUILD_SHIPPING)
 	{
 		return;
 	}

@@ -60,6 +60,17 @@ struct CORE_API FLogOutput
 		FLogCategory##CategoryName() : FLogCategory(TEXT(#CategoryName)) {}                                            \
 	} CategoryName;
 
+#if NO_LOGGING
+// Only a Fatal line remains; every other UE_LOG compiles away, its arguments unevaluated.
+#define UE_LOG(CategoryName, Verbosity, Format, ...)                                                                   \
+	do                                                                                                                 \
+	{                                                                                                                  \
+		if constexpr (ELogVerbosity::Verbosity == ELogVerbosity::Fatal)                                                \
+		{                                                                                                              \
+			FLogOutput::Serialize(CategoryName, ELogVerbosity::Verbosity, FString::Printf(Format, ##__VA_ARGS__));     \
+		}                                                                                                              \
+	} while (0)
+#else
 #define UE_LOG(CategoryName, Verbosity, Format, ...)                                                                   \
 	do                                                                                                                 \
 	{                                                                                                                  \
@@ -68,6 +79,7 @@ struct CORE_API FLogOutput
 			FLogOutput::Serialize(CategoryName, ELogVerbosity::Verbosity, FString::Printf(Format, ##__VA_ARGS__));     \
 		}                                                                                                              \
 	} while (0)
+#endif
 
 CORE_API DECLARE_LOG_CATEGORY_EXTERN(LogTemp, Log, All);
 CORE_API DECLARE_LOG_CATEGORY_EXTERN(LogCore, Log, All);
