@@ -24,6 +24,17 @@ public:
 
 	TArray<FLogLine> Lines;
 
+	/** Whether this build writes log lines: not Shipping, where every UE_LOG but a Fatal one compiles away. */
+	static constexpr bool bBuildLogs = !UE_BUILD_SHIPPING;
+
 private:
 	int32 DeviceId;
 };
+
+/**
+ * Expects Capture.Has(...) to find the line in a build that logs, and to find nothing in Shipping, which shows no
+ * log; a failure message streams after it as after any expectation.
+ */
+#define EXPECT_LOGGED(Capture, ...)                                                                                    \
+	EXPECT_EQ((Capture).Has(__VA_ARGS__), FLogCapture::bBuildLogs)                                                     \
+	    << (FLogCapture::bBuildLogs ? "the line is not in the log\n" : "Shipping logged a line\n")

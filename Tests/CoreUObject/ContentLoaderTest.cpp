@@ -154,8 +154,8 @@ TEST_F(FContentLoaderTest, AMalformedAssetIsAnErrorNamingTheFileAndTheFault)
 		FLogCapture Log;
 		EXPECT_EQ(nullptr, StaticLoadObject(UReflectionTestObject::StaticClass(), nullptr, TEXT("/Game/Bad")))
 		    << Case.Text;
-		EXPECT_TRUE(Log.Has({TEXT("Bad.uasset")})) << Log.Text();
-		EXPECT_TRUE(Log.Has({Case.Fault})) << "wanted: " << FString(Case.Fault).ToUtf8() << "\ngot: " << Log.Text();
+		EXPECT_LOGGED(Log, {TEXT("Bad.uasset")}) << Log.Text();
+		EXPECT_LOGGED(Log, {Case.Fault}) << "wanted: " << FString(Case.Fault).ToUtf8() << "\ngot: " << Log.Text();
 		FContentLoader::UnloadAllContent();
 		CollectGarbage();
 	}
@@ -215,7 +215,7 @@ TEST_F(FContentLoaderTest, AReferenceToAnAssetThatDoesNotLoadIsLeftEmptyWithAWar
 	ASSERT_NE(nullptr, Thing);
 	EXPECT_EQ(nullptr, Thing->Child);
 	EXPECT_EQ(3, Thing->Count);
-	EXPECT_TRUE(Log.Has({TEXT("Thing.uasset: property \"Child\": cannot load \"/Game/Missing\"")})) << Log.Text();
+	EXPECT_LOGGED(Log, {TEXT("Thing.uasset: property \"Child\": cannot load \"/Game/Missing\"")}) << Log.Text();
 }
 
 TEST_F(FContentLoaderTest, WithoutTheExactNameAFileOfAnotherLetterCaseIsFoundAsTheEditorOnLinuxDoes)
@@ -248,6 +248,5 @@ TEST_F(FContentLoaderTest, WithoutTheExactNameAFileOfAnotherLetterCaseIsFoundAsT
 
 	FLogCapture Log;
 	EXPECT_EQ(nullptr, LoadObject<UReflectionTestObject>(nullptr, TEXT("/Game/Tutoria/Nowhere/MediaPlayer_BP")));
-	EXPECT_TRUE(Log.Has({TEXT("Content/Tutoria/Nowhere/MediaPlayer_BP.uasset")}))
-	    << "the path asked for: " << Log.Text();
+	EXPECT_LOGGED(Log, {TEXT("Content/Tutoria/Nowhere/MediaPlayer_BP.uasset")}) << "the path asked for: " << Log.Text();
 }

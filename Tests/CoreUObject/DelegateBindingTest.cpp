@@ -1,5 +1,6 @@
 // Dynamic and native delegates bound to objects: binding by name, duplicates, dead objects.
 #include "ReflectionTestEnvironment.h"
+#include "ShippingForm.h"
 
 DECLARE_DELEGATE_RetVal_OneParam(bool, FTestPlayRequest, const FString&);
 
@@ -18,6 +19,7 @@ namespace
 
 TEST_F(FObjectTest, AddDynamicAddsADuplicateBindingAndWarnsOncePerCallSite)
 {
+	SKIP_IN_SHIPPING("no warning is logged");
 	FLogCapture Log;
 	UReflectionTestObject* Object = MakeObject();
 	for (int32 Round = 0; Round < 3; ++Round)
@@ -28,7 +30,7 @@ TEST_F(FObjectTest, AddDynamicAddsADuplicateBindingAndWarnsOncePerCallSite)
 	Object->OnToggled.Broadcast(true);
 	EXPECT_EQ(3, Object->Calls.FindRef(TEXT("HandleBool"))) << "each binding runs";
 	EXPECT_EQ(1, CountLinesWith(Log, TEXT("ReflectionTestObject::HandleBool"))) << Log.Text();
-	EXPECT_TRUE(Log.Has({TEXT("DelegateBindingTest.cpp:")})) << "the warning names the call site: " << Log.Text();
+	EXPECT_LOGGED(Log, {TEXT("DelegateBindingTest.cpp:")}) << "the warning names the call site: " << Log.Text();
 
 	// Another place in the code that makes the same mistake warns once more.
 	Object->OnToggled.AddDynamic(Object, &UReflectionTestObject::HandleBool);
@@ -103,11 +105,12 @@ TEST_F(FObjectTest, BindingAFunctionTheClassLacksFailsWhenBoundNamingClassAndFun
 	UReflectionTestObject* Object = MakeObject();
 	Object->OnToggled.__Internal_AddDynamic(Object, &UReflectionTestObject::HandleBool, FName(TEXT("NoSuchHandler")));
 	EXPECT_EQ(0, Object->OnToggled.Num());
-	EXPECT_TRUE(Log.Has({TEXT("ReflectionTestObject::NoSuchHandler")})) << Log.Text();
+	EXPECT_LOGGED(Log, {TEXT("ReflectionTestObject::NoSuchHandler")}) << Log.Text();
 }
 
 TEST_F(FObjectTest, BindingAFunctionWithOtherParametersFails)
 {
+	SKIP_IN_SHIPPING("no warning is logged");
 	FLogCapture Log;
 	UReflectionTestObject* Object = MakeObject();
 	// HandleFloat takes a float; the event passes a bool.
@@ -116,7 +119,7 @@ TEST_F(FObjectTest, BindingAFunctionWithOtherParametersFails)
 	    Object, &UReflectionTestObject::HandleBool, FName(TEXT("HandleFloat")));
 	EXPECT_EQ(0, Object->OnToggled.Num());
 	EXPECT_EQ(2, CountLinesWith(Log, TEXT("HandleFloat"))) << "both ways of binding check it: " << Log.Text();
-	EXPECT_TRUE(Log.Has({TEXT("HandleFloat")})) << Log.Text();
+	EXPECT_LOGGED(Log, {TEXT("HandleFloat")}) << Log.Text();
 }
 
 TEST_F(FObjectTest, ADynamicBindingToAnObjectMarkedForDestructionDoesNotRun)

@@ -43,5 +43,5 @@ TEST_F(FObjectTest, ProcessEventWithoutParametersForAFunctionThatNeedsThemDoesNo
 	UReflectionTestObject* Object = MakeObject();
 	Object->ProcessEvent(Object->FindFunction(TEXT("TakePath")), nullptr);
 	EXPECT_EQ(0, Object->Calls.FindRef(TEXT("TakePath")));
-	EXPECT_TRUE(Log.Has({TEXT("without its parameters")}));
+	EXPECT_LOGGED(Log, {TEXT("without its parameters")});
 }

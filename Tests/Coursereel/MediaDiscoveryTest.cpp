@@ -108,8 +108,8 @@ TEST_F(MediaDiscovery, OtherFilesListedBeforeTheFirstLessonArePassedOverAndLogge
 		Lines += Line.Message.Contains(Why, ESearchCase::CaseSensitive) ? 1 : 0;
 	}
 	EXPECT_EQ(Lines, 1) << Log.Text();
-	EXPECT_TRUE(Log.Has("LogCoursereel", ELogVerbosity::Warning,
-	    {Why, TEXT("cannot play on Windows: A/notes.txt, A/README, A/slides.pdf (and 1 more)")}))
+	EXPECT_LOGGED(Log, "LogCoursereel", ELogVerbosity::Warning,
+	    {Why, TEXT("cannot play on Windows: A/notes.txt, A/README, A/slides.pdf (and 1 more)")})
 	    << Log.Text();
 	EXPECT_EQ(ScreenMessages().Num(), 0) << "a passed-over file shows nothing";
 }
@@ -174,7 +174,7 @@ TEST_F(MediaDiscovery, ACourseWithNoPlayableFilePlaysNothingAndTheLogSaysWhy)
 		UUI_TutoriaSystem* Player = ShowPlayer();
 		ASSERT_NE(Player, nullptr);
 		EXPECT_TRUE(MediaPlayerOf(Player)->IsClosed());
-		EXPECT_TRUE(Log.Has("LogCoursereel", ELogVerbosity::Warning, {Case.Why})) << Log.Text();
+		EXPECT_LOGGED(Log, "LogCoursereel", ELogVerbosity::Warning, {Case.Why}) << Log.Text();
 		EXPECT_FALSE(Log.Has("LogMediaUtils", ELogVerbosity::Error, {})) << "nothing unplayable was asked for";
 		Player->RemoveFromParent();
 	}

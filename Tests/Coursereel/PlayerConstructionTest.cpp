@@ -3,6 +3,7 @@
 #include "CoursereelTestSupport.h"
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
+#include "ShippingForm.h"
 
 using namespace CoursereelTest;
 
@@ -215,6 +216,7 @@ namespace
 
 TEST_P(PlayerSearch, FindsTheAssetByWholeFileNameAndReportsWhatIsMissing)
 {
+	SKIP_IN_SHIPPING("what is missing is not shown on screen");
 	const FSearchCase& Case = GetParam();
 	RemoveContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"));
 	for (const auto& File : Case.Files)
@@ -301,6 +303,7 @@ TEST_F(PlayerConstruction, ProjectInsideAFolderNamedContentStillFindsItsAsset)
 
 TEST_F(PlayerConstruction, MessagesAreRedTenSecondLinesNewestOnTopAtFullScale)
 {
+	SKIP_IN_SHIPPING("the player's messages are not shown");
 	RemoveContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"));
 	UUI_TutoriaSystem* Shown = ShowPlayerWith(TEXT("/Game/Nowhere"), TEXT("Lesson Player"));
 	ASSERT_NE(Shown, nullptr);
@@ -325,6 +328,7 @@ TEST_F(PlayerConstruction, MessagesAreRedTenSecondLinesNewestOnTopAtFullScale)
 
 TEST_F(PlayerConstruction, EveryConstructionWithoutAnAssetAddsItsMessagesAgain)
 {
+	SKIP_IN_SHIPPING("the player's messages are not shown");
 	RemoveContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"));
 	UUI_TutoriaSystem* Shown = ShowPlayerWith(TEXT("/Game/Nowhere"), TEXT("MediaPlayer_BP"));
 	ASSERT_NE(Shown, nullptr);

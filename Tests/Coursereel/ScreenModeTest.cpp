@@ -3,6 +3,7 @@
 #include "CoursereelTestSupport.h"
 #include "Engine/GameViewportClient.h"
 #include "MediaAudioSink.h"
+#include "ShippingForm.h"
 
 using namespace CoursereelTest;
 
@@ -327,6 +328,7 @@ TEST_F(ScreenMode, AModeOtherThanTheTwoIsStoredAndTheToggleThenDoesNothing)
 
 TEST_F(ScreenMode, WithoutAMediaPlayerTheCopyIsStillMadeInViewportMode)
 {
+	SKIP_IN_SHIPPING("the copy's messages are not shown");
 	RemoveContent(TEXT("Tutoria/Media/MediaPlayer_BP.uasset"));
 	ShowThePlayer();
 	ASSERT_EQ(Media, nullptr);

@@ -6,6 +6,7 @@
 #include "Tickable.h"
 #include "TestWidgets.h"
 #include "EngineFixture.h"
+#include "ShippingForm.h"
 
 namespace
 {
@@ -26,8 +27,16 @@ namespace
 
 // [SECTION] On-screen debug messages
 
+TEST_F(EngineTest, ShippingShowsNoOnScreenMessage)
+{
+	Engine->AddOnScreenDebugMessage(-1, 10.0f, FColor::Red, TEXT("keyless"));
+	Engine->AddOnScreenDebugMessage((uint64)7, 10.0f, FColor::Red, TEXT("keyed"));
+	EXPECT_EQ(Lines().Num(), UE_BUILD_SHIPPING ? 0 : 2);
+}
+
 TEST_F(EngineTest, KeyMinusOneAlwaysAddsALine)
 {
+	SKIP_IN_SHIPPING("no on-screen message");
 	Engine->AddOnScreenDebugMessage(-1, 10.0f, FColor::Red, TEXT("first"));
 	Engine->AddOnScreenDebugMessage(-1, 10.0f, FColor::Red, TEXT("first"));
 	Engine->AddOnScreenDebugMessage(-1, 10.0f, FColor::Red, TEXT("second"));
@@ -42,6 +51,7 @@ TEST_F(EngineTest, KeyMinusOneAlwaysAddsALine)
 
 TEST_F(EngineTest, OtherKeysReplaceTheirLine)
 {
+	SKIP_IN_SHIPPING("no on-screen message");
 	Engine->AddOnScreenDebugMessage(7, 5.0f, FColor::Green, TEXT("old"));
 	Engine->AddOnScreenDebugMessage(-1, 5.0f, FColor::Red, TEXT("keyless"));
 	Engine->AddOnScreenDebugMessage((uint64)7, 2.0f, FColor::Blue, TEXT("new"), true, FVector2D(2.0f, 2.0f));
@@ -59,6 +69,7 @@ TEST_F(EngineTest, OtherKeysReplaceTheirLine)
 
 TEST_F(EngineTest, TimeToDisplayCountsDownWithTheTick)
 {
+	SKIP_IN_SHIPPING("no on-screen message");
 	Engine->AddOnScreenDebugMessage(-1, 1.0f, FColor::Red, TEXT("one second"));
 	Engine->AddOnScreenDebugMessage(3, 0.5f, FColor::Red, TEXT("half a second"));
 	Engine->AddOnScreenDebugMessage(4, 0.0f, FColor::Red, TEXT("one frame"));
@@ -90,6 +101,7 @@ TEST_F(EngineTest, DisabledMessagesAreNotShown)
 
 TEST_F(EngineTest, EveryAddedMessageIsReportedToTheHost)
 {
+	SKIP_IN_SHIPPING("no on-screen message, so none to report");
 	TArray<FString> Traced;
 	Engine->OnScreenMessageAdded.AddLambda(
 	    [&Traced](const FScreenMessageString& Line) { Traced.Add(Line.ScreenMessage); });
@@ -299,6 +311,7 @@ TEST_F(EngineTest, GlobalEngineIsMadeOnceAndFreedAfterDestroy)
 
 TEST_F(EngineTest, TheTimeStandsStillWhileNothingDrawsTheLines)
 {
+	SKIP_IN_SHIPPING("no on-screen message");
 	Engine->AddOnScreenDebugMessage(-1, 1.0f, FColor::Red, TEXT("waiting"));
 	Engine->bEnableOnScreenDebugMessagesDisplay = false;
 	TickFrames(8, 0.25f);

@@ -6,6 +6,7 @@
 #include "ScenarioCommands.h"
 #include "TempFolder.h"
 #include "WavWriter.h"
+#include "ShippingForm.h"
 
 #include <filesystem>
 #include <fstream>
@@ -189,6 +190,7 @@ TEST(HostRun, AScenarioNamedWithoutAFolderIsTheProjectsFirstThenTheCurrentFolder
 
 TEST(HostRun, ProjectsThatDoNotLoadEndWithBadInput)
 {
+	SKIP_IN_SHIPPING("the loader's reasons are not logged, so the trace lacks them");
 	struct FCase
 	{
 		const TCHAR* Project;
@@ -305,7 +307,9 @@ TEST(HostRun, ExpectSoundHearsTheMixAndTheRunsSoundGoesToAWavFileAtItsOwnPace)
 	Options.SoundFile = TEXT("/nonexistent-folder/run.wav");
 	std::ostringstream Refused;
 	EXPECT_EQ(EHostExitCode::BadInput, RunHost(Options, Refused));
-	EXPECT_NE(std::string::npos, Refused.str().find("Cannot write the sound to '/nonexistent-folder/run.wav'"))
+	// The reason is the sound sink's log line, which Shipping does not write.
+	EXPECT_EQ(Refused.str().find("Cannot write the sound to '/nonexistent-folder/run.wav'") != std::string::npos,
+	    !UE_BUILD_SHIPPING)
 	    << Refused.str();
 	EXPECT_EQ(std::string::npos, Refused.str().find("tick 1s")) << Refused.str();
 }
@@ -367,6 +371,7 @@ TEST(HostRun, TheTraceOpensWithTheScenarioThenThePlatformAndTheMediaPlayersThatS
 
 TEST(HostRun, QuietTracesStillSayWhyACommandFailed)
 {
+	SKIP_IN_SHIPPING("the loader's reason is not logged, so the trace lacks it");
 	// The reason a blueprint did not load is a warning of the loader's, shown with the error it explains.
 	FScenarioFile File("widget /Game/Nowhere/WBP_Nothing\n");
 	const FRun Result = RunProject(DemoDir, {File.Get()}, true);

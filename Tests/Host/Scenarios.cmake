@@ -17,6 +17,10 @@ endforeach()
 add_test(NAME Host.Scenario.tour.Linux COMMAND coursereel-host run ${HostDemoDir} --quiet --platform Linux
 	--out ${CMAKE_CURRENT_BINARY_DIR}/Snapshots/tour-Linux)
 
+if(COURSEREEL_CONFIGURATION STREQUAL "Shipping")
+	# It reads the player's on-screen messages, which Shipping does not show.
+	set_tests_properties(Host.Scenario.construction PROPERTIES DISABLED TRUE)
+endif()
 
 # NAME EXIT REGEX PROJECT [SCENARIO]: the host's exit code and a line of its trace.
 function(host_expect_exit Name Exit Regex Project)
@@ -41,7 +45,12 @@ host_expect_exit(Project.Malformed 2 "MalformedProject.uproject:4:36: not valid 
 host_expect_exit(Project.MissingModule 2 "module NeverBuilt: the project has no Source/NeverBuilt/NeverBuilt.Build.cs" ${HostProjects}/MissingModule)
 host_expect_exit(Project.UnknownPlugin 2 "no such plug-in" ${HostProjects}/UnknownPlugin)
 host_expect_exit(Project.BadSettings 2 "ResolutionSizeX must be a whole number" ${HostProjects}/BadSettings)
-host_expect_exit(Project.BrokenContent 2 "unknown widget type" ${HostProjects}/BrokenContent)
+if(COURSEREEL_CONFIGURATION STREQUAL "Shipping")
+	# Shipping logs nothing: the host's own line remains, without the loader's reason.
+	host_expect_exit(Project.BrokenContent 2 "cannot load a widget blueprint from /Game/UI/WBP_Broken" ${HostProjects}/BrokenContent)
+else()
+	host_expect_exit(Project.BrokenContent 2 "unknown widget type" ${HostProjects}/BrokenContent)
+endif()
 
 # The command line itself.
 add_test(NAME Host.Help COMMAND coursereel-host --help)

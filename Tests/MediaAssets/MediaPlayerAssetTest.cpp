@@ -92,8 +92,8 @@ TEST_F(FMediaPlayerAssetTest, APlayListInAMediaPlayerAssetIsIgnoredWithAWarning)
 		ASSERT_NE(Player->GetPlaylist(), nullptr);
 		EXPECT_EQ(Player->GetPlaylist()->Num(), 0);
 		EXPECT_FALSE(Player->Next());
-		EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Warning,
-		    {ProjectFile(("Content/" + Name + ".uasset").c_str()), TEXT("\"Playlist\" is not stored in assets")}))
+		EXPECT_LOGGED(Log, "LogMediaAssets", ELogVerbosity::Warning,
+		    {ProjectFile(("Content/" + Name + ".uasset").c_str()), TEXT("\"Playlist\" is not stored in assets")})
 		    << Log.Text();
 	}
 }
@@ -117,8 +117,8 @@ TEST_F(FMediaPlayerAssetTest, APlayListAssetHoldsFileAndStreamSources)
 	WriteContent("Lists/Broken.uasset", R"({"Class": "MediaPlaylist", "Properties": {"Items": ["a.mp4", 7]}})");
 	FLogCapture Log;
 	EXPECT_EQ(StaticLoadObject(UMediaPlaylist::StaticClass(), nullptr, TEXT("/Game/Lists/Broken")), nullptr);
-	EXPECT_TRUE(Log.Has("LogUObject", ELogVerbosity::Error,
-	    {ProjectFile("Content/Lists/Broken.uasset"), TEXT("\"Items\" entry 1: expected a path or URL, got a number")}))
+	EXPECT_LOGGED(Log, "LogUObject", ELogVerbosity::Error,
+	    {ProjectFile("Content/Lists/Broken.uasset"), TEXT("\"Items\" entry 1: expected a path or URL, got a number")})
 	    << Log.Text();
 }
 
@@ -144,7 +144,7 @@ TEST_P(FMediaPlayerMalformedAssetTest, FailsToLoadWithTheFileAndTheFault)
 	WriteContent("Broken.uasset", GetParam().Document);
 	FLogCapture Log;
 	EXPECT_EQ(Load(TEXT("/Game/Broken")), nullptr);
-	EXPECT_TRUE(Log.Has("LogUObject", ELogVerbosity::Error, {ProjectFile("Content/Broken.uasset"), GetParam().Fault}))
+	EXPECT_LOGGED(Log, "LogUObject", ELogVerbosity::Error, {ProjectFile("Content/Broken.uasset"), GetParam().Fault})
 	    << Log.Text();
 }
 

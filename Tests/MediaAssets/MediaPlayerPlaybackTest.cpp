@@ -178,7 +178,7 @@ TEST_F(FMediaPlayerTest, RefusesTransportWithNothingOpen)
 	EXPECT_EQ(Player->GetDuration(), FTimespan::Zero());
 	Player->Close();
 	EXPECT_EQ(Recorder->Names(), TEXT("")) << "closing nothing raises nothing";
-	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Log, {TEXT("rate 1 refused"), TEXT("no media is open")}))
+	EXPECT_LOGGED(Log, "LogMediaAssets", ELogVerbosity::Log, {TEXT("rate 1 refused"), TEXT("no media is open")})
 	    << Log.Text();
 }
 
@@ -189,7 +189,7 @@ TEST_F(FMediaPlayerTest, RefusesTransportWhileOpeningAndForgetsTheSeek)
 	EXPECT_FALSE(Player->Seek(FTimespan::FromSeconds(83.0)));
 	EXPECT_FALSE(Player->Pause());
 	EXPECT_FALSE(Player->SetRate(2.0f));
-	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Log, {TEXT("Seek refused"), TEXT("still opening")}))
+	EXPECT_LOGGED(Log, "LogMediaAssets", ELogVerbosity::Log, {TEXT("Seek refused"), TEXT("still opening")})
 	    << Log.Text();
 
 	TickEngine(0.5f);
@@ -287,7 +287,7 @@ TEST_F(FMediaPlayerTest, RefusesToSeekMediaThatCannotSeek)
 	FLogCapture Log;
 	EXPECT_FALSE(Player->Seek(FTimespan::FromSeconds(0.2)));
 	EXPECT_EQ(Player->GetTime().GetTicks(), Seconds(0.5));
-	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("nodur.mp4"), TEXT("cannot seek")}))
+	EXPECT_LOGGED(Log, "LogMediaAssets", ELogVerbosity::Warning, {TEXT("nodur.mp4"), TEXT("cannot seek")})
 	    << Log.Text();
 }
 
@@ -310,7 +310,7 @@ TEST_F(FMediaPlayerTest, AcceptsForwardRatesUpToFourAndRefusesTheRest)
 		FLogCapture Log;
 		EXPECT_FALSE(Player->SetRate(Rate)) << Rate;
 		EXPECT_EQ(Player->GetRate(), 1.5f) << "a refused rate changes nothing";
-		EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("is not supported")})) << Log.Text();
+		EXPECT_LOGGED(Log, "LogMediaAssets", ELogVerbosity::Warning, {TEXT("is not supported")}) << Log.Text();
 	}
 	EXPECT_TRUE(Player->IsPlaying());
 }

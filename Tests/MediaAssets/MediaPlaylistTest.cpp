@@ -98,7 +98,7 @@ TEST(MediaPlaylist, HoldsFileAndStreamSourcesAndRefusesWhatIsNotThere)
 	EXPECT_FALSE(Playlist->RemoveAt(5));
 	EXPECT_TRUE(Playlist->RemoveAt(0));
 	EXPECT_EQ(Playlist->Get(0), Stream);
-	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("lessons/two.mp4"), TEXT("scheme://")}))
+	EXPECT_LOGGED(Log, "LogMediaAssets", ELogVerbosity::Warning, {TEXT("lessons/two.mp4"), TEXT("scheme://")})
 	    << Log.Text();
 }
 
@@ -149,7 +149,7 @@ TEST_F(FMediaPlaylistTest, OpenPlaylistIndexKeepsThatListAndNextAndPreviousWrapF
 	FLogCapture Log;
 	EXPECT_FALSE(Player->OpenPlaylistIndex(Playlist, 4));
 	EXPECT_FALSE(Player->OpenPlaylist(nullptr));
-	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Error, {TEXT("has no item 4")})) << Log.Text();
+	EXPECT_LOGGED(Log, "LogMediaAssets", ELogVerbosity::Error, {TEXT("has no item 4")}) << Log.Text();
 }
 
 TEST_F(FMediaPlaylistTest, NextAndPreviousPlayWhenPlayOnOpenSaysSoOrMediaWasPlaying)
@@ -213,7 +213,7 @@ TEST_F(FMediaPlaylistTest, CloseEmptiesThePlayListSoNextAndPreviousRefuse)
 	FLogCapture Log;
 	EXPECT_FALSE(Player->Next());
 	EXPECT_FALSE(Player->Previous());
-	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Log, {TEXT("Next refused"), TEXT("empty")})) << Log.Text();
+	EXPECT_LOGGED(Log, "LogMediaAssets", ELogVerbosity::Log, {TEXT("Next refused"), TEXT("empty")}) << Log.Text();
 	Player->Close();
 	TickEngine(0.1f);
 	EXPECT_EQ(Recorder->Names(), TEXT("MediaClosed")) << "closing nothing raises nothing";
@@ -279,7 +279,7 @@ TEST_F(FMediaPlaylistTest, AnItemThatFailsToOpenIsSkipped)
 	TickEngine(0.1f);
 	EXPECT_EQ(Player->GetUrl(), UrlOf("audio.m4a"));
 	EXPECT_TRUE(Player->IsPlaying());
-	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Error, {TEXT("truncated.mp4")})) << Log.Text();
+	EXPECT_LOGGED(Log, "LogMediaAssets", ELogVerbosity::Error, {TEXT("truncated.mp4")}) << Log.Text();
 }
 
 TEST_F(FMediaPlaylistTest, ALoopingListOfBrokenItemsKeepsGoingRoundOneFailurePerFrame)

@@ -297,8 +297,8 @@ TEST_F(FMediaSoundTest, ReportsASoundFileThatCannotBeWritten)
 	FLogCapture Log;
 	EXPECT_FALSE(Nowhere.Open(TEXT("/nonexistent-folder/heard.wav")));
 	EXPECT_FALSE(Nowhere.IsOpen());
-	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Error,
-	    {TEXT("/nonexistent-folder/heard.wav"), TEXT("No such file or directory")}))
+	EXPECT_LOGGED(Log, "LogMediaAssets", ELogVerbosity::Error,
+	    {TEXT("/nonexistent-folder/heard.wav"), TEXT("No such file or directory")})
 	    << Log.Text();
 }
 
@@ -316,7 +316,7 @@ TEST_P(FMediaSoundDamagedTest, PlaysThroughWhatSurvivesWithoutCrashing)
 	{
 		// Damage in the index can leave nothing to play: a failed open with the file and the reason.
 		EXPECT_EQ(Recorder->Names(), TEXT("MediaOpenFailed"));
-		EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Error, {MediaPath(GetParam())})) << Log.Text();
+		EXPECT_LOGGED(Log, "LogMediaAssets", ELogVerbosity::Error, {MediaPath(GetParam())}) << Log.Text();
 		return;
 	}
 	TArray<uint8> Rgba;
@@ -357,7 +357,7 @@ TEST_F(FMediaSoundTest, DamagedSoundPlaysOnToTheEnd)
 	TickEngine(0.1f, 40);
 	EXPECT_EQ(Recorder->Count(TEXT("EndReached")), 1);
 	// What FFmpeg says about the damage reaches the log, with the media it is about.
-	EXPECT_TRUE(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("FFmpeg (") + Player->GetUrl() + TEXT("): ")}))
+	EXPECT_LOGGED(Log, "LogMediaAssets", ELogVerbosity::Warning, {TEXT("FFmpeg (") + Player->GetUrl() + TEXT("): ")})
 	    << Log.Text();
 	const FWavData Wav = Heard();
 	// Some of the tone survives the damage, and the file is as long as the media.

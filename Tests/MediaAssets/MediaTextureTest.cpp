@@ -411,8 +411,8 @@ TEST_F(FMediaTextureAssetTest, LoadsWithItsPlayerAndRefusesAMalformedFileNamingI
 		FLogCapture Log;
 		const FString Path = FString(TEXT("/Game/Media/")) + FString::FromUtf8(Case.File);
 		EXPECT_EQ(StaticLoadObject(UMediaTexture::StaticClass(), nullptr, *Path), nullptr);
-		EXPECT_TRUE(Log.Has("LogUObject", ELogVerbosity::Error,
-		    {FString::FromUtf8(Case.File) + TEXT(".uasset"), FString::FromUtf8(Case.Says)}))
+		EXPECT_LOGGED(Log, "LogUObject", ELogVerbosity::Error,
+		    {FString::FromUtf8(Case.File) + TEXT(".uasset"), FString::FromUtf8(Case.Says)})
 		    << Log.Text();
 	}
 
@@ -424,6 +424,6 @@ TEST_F(FMediaTextureAssetTest, LoadsWithItsPlayerAndRefusesAMalformedFileNamingI
 	    Cast<UMediaTexture>(StaticLoadObject(UMediaTexture::StaticClass(), nullptr, TEXT("/Game/Media/NoPlayer")));
 	ASSERT_NE(Orphan, nullptr);
 	EXPECT_EQ(Orphan->GetMediaPlayer(), nullptr);
-	EXPECT_TRUE(Log.Has("LogUObject", ELogVerbosity::Warning, {TEXT("NoPlayer.uasset"), TEXT("/Game/Media/Absent")}))
+	EXPECT_LOGGED(Log, "LogUObject", ELogVerbosity::Warning, {TEXT("NoPlayer.uasset"), TEXT("/Game/Media/Absent")})
 	    << Log.Text();
 }

@@ -254,7 +254,7 @@ TEST_F(WidgetBlueprint, AnImageNamingAPictureThatDoesNotLoadStillMakesInstances)
 	FLogCapture Log;
 	UClass* Class = LoadClass(TEXT("/Game/UI/WBP_Picture.WBP_Picture_C"));
 	ASSERT_NE(Class, nullptr);
-	EXPECT_TRUE(Log.Has({TEXT("WBP_Picture.uasset"), TEXT("cannot load \"/Game/Media/Gone\"")})) << Log.Text();
+	EXPECT_LOGGED(Log, {TEXT("WBP_Picture.uasset"), TEXT("cannot load \"/Game/Media/Gone\"")}) << Log.Text();
 	UUserWidget* Widget = CreateWidget<UUserWidget>(World, Class);
 	ASSERT_NE(Widget, nullptr);
 	UImage* Picture = Cast<UImage>(Widget->GetWidgetFromName(TEXT("Picture")));
@@ -305,8 +305,8 @@ TEST_F(WidgetBlueprint, NestedBlueprintWithoutItsBindWidgetFailsTheOuterToo)
 		"WidgetTree": {"Type": "/Game/UI/WBP_Broken", "Name": "Inner"}})json");
 	FLogCapture Log;
 	EXPECT_EQ(LoadClass(TEXT("/Game/UI/WBP_Outer.WBP_Outer_C")), nullptr);
-	EXPECT_TRUE(Log.Has({TEXT("WBP_Broken.uasset"), TEXT("TestButton")})) << Log.Text();
-	EXPECT_TRUE(Log.Has({TEXT("WBP_Outer.uasset"), TEXT("WBP_Broken")})) << Log.Text();
+	EXPECT_LOGGED(Log, {TEXT("WBP_Broken.uasset"), TEXT("TestButton")}) << Log.Text();
+	EXPECT_LOGGED(Log, {TEXT("WBP_Outer.uasset"), TEXT("WBP_Broken")}) << Log.Text();
 }
 
 // [SECTION] Bad files: each is a logged error naming the file and the fault, and makes no class.
@@ -493,7 +493,7 @@ TEST_P(WidgetBlueprintBadFile, IsALoggedErrorNamingFileAndFaultAndMakesNoClass)
 	FLogCapture Log;
 	EXPECT_EQ(StaticLoadObject(UClass::StaticClass(), nullptr, TEXT("/Game/UI/WBP_Bad.WBP_Bad_C")), nullptr);
 	EXPECT_EQ(StaticLoadObject(UObject::StaticClass(), nullptr, TEXT("/Game/UI/WBP_Bad")), nullptr);
-	EXPECT_TRUE(Log.Has({TEXT("WBP_Bad.uasset"), Case.Expected})) << Log.Text();
+	EXPECT_LOGGED(Log, {TEXT("WBP_Bad.uasset"), Case.Expected}) << Log.Text();
 
 	// Nothing half-made survives a collection.
 	CollectGarbage(RF_NoFlags);
@@ -524,9 +524,10 @@ TEST_F(WidgetBlueprint, AParentCycleIsOneErrorNamingTheCycle)
 	Project->WriteContent(TEXT("UI/WBP_B.uasset"), R"({"Class": "WidgetBlueprint", "ParentClass": "/Game/UI/WBP_A"})");
 	FLogCapture Log;
 	EXPECT_EQ(LoadClass(TEXT("/Game/UI/WBP_A.WBP_A_C")), nullptr);
-	EXPECT_TRUE(Log.Has({TEXT("WBP_B.uasset"),
-	    TEXT("ParentClass: \"/Game/UI/WBP_A\" is being loaded: the classes make a cycle (/Game/UI/WBP_A -> "
-	         "/Game/UI/WBP_B -> /Game/UI/WBP_A)")}))
+	EXPECT_LOGGED(
+	    Log, {TEXT("WBP_B.uasset"),
+	             TEXT("ParentClass: \"/Game/UI/WBP_A\" is being loaded: the classes make a cycle (/Game/UI/WBP_A -> "
+	                  "/Game/UI/WBP_B -> /Game/UI/WBP_A)")})
 	    << Log.Text();
 	EXPECT_FALSE(Log.Has({TEXT("holds no object")})) << Log.Text();
 }

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "Misc/Paths.h"
 #include "TempFolder.h"
+#include "ShippingForm.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,7 @@ namespace
 
 TEST_F(FHostileListingTest, ListsOnlyWhatItDidNotSkipAndLogsEachLinkOutOfTheProjectOnce)
 {
+	SKIP_IN_SHIPPING("no skipped link is logged");
 	FLogCapture Log;
 	TArray<FString> Files;
 	IFileManager::Get().FindFilesRecursive(Files, *MediaString(), TEXT("*.*"), true, false);
@@ -163,11 +165,11 @@ TEST_F(FHostileListingTest, ListsOnlyWhatItDidNotSkipAndLogsEachLinkOutOfTheProj
 		RootLines += Line.Message.Contains(Root, ESearchCase::CaseSensitive) ? 1 : 0;
 	}
 	EXPECT_EQ(RootLines, 1) << Log.Text();
-	EXPECT_TRUE(Log.Has({TEXT("Not following the folder link '") + Root + TEXT("'"), TEXT("leads to '/', outside '"),
-	    TEXT("Project'")}))
+	EXPECT_LOGGED(Log,
+	    {TEXT("Not following the folder link '") + Root + TEXT("'"), TEXT("leads to '/', outside '"), TEXT("Project'")})
 	    << Log.Text();
-	EXPECT_TRUE(Log.Has({MediaString() / TEXT("00-\\xff.mp4"), TEXT("not valid UTF-8")})) << Log.Text();
-	EXPECT_TRUE(Log.Has({MediaString() / TEXT("a.mp4"), TEXT("Too many levels of symbolic links")})) << Log.Text();
+	EXPECT_LOGGED(Log, {MediaString() / TEXT("00-\\xff.mp4"), TEXT("not valid UTF-8")}) << Log.Text();
+	EXPECT_LOGGED(Log, {MediaString() / TEXT("a.mp4"), TEXT("Too many levels of symbolic links")}) << Log.Text();
 
 	const TArray<FFolderLinkOutside> Links = FindFolderLinksOutsideProject(*MediaString());
 	ASSERT_EQ(Links.Num(), 1);
@@ -181,8 +183,8 @@ TEST_F(FHostileListingTest, FindFilesPassesOverLoopsAndNamesThatAreNotUtf8)
 	TArray<FString> Names;
 	IFileManager::Get().FindFiles(Names, *(MediaString() / TEXT("*.*")), true, false);
 	EXPECT_EQ(Names, TArray<FString>({TEXT("z.mp4")}));
-	EXPECT_TRUE(Log.Has({TEXT("00-\\xff.mp4"), TEXT("not valid UTF-8")})) << Log.Text();
-	EXPECT_TRUE(Log.Has({MediaString() / TEXT("b.mp4"), TEXT("Too many levels of symbolic links")})) << Log.Text();
+	EXPECT_LOGGED(Log, {TEXT("00-\\xff.mp4"), TEXT("not valid UTF-8")}) << Log.Text();
+	EXPECT_LOGGED(Log, {MediaString() / TEXT("b.mp4"), TEXT("Too many levels of symbolic links")}) << Log.Text();
 }
 
 TEST_F(FHostileListingTest, AFolderOutsideTheProjectIsListedWithoutLeavingIt)

@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "Logging/LogMacros.h"
 #include "TempFolder.h"
+#include "ShippingForm.h"
 
 #include <gtest/gtest.h>
 
@@ -520,6 +521,7 @@ TEST(SlateImage, SavingFailsClearlyForNoPixelsOrAFolderThatIsNotThere)
 
 TEST(SlateImageFileCache, DecodesAFileOnceAndLogsABadOneOnce)
 {
+	SKIP_IN_SHIPPING("a bad picture is not logged");
 	FTempDir Dir;
 	FString Error;
 	ASSERT_TRUE(FSlateImage(3, 2, FColor(9, 8, 7, 255)).SavePng(Dir.File("pic.png"), Error));

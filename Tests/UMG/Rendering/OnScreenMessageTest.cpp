@@ -7,6 +7,7 @@
 #include "Rendering/SlateImage.h"
 #include "Rendering/ViewportRenderer.h"
 #include "EngineFixture.h"
+#include "ShippingForm.h"
 
 #include <functional>
 
@@ -78,6 +79,7 @@ namespace
 
 TEST_F(OnScreenMessages, ARedLineIsDrawnOverTheWidgetsFrom40By100WithAShadowUntilItsTimeIsUp)
 {
+	SKIP_IN_SHIPPING("no on-screen message is drawn");
 	EXPECT_TRUE(FindPixels(Render(), &IsRed).IsEmpty()) << "nothing to show yet";
 	Engine->AddOnScreenDebugMessage(-1, 2.0f, FColor::Red, TEXT("MediaPlayer=NULL"));
 
@@ -102,6 +104,7 @@ TEST_F(OnScreenMessages, ARedLineIsDrawnOverTheWidgetsFrom40By100WithAShadowUnti
 
 TEST_F(OnScreenMessages, TheNewestIsOnTopWhenAskedAndEachLineIs115TimesItsHeightBelowTheLast)
 {
+	SKIP_IN_SHIPPING("no on-screen message is drawn");
 	// The same words in two colours, so their ink sits at the same depth in each line.
 	Engine->AddOnScreenDebugMessage(-1, 10.0f, FColor::Red, TEXT("Lesson one"));
 	Engine->AddOnScreenDebugMessage(-1, 10.0f, FColor::Green, TEXT("Lesson one"));

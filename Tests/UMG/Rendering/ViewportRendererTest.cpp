@@ -17,6 +17,7 @@
 #include "Rendering/SlateImageFileCache.h"
 #include "Rendering/ViewportRenderer.h"
 #include "EngineFixture.h"
+#include "ShippingForm.h"
 
 #include <functional>
 
@@ -485,6 +486,7 @@ TEST_F(ViewportRenderer, AComboBoxShowsItsSelectionAndItsOpenListLiesAboveLaterW
 
 TEST_F(ViewportRenderer, AnImageDrawsThePictureFileItsBrushNamesAndNothingForABadOne)
 {
+	SKIP_IN_SHIPPING("a bad picture is not logged");
 	FSlateImage Picture(2, 1);
 	Picture.SetPixel(0, 0, FColor(255, 128, 0, 255));
 	Picture.SetPixel(1, 0, FColor(0, 128, 255, 255));
@@ -572,13 +574,13 @@ TEST_F(ViewportRenderer, WithTrackingAFrameCountsAsChangedExactlyWhenItsPictureC
 		EXPECT_EQ(FViewportRenderer::GetPaintChangeCount() - Changes, Case.bChanges ? 1u : 0u)
 		    << "a frame after the change, nothing new";
 	}
-	// The on-screen messages are drawn over the viewport: one coming or going is a change too.
+	// The on-screen messages are drawn over the viewport: one coming or going is a change too. Shipping shows none.
 	const uint64 Changes = FViewportRenderer::GetPaintChangeCount();
 	Engine->AddOnScreenDebugMessage(-1, 0.05f, FColor::Red, TEXT("Hi"));
 	TickFrames(1);
-	EXPECT_EQ(FViewportRenderer::GetPaintChangeCount() - Changes, 1u);
+	EXPECT_EQ(FViewportRenderer::GetPaintChangeCount() - Changes, UE_BUILD_SHIPPING ? 0u : 1u);
 	TickFrames(5);
-	EXPECT_EQ(FViewportRenderer::GetPaintChangeCount() - Changes, 2u) << "and its going";
+	EXPECT_EQ(FViewportRenderer::GetPaintChangeCount() - Changes, UE_BUILD_SHIPPING ? 0u : 2u) << "and its going";
 	FViewportRenderer::SetPaintChangeTracking(false);
 }
 
@@ -644,8 +646,9 @@ TEST_F(ViewportRenderer, AKeptPictureRepaintsOnlyWhereSomethingChangedAndShowsWh
 	    {"the pointer over a row of its list", [&Slate] { Slate.ProcessMouseMove(FVector2D(150.0f, 150.0f)); },
 	        FSlatePixelRect(10, 100, 210, 240)},
 	    {"the combo box closed", [this] { Find<UComboBoxString>(TEXT("Combo"))->SetIsOpen(false); }, Combo},
+	    // Shipping shows no on-screen message: nothing changes.
 	    {"an on-screen message", [this] { Engine->AddOnScreenDebugMessage(-1, 60.0f, FColor::Red, TEXT("Hi")); },
-	        Whole},
+	        UE_BUILD_SHIPPING ? FSlatePixelRect() : Whole},
 	    {"a smaller viewport", [this] { Engine->GameViewport->SetViewportSize(FVector2D(300.0f, 200.0f)); },
 	        FSlatePixelRect(0, 0, 300, 200)},
 	};
