@@ -221,6 +221,11 @@ TEST(CourseCheck, EachBrokenProjectGivesItsFinding)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Fault);
+		// A bound widget's fault reaches the check through the blueprint loader's log, which Shipping does not write.
+		if (UE_BUILD_SHIPPING && Case.Line.rfind("error missing-widget ", 0) == 0)
+		{
+			continue;
+		}
 		const FDemoCopy Demo;
 		Case.Break(Demo);
 		const FCheck Result = Check(Demo.Path(), {FString(Case.Platform)});
