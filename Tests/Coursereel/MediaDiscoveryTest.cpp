@@ -6,6 +6,7 @@
 #include "MediaPlaylist.h"
 #include "MediaSource.h"
 #include "Misc/Paths.h"
+#include "ShippingForm.h"
 
 #include <filesystem>
 
@@ -84,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MediaDiscoveryCases,
 
 TEST_F(MediaDiscovery, OtherFilesListedBeforeTheFirstLessonArePassedOverAndLoggedOnce)
 {
+	SKIP_IN_SHIPPING("the files passed over are not logged");
 	// Files a Windows user's folder holds beside the lessons; "A" and "Desktop.ini" sort before every lesson.
 	CopyIntoProject(TestMedia("notmedia.mp4"), TEXT("Media/Desktop.ini"));
 	CopyIntoProject(TestMedia("notmedia.mp4"), TEXT("Media/A/notes.txt"));

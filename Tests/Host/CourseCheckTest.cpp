@@ -221,8 +221,9 @@ TEST(CourseCheck, EachBrokenProjectGivesItsFinding)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Fault);
-		// A bound widget's fault reaches the check through the blueprint loader's log, which Shipping does not write.
-		if (UE_BUILD_SHIPPING && Case.Line.rfind("error missing-widget ", 0) == 0)
+		// A bound widget's fault and a looping link reach the check through the log, which Shipping does not write.
+		if (UE_BUILD_SHIPPING &&
+		    (Case.Line.rfind("error missing-widget ", 0) == 0 || std::string(Case.Fault) == "links that loop"))
 		{
 			continue;
 		}
