@@ -175,6 +175,7 @@ TEST_F(EngineTest, WithIdleTrackingAFrameIsIdleOnlyWhenNoTickableObjectWantsItsT
 
 TEST_F(EngineTest, TheNextTimerIsTheEarliestOfTheCollectionAndTheDrawnLines)
 {
+	SKIP_IN_SHIPPING("no on-screen line, so only the collection sets the next timer");
 	double Seconds = -1.0;
 	EXPECT_FALSE(Engine->GetSecondsToNextTimer(Seconds)) << "no collection interval, no line";
 

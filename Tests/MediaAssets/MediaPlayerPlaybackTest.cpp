@@ -228,7 +228,8 @@ TEST_F(FMediaPlayerTest, SeekWithinTheMediaMovesAndOutsideItIsRefused)
 		EXPECT_EQ(Player->Seek(FTimespan(Case.Target)), Case.bAccepted);
 		EXPECT_EQ(Player->GetTime().GetTicks(), Case.bAccepted ? Case.Target : Seconds(0.5));
 		EXPECT_EQ(Recorder->Names(), Case.bAccepted ? TEXT("SeekCompleted") : TEXT(""));
-		EXPECT_EQ(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("invalid seek time")}), !Case.bAccepted);
+		EXPECT_EQ(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("invalid seek time")}),
+		    !Case.bAccepted && FLogCapture::bBuildLogs);
 	}
 }
 
