@@ -26,7 +26,7 @@ void UGameViewportClient::AddViewportWidgetContent(UObject* Widget, int32 ZOrder
 		--InsertAt;
 	}
 	ViewportWidgets.Insert(Widget, InsertAt);
-	FObjectChangeNotes::NoteStructureChanged();
+	FObjectChangeNotes::NoteStructureChanged(Widget);
 	ViewportZOrders.Insert(ZOrder, InsertAt);
 	ViewportAddSequence.Insert(NextAddSequence++, InsertAt);
 }
@@ -37,7 +37,7 @@ void UGameViewportClient::RemoveViewportWidgetContent(UObject* Widget)
 	if (Index != INDEX_NONE)
 	{
 		ViewportWidgets.RemoveAt(Index);
-		FObjectChangeNotes::NoteStructureChanged();
+		FObjectChangeNotes::NoteStructureChanged(Widget);
 		ViewportZOrders.RemoveAt(Index);
 		ViewportAddSequence.RemoveAt(Index);
 	}

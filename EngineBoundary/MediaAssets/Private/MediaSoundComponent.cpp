@@ -1,5 +1,7 @@
 #include "MediaSoundComponent.h"
 
+#include "UObject/ObjectChangeNotes.h"
+
 #include "MediaAudioSink.h"
 #include "MediaPlayer.h"
 
@@ -29,6 +31,7 @@ void UMediaSoundComponent::SetMediaPlayer(UMediaPlayer* NewMediaPlayer)
 	{
 		MediaPlayer->RemoveSoundComponent(this);
 	}
+	FObjectChangeNotes::NoteChanged(this);
 	MediaPlayer = NewMediaPlayer;
 	if (MediaPlayer)
 	{

@@ -5,12 +5,14 @@
 #include "Blueprint/UserWidget.h"
 #include "Blueprint/WidgetBlueprintGeneratedClass.h"
 #include "Blueprint/WidgetTree.h"
+#include "Components/ActorComponent.h"
 #include "Components/PanelSlot.h"
 #include "Components/PanelWidget.h"
 #include "Components/Widget.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "HostTrace.h"
+#include "Misc/CoreDelegates.h"
 #include "Scenario/ScenarioResolver.h"
 #include "Scenario/ScenarioValue.h"
 #include "ScenarioProbe.h"
@@ -63,15 +65,19 @@ FScenarioObserver::FScenarioObserver(FHostTrace& InTrace, const FScenarioResolve
 {
 	Current = this;
 	FObjectChangeNotes::SetChangedFunction(&FScenarioObserver::OnObjectChanged);
+	FObjectChangeNotes::SetStructureChangedFunction(&FScenarioObserver::OnStructureChanged);
+	EndFrameHandle = FCoreDelegates::OnEndFrame.AddLambda([this] { ++FramesEnded; });
 }
 
 FScenarioObserver::~FScenarioObserver()
 {
+	FCoreDelegates::OnEndFrame.Remove(EndFrameHandle);
 	ReleaseProbes(true);
 	if (Current == this)
 	{
 		Current = nullptr;
 		FObjectChangeNotes::SetChangedFunction(nullptr);
+		FObjectChangeNotes::SetStructureChangedFunction(nullptr);
 	}
 }
 
@@ -90,6 +96,22 @@ void FScenarioObserver::OnObjectChanged(const UObject* Object)
 	if (Observer && !Observer->bReading)
 	{
 		Observer->Noted.insert(Object);
+		Observer->NotedForAnimations.insert(Object);
+	}
+}
+
+void FScenarioObserver::OnStructureChanged(const UObject* Where)
+{
+	if (FScenarioObserver* Observer = Current)
+	{
+		if (Where)
+		{
+			Observer->StructureNoted.insert(Where);
+		}
+		else
+		{
+			Observer->bStructureNotedEverywhere = true;
+		}
 	}
 }
 
@@ -106,48 +128,191 @@ void FScenarioObserver::Refresh()
 	// Events bound since the walk: only the code of what was noted (or of what is no widget) binds them.
 	for (const UObject* Object : Dirty)
 	{
-		AttachProbes(const_cast<UObject*>(Object));
+		// The list may still name what went since it was marked.
+		if (FindSeen(Object))
+		{
+			AttachProbes(const_cast<UObject*>(Object));
+		}
 	}
-	for (const UObject* Object : Always)
+	const bool bComponentsToo = FramesEnded != FramesEndedAtProbes;
+	FramesEndedAtProbes = FramesEnded;
+	for (const std::unique_ptr<FRoot>& Root : Roots)
 	{
-		AttachProbes(const_cast<UObject*>(Object));
+		for (const UObject* Object : Root->Always)
+		{
+			AttachProbes(const_cast<UObject*>(Object));
+		}
+		for (const UObject* Object : bComponentsToo ? Root->Components : TArray<const UObject*>())
+		{
+			AttachProbes(const_cast<UObject*>(Object));
+		}
 	}
+}
+
+TArray<FScenarioObserver::FRootPlace> FScenarioObserver::CollectRoots() const
+{
+	TArray<FRootPlace> Now;
+	std::unordered_set<const UObject*> Named;
+	Resolver.ForEachLivingName(
+	    [&Now, &Named](const std::u16string& Name, UObject* Object)
+	    {
+		    Now.Add(FRootPlace{Object, &Name, INDEX_NONE});
+		    Named.insert(Object);
+	    });
+	if (GEngine && GEngine->GameViewport)
+	{
+		const TArray<UObject*> Widgets = GEngine->GameViewport->GetViewportWidgetsInAddedOrder();
+		for (int32 Index = 0; Index < Widgets.Num(); ++Index)
+		{
+			// A named widget is reached from its name first: its place in the viewport adds nothing to the walk.
+			if (!Named.count(Widgets[Index]))
+			{
+				Now.Add(FRootPlace{Widgets[Index], nullptr, Index});
+			}
+		}
+	}
+	return Now;
+}
+
+bool FScenarioObserver::FRoot::IsAt(const FRootPlace& Place) const
+{
+	return Object == Place.Object && ViewportIndex == Place.ViewportIndex &&
+	       (!Place.Name || Label.GetView() == std::u16string_view(*Place.Name));
 }
 
 void FScenarioObserver::Walk()
 {
 	WalkedSerial = FObjectChangeNotes::GetStructureSerial();
 	bWalked = true;
-	std::unordered_map<const UObject*, FSeen> Previous;
-	Previous.swap(Seen);
-	Order.Empty();
-	Always.Empty();
-	Animated.Empty();
-	for (const TPair<FString, UObject*>& Named : Resolver.GetLivingNames())
+	++WalkStamp;
+	// Roots that hold a place whose structure changed are walked again; a collection walks everything.
+	std::unordered_set<const FRoot*> Stale;
+	for (const UObject* Where : StructureNoted)
 	{
-		Visit(Named.Value, Named.Key);
-	}
-	if (GEngine && GEngine->GameViewport)
-	{
-		const TArray<UObject*> Widgets = GEngine->GameViewport->GetViewportWidgetsInAddedOrder();
-		for (int32 Index = 0; Index < Widgets.Num(); ++Index)
+		const auto Found = Seen.find(Where);
+		if (Found != Seen.end() && Found->second.Root)
 		{
-			Visit(Widgets[Index], FString::Printf(TEXT("viewport[%d]"), Index));
+			Stale.insert(Found->second.Root);
 		}
 	}
+	StructureNoted.clear();
+	bWalkRest = bWatchEverything || bStructureNotedEverywhere;
+	// After a collection anything may have changed with what went.
+	bReadComponentsNext = bReadComponentsNext || bStructureNotedEverywhere;
+	bStructureNotedEverywhere = false;
 
+	// Each root of now takes its old walk when it stands where it stood.
+	const TArray<FRootPlace> Now = CollectRoots();
+	std::unordered_multimap<const UObject*, std::unique_ptr<FRoot>> OldRoots;
+	for (std::unique_ptr<FRoot>& Root : Roots)
+	{
+		const UObject* Object = Root->Object;
+		OldRoots.emplace(Object, std::move(Root));
+	}
+	Roots.clear();
+	std::vector<std::unique_ptr<FRoot>> Matched(Now.Num());
+	for (int32 Index = 0; Index < Now.Num(); ++Index)
+	{
+		const auto Range = OldRoots.equal_range(Now[Index].Object);
+		for (auto It = Range.first; It != Range.second; ++It)
+		{
+			if (It->second->IsAt(Now[Index]))
+			{
+				Matched[Index] = std::move(It->second);
+				OldRoots.erase(It);
+				break;
+			}
+		}
+	}
+	// A root that went lets go of what it reached, which a root after it may reach now: all walk again.
+	bWalkRest = bWalkRest || !OldRoots.empty();
+
+	std::unordered_map<const UObject*, FSeen> Previous;
+	TArray<const UObject*> Walked;
+	WalkedNow = &Walked;
+	PreviousNow = &Previous;
+	for (int32 Index = 0; Index < Now.Num(); ++Index)
+	{
+		std::unique_ptr<FRoot> Root = std::move(Matched[Index]);
+		const bool bKeep = Root && !bWalkRest && !Stale.count(Root.get());
+		if (!Root)
+		{
+			Root = std::make_unique<FRoot>();
+			Root->Object = Now[Index].Object;
+			Root->ViewportIndex = Now[Index].ViewportIndex;
+			Root->Label = Now[Index].Name ? FString(*Now[Index].Name)
+			                              : FString::Printf(TEXT("viewport[%d]"), Now[Index].ViewportIndex);
+		}
+		Root->Position = (int32)Roots.size();
+		Root->WalkStamp = WalkStamp;
+		if (!bKeep && !WalkRoot(*Root, Previous))
+		{
+			bWalkRest = true;
+		}
+		Roots.push_back(std::move(Root));
+	}
+	// What only the roots that went had reached is off screen now.
+	for (auto& Gone : OldRoots)
+	{
+		for (const UObject* Object : Gone.second->Objects)
+		{
+			const auto Found = Seen.find(Object);
+			if (Found != Seen.end() && Found->second.Root == Gone.second.get())
+			{
+				Previous.emplace(Object, MoveTemp(Found->second));
+				Seen.erase(Found);
+			}
+		}
+	}
+	WalkedNow = nullptr;
+	PreviousNow = nullptr;
+	SettleWalked(Walked, Previous);
+}
+
+bool FScenarioObserver::WalkRoot(FRoot& Root, std::unordered_map<const UObject*, FSeen>& Previous)
+{
+	const TArray<const UObject*> Before = MoveTemp(Root.Objects);
+	for (const UObject* Object : Before)
+	{
+		const auto Found = Seen.find(Object);
+		if (Found != Seen.end() && Found->second.Root == &Root)
+		{
+			Previous.emplace(Object, MoveTemp(Found->second));
+			Seen.erase(Found);
+		}
+	}
+	Root.Objects.Empty();
+	Root.Always.Empty();
+	Root.Components.Empty();
+	Root.Animated.Empty();
+	Walking = &Root;
+	Visit(const_cast<UObject*>(Root.Object), Root.Label);
+	Walking = nullptr;
+	for (const UObject* Object : Before)
+	{
+		if (!Seen.count(Object))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+void FScenarioObserver::SettleWalked(
+    const TArray<const UObject*>& Walked, std::unordered_map<const UObject*, FSeen>& Previous)
+{
 	// What was seen before keeps the values read then, as long as it is the same object under the same label:
 	// values quote labels, so a label that changed makes every value worth reading again.
 	bool bRelabelled = false;
-	Dirty.Empty();
-	Unread.Empty();
-	for (const UObject* Object : Order)
+	TArray<const UObject*> NewHere;
+	for (const UObject* Object : Walked)
 	{
 		FSeen& Now = Seen[Object];
 		const auto Before = Previous.find(Object);
 		if (Before == Previous.end() || Before->second.Weak != Now.Weak || !Before->second.bHasValues)
 		{
 			Unread.Add(Object);
+			NewHere.Add(Object);
 			continue;
 		}
 		bRelabelled = bRelabelled || Before->second.Label != Now.Label;
@@ -161,50 +326,120 @@ void FScenarioObserver::Walk()
 	}
 	if (bRelabelled)
 	{
-		for (const UObject* Object : Order)
+		for (const UObject* Object : SeenInOrder())
 		{
 			MarkDirty(Object);
 		}
 	}
-	if (!bBaselineKept)
+	// A new user widget's code ran as it was made: what it holds may have changed with it.
+	for (const UObject* Object : NewHere)
 	{
-		// The first walk after the baseline remembers what was on screen then.
-		bBaselineKept = true;
-		BaselineLabels.clear();
-		for (auto& Entry : Previous)
+		for (const UObject* Held : Seen.at(Object).Held)
 		{
-			BaselineLabels.emplace(
-			    Entry.first, FBaselineObject{Entry.second.Weak, MoveTemp(Entry.second.Label), Entry.second.Index});
+			MarkDirty(Held);
 		}
 	}
+	if (!bBaselineKept)
+	{
+		// The first walk after the baseline remembers what it walked again as it was then.
+		bBaselineKept = true;
+		BaselineLabels.clear();
+		WalkedSinceBaseline.Empty();
+		NewSinceBaseline.clear();
+	}
+	for (auto& Entry : Previous)
+	{
+		if (!NewSinceBaseline.count(Entry.first))
+		{
+			BaselineLabels.emplace(
+			    Entry.first, FBaselineObject{Entry.second.Weak, MoveTemp(Entry.second.Label), Entry.second.Index,
+			                     Entry.second.Root ? Entry.second.Root->Position : 0});
+		}
+	}
+	WalkedSinceBaseline.Append(Walked);
+	NewSinceBaseline.insert(NewHere.begin(), NewHere.end());
 
 	// What was seen before has its probes; its events bound since then belong to what was noted.
-	ReleaseProbes(false);
-	for (const UObject* Object : bWatchEverything ? Order : Unread)
+	if (bWatchEverything || !Previous.empty())
+	{
+		ReleaseProbes(false);
+	}
+	for (const UObject* Object : bWatchEverything ? SeenInOrder() : NewHere)
 	{
 		AttachProbes(const_cast<UObject*>(Object));
 	}
 	for (const UObject* Object : Dirty)
 	{
-		AttachProbes(const_cast<UObject*>(Object));
+		// The list may still name what went since it was marked.
+		if (FindSeen(Object))
+		{
+			AttachProbes(const_cast<UObject*>(Object));
+		}
 	}
+}
+
+TArray<const UObject*> FScenarioObserver::AnimatedInOrder() const
+{
+	TArray<const UObject*> All;
+	for (const std::unique_ptr<FRoot>& Root : Roots)
+	{
+		All.Append(Root->Animated);
+	}
+	return All;
+}
+
+TArray<const UObject*> FScenarioObserver::SeenInOrder() const
+{
+	TArray<const UObject*> All;
+	for (const std::unique_ptr<FRoot>& Root : Roots)
+	{
+		All.Append(Root->Objects);
+	}
+	return All;
+}
+
+bool FScenarioObserver::IsBefore(const UObject* Left, const UObject* Right) const
+{
+	const FSeen& A = Seen.at(Left);
+	const FSeen& B = Seen.at(Right);
+	return A.Root->Position != B.Root->Position ? A.Root->Position < B.Root->Position : A.Index < B.Index;
+}
+
+bool FScenarioObserver::IsClaimed(const UObject* Object)
+{
+	const auto Found = Seen.find(Object);
+	if (Found == Seen.end())
+	{
+		return false;
+	}
+	if (Found->second.Root->WalkStamp == WalkStamp)
+	{
+		return true;
+	}
+	// A root after this one had reached it: a whole walk would reach it here first, and that root walks again.
+	PreviousNow->emplace(Object, MoveTemp(Found->second));
+	Seen.erase(Found);
+	bWalkRest = true;
+	return false;
 }
 
 void FScenarioObserver::Visit(UObject* Object, const FString& InLabel)
 {
-	if (!Object || Seen.count(Object))
+	if (!Object || IsClaimed(Object))
 	{
 		return;
 	}
 	FSeen& Entry = Seen[Object];
 	Entry.Weak = FWeakObjectPtr(Object);
 	Entry.Label = InLabel;
-	Entry.Index = Order.Num();
+	Entry.Root = Walking;
+	Entry.Index = Walking->Objects.Num();
 	Entry.bAlways = !Object->IsA(UWidget::StaticClass());
-	Order.Add(Object);
+	Walking->Objects.Add(Object);
+	WalkedNow->Add(Object);
 	if (Entry.bAlways)
 	{
-		Always.Add(Object);
+		(Object->IsA(UActorComponent::StaticClass()) ? Walking->Components : Walking->Always).Add(Object);
 	}
 	UUserWidget* UserWidget = Cast<UUserWidget>(Object);
 	if (!UserWidget)
@@ -214,7 +449,7 @@ void FScenarioObserver::Visit(UObject* Object, const FString& InLabel)
 	const TArray<UWidgetAnimation*>* Animations = AnimationsOf(UserWidget);
 	if (Animations && Animations->Num() > 0)
 	{
-		Animated.Add(Object);
+		Walking->Animated.Add(Object);
 	}
 	TArray<const UObject*> OwnWidgets;
 	if (UserWidget->WidgetTree && UserWidget->WidgetTree->RootWidget)
@@ -247,7 +482,7 @@ void FScenarioObserver::VisitWidget(UObject* Widget, const FString& OwnerLabel, 
 	const FString WidgetLabel = !PanelLabel.IsEmpty() && IsMadeUpName(Widget)
 	                                ? FString::Printf(TEXT("%s[%d]"), *PanelLabel, Index)
 	                                : OwnerLabel + TEXT(".") + Widget->GetName();
-	if (Seen.count(Widget))
+	if (IsClaimed(Widget))
 	{
 		return;
 	}
@@ -327,6 +562,7 @@ bool FScenarioObserver::TakeNotes()
 			MarkDirty(HeldObject);
 		}
 		int32 HeldIndex = 0;
+		bool bHolds = false;
 		for (FProperty* Property : Object->GetClass()->GetAllProperties())
 		{
 			const FObjectProperty* Reference = CastField<FObjectProperty>(Property);
@@ -337,11 +573,17 @@ bool FScenarioObserver::TakeNotes()
 			const UObject* Value = Reference->GetObjectPropertyValue(Property->ContainerPtrToValuePtr<void>(Object));
 			if (IsFollowedReference(Value))
 			{
-				bHeldChanged = bHeldChanged || !Entry->Held.IsValidIndex(HeldIndex) || Entry->Held[HeldIndex] != Value;
+				bHolds = bHolds || !Entry->Held.IsValidIndex(HeldIndex) || Entry->Held[HeldIndex] != Value;
 				++HeldIndex;
 			}
 		}
-		bHeldChanged = bHeldChanged || HeldIndex != Entry->Held.Num();
+		bHolds = bHolds || HeldIndex != Entry->Held.Num();
+		if (bHolds)
+		{
+			// What it holds is walked from it: its root walks again.
+			StructureNoted.insert(Object);
+			bHeldChanged = true;
+		}
 	}
 	Noted.clear();
 	return bHeldChanged;
@@ -351,14 +593,26 @@ TArray<const UObject*> FScenarioObserver::TakeDirty()
 {
 	if (bWatchEverything)
 	{
-		for (const UObject* Object : Order)
+		for (const UObject* Object : SeenInOrder())
 		{
 			MarkDirty(Object);
 		}
 	}
-	for (const UObject* Object : Always)
+	// A component's setters note it, as a widget's do, and frames move the rest: read at every step it would
+	// cost as much as the screen holds.
+	const bool bComponentsToo = FramesEnded != FramesEndedAtRead || bReadComponentsNext;
+	FramesEndedAtRead = FramesEnded;
+	bReadComponentsNext = false;
+	for (const std::unique_ptr<FRoot>& Root : Roots)
 	{
-		MarkDirty(Object);
+		for (const UObject* Object : Root->Always)
+		{
+			MarkDirty(Object);
+		}
+		for (const UObject* Object : bComponentsToo ? Root->Components : TArray<const UObject*>())
+		{
+			MarkDirty(Object);
+		}
 	}
 	TArray<const UObject*> Result;
 	for (const UObject* Object : Dirty)
@@ -371,8 +625,7 @@ TArray<const UObject*> FScenarioObserver::TakeDirty()
 		}
 	}
 	Dirty.Empty();
-	Result.Sort(
-	    [this](const UObject* Left, const UObject* Right) { return Seen.at(Left).Index < Seen.at(Right).Index; });
+	Result.Sort([this](const UObject* Left, const UObject* Right) { return IsBefore(Left, Right); });
 	return Result;
 }
 
@@ -491,8 +744,17 @@ void FScenarioObserver::OnProbeHeard(UScenarioProbe* Probe, const FString& Argum
 
 void FScenarioObserver::ReportAnimations()
 {
-	for (const UObject* Object : Animated)
+	// Animations start and stop as frames run or as code plays or stops them, which notes the widget.
+	const bool bAll = bWatchEverything || FramesEnded != FramesEndedAtAnimations;
+	FramesEndedAtAnimations = FramesEnded;
+	std::unordered_set<const UObject*> Noted;
+	Noted.swap(NotedForAnimations);
+	for (const UObject* Object : AnimatedInOrder())
 	{
+		if (!bAll && !Noted.count(Object))
+		{
+			continue;
+		}
 		const UUserWidget* Widget = Cast<UUserWidget>(FindSeen(Object) ? Object : nullptr);
 		const TArray<UWidgetAnimation*>* Animations = Widget ? AnimationsOf(Widget) : nullptr;
 		if (!Animations)

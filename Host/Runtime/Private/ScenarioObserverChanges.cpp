@@ -163,6 +163,8 @@ void FScenarioObserver::BeginChanges()
 	ReadValuesOfUnread();
 	bBaselineKept = false;
 	BaselineLabels.clear();
+	WalkedSinceBaseline.Empty();
+	NewSinceBaseline.clear();
 }
 
 void FScenarioObserver::ReportValues(const UObject* Object)
@@ -190,7 +192,20 @@ void FScenarioObserver::ReportComingAndGoing(const TArray<const UObject*>& Chang
 {
 	FWholeLines New(Trace, TEXT("new"));
 	const std::unordered_set<const UObject*> ToRead(Changed.begin(), Changed.end());
-	for (const UObject* Object : Order)
+	// Only what a walk reached again can have come new; the rest is as it was, and only read where changed.
+	const std::unordered_set<const UObject*> WalkedAgain(WalkedSinceBaseline.begin(), WalkedSinceBaseline.end());
+	std::unordered_set<const UObject*> Candidates(Changed.begin(), Changed.end());
+	Candidates.insert(WalkedAgain.begin(), WalkedAgain.end());
+	TArray<const UObject*> InOrder;
+	for (const UObject* Object : Candidates)
+	{
+		if (Seen.count(Object))
+		{
+			InOrder.Add(Object);
+		}
+	}
+	InOrder.Sort([this](const UObject* Left, const UObject* Right) { return IsBefore(Left, Right); });
+	for (const UObject* Object : InOrder)
 	{
 		FSeen& Entry = Seen.at(Object);
 		if (Entry.Weak.Get() != Object)
@@ -198,7 +213,7 @@ void FScenarioObserver::ReportComingAndGoing(const TArray<const UObject*>& Chang
 			continue;
 		}
 		const auto Baseline = BaselineLabels.find(Object);
-		if (Baseline == BaselineLabels.end() || Baseline->second.Weak != Entry.Weak)
+		if (WalkedAgain.count(Object) && (Baseline == BaselineLabels.end() || Baseline->second.Weak != Entry.Weak))
 		{
 			New.Add(Entry.Label, Object);
 		}
@@ -218,8 +233,13 @@ void FScenarioObserver::ReportComingAndGoing(const TArray<const UObject*>& Chang
 		}
 	}
 	// In the order they were walked in then, so that a whole comes before its parts.
-	Gone.Sort([this](const UObject* Left, const UObject* Right)
-	    { return BaselineLabels.at(Left).Index < BaselineLabels.at(Right).Index; });
+	Gone.Sort(
+	    [this](const UObject* Left, const UObject* Right)
+	    {
+		    const FBaselineObject& A = BaselineLabels.at(Left);
+		    const FBaselineObject& B = BaselineLabels.at(Right);
+		    return A.RootPosition != B.RootPosition ? A.RootPosition < B.RootPosition : A.Index < B.Index;
+	    });
 	// Off the screen: no longer reached from a name or the viewport (it may still exist).
 	FWholeLines OffScreen(Trace, TEXT("off screen"));
 	for (const UObject* Object : Gone)
@@ -250,4 +270,6 @@ void FScenarioObserver::ReportChanges()
 	ReadValuesOfUnread();
 	bBaselineKept = false;
 	BaselineLabels.clear();
+	WalkedSinceBaseline.Empty();
+	NewSinceBaseline.clear();
 }

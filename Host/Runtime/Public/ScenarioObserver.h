@@ -3,9 +3,11 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Delegates/Delegate.h"
 #include "UObject/WeakObjectPtr.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,10 +19,11 @@ class UObject;
 class UScenarioProbe;
 
 /**
- * The objects on screen are walked again only when what hangs together changed (a panel's children,
- * the viewport's widgets, a name, a collection), and values are read again only from objects that
- * may have changed: those the engine noted (a setter, input, an animation, a call into the object),
- * the widgets of a user widget whose code ran and what it holds, and every object that is not a
+ * The objects on screen are walked again only where what hangs together changed (a panel's children,
+ * the viewport's widgets, a name): each name and viewport widget is a root whose walk is kept until a
+ * change is noted inside it, and only a collection walks everything. Values are read again only from
+ * objects that may have changed: those the engine noted (a setter, input, an animation, a call into the
+ * object), the widgets of a user widget whose code ran and what it holds, and every object that is not a
  * widget (a media player's state moves with time). A command's cost so follows what it touched, not
  * how much is on screen.
  */
@@ -70,12 +73,14 @@ public:
 
 private:
 	using FValues = std::map<std::u16string, FString>;
+	struct FRoot;
 
 	struct FSeen
 	{
 		FWeakObjectPtr Weak;
 		FString Label;
-		/** Place in the walk. */
+		/** The root whose walk reached it first, and its place in that walk. */
+		FRoot* Root = nullptr;
 		int32 Index = 0;
 		/** Not a widget: its values are read at every step. */
 		bool bAlways = false;
@@ -89,12 +94,54 @@ private:
 		FValues Values;
 	};
 
+	/** Where a walk starts: a name (Name) or a place in the viewport (ViewportIndex). */
+	struct FRootPlace
+	{
+		const UObject* Object = nullptr;
+		const std::u16string* Name = nullptr;
+		int32 ViewportIndex = INDEX_NONE;
+	};
+
+	/** A name or a viewport widget, walked from: what its walk reached first, in order. */
+	struct FRoot
+	{
+		const UObject* Object = nullptr;
+		FString Label;
+		int32 ViewportIndex = INDEX_NONE;
+		bool IsAt(const FRootPlace& Place) const;
+		/** Place among the roots, as of the last walk. */
+		int32 Position = 0;
+		/** The walk that last placed it. */
+		uint64 WalkStamp = 0;
+		TArray<const UObject*> Objects;
+		/** Those of Objects that are not widgets: components, and the rest (read at every step). */
+		TArray<const UObject*> Components;
+		TArray<const UObject*> Always;
+		/** The user widgets with animations. */
+		TArray<const UObject*> Animated;
+	};
+
 	void Walk();
+	/** Walks Root again from its object; true when what it reached before was all reached again. */
+	bool WalkRoot(FRoot& Root, std::unordered_map<const UObject*, FSeen>& Previous);
+	/** The roots as they are now, in walk order: the names (in their order), then the viewport's other widgets. */
+	TArray<FRootPlace> CollectRoots() const;
+	/** Carries what the walked objects had before over, and marks what came new. */
+	void SettleWalked(const TArray<const UObject*>& Walked, std::unordered_map<const UObject*, FSeen>& Previous);
+	/** Every object seen, and the user widgets with animations, in walk order. */
+	TArray<const UObject*> SeenInOrder() const;
+	TArray<const UObject*> AnimatedInOrder() const;
+	/** Whether the walk being made already reached Object; one a later root had reached is taken from it. */
+	bool IsClaimed(const UObject* Object);
+	/** Orders objects as the walk reached them. */
+	bool IsBefore(const UObject* Left, const UObject* Right) const;
+	static void OnStructureChanged(const UObject* Where);
 	void Visit(UObject* Object, const FString& InLabel);
 	void VisitWidget(UObject* Widget, const FString& OwnerLabel, const FString& PanelLabel, int32 Index,
 	    TArray<const UObject*>* OwnWidgets);
 	FSeen* FindSeen(const UObject* Object);
-	/** Turns the engine's notes into dirty objects; true when a user widget holds other objects than it did. */
+	/** Turns the engine's notes into dirty objects; true when a user widget holds other objects than it did (and
+	 * that widget is noted as changed in structure). */
 	bool TakeNotes();
 	void MarkDirty(const UObject* Object);
 	void AttachProbes(UObject* Object);
@@ -114,31 +161,54 @@ private:
 	const FScenarioResolver& Resolver;
 
 	std::unordered_map<const UObject*, FSeen> Seen;
-	/** Seen objects in walk order. */
-	TArray<const UObject*> Order;
-	/** Seen objects that are not widgets, and user widgets with animations. */
-	TArray<const UObject*> Always;
-	TArray<const UObject*> Animated;
+	/** In walk order; each root's objects follow one another in the order of their roots. */
+	std::vector<std::unique_ptr<FRoot>> Roots;
+	/** The root being walked, and what the walk being made reached. */
+	FRoot* Walking = nullptr;
+	TArray<const UObject*>* WalkedNow = nullptr;
+	std::unordered_map<const UObject*, FSeen>* PreviousNow = nullptr;
+	uint64 WalkStamp = 0;
+	/** A walk met an object a later root had reached: the later roots are walked again. */
+	bool bWalkRest = false;
 	/** Seen objects whose values were never read (new since the walk before). */
 	TArray<const UObject*> Unread;
 	uint64 WalkedSerial = 0;
 	bool bWalked = false;
+	/** Where structure changed since the last walk; everywhere after a collection or before the first walk. */
+	std::unordered_set<const UObject*> StructureNoted;
+	bool bStructureNotedEverywhere = true;
 
 	/** What was on screen at the baseline, kept when a walk came after it. */
 	struct FBaselineObject
 	{
 		FWeakObjectPtr Weak;
 		FString Label;
+		/** Its place in the walk then: within its root, and its root's among the roots. */
 		int32 Index = 0;
+		int32 RootPosition = 0;
 	};
 	bool bBaselineKept = false;
+	/** Only what a walk since the baseline reached again: the rest stood as it was. */
 	std::unordered_map<const UObject*, FBaselineObject> BaselineLabels;
+	/** What walks since the baseline reached, and what came new in them. */
+	TArray<const UObject*> WalkedSinceBaseline;
+	std::unordered_set<const UObject*> NewSinceBaseline;
 
 	/** Objects the engine noted since the notes were last taken. */
 	std::unordered_set<const UObject*> Noted;
 	/** Objects marked dirty, in no order. */
 	TArray<const UObject*> Dirty;
 	bool bWatchEverything = false;
+	/** Frames ended so far, and as of the last reading and probing of the components. */
+	uint64 FramesEnded = 0;
+	uint64 FramesEndedAtRead = 0;
+	uint64 FramesEndedAtProbes = 0;
+	uint64 FramesEndedAtAnimations = 0;
+	/** Objects the engine noted since the animations were last looked at. */
+	std::unordered_set<const UObject*> NotedForAnimations;
+	/** The components are read at the next step whatever the frames: after the first walk or a collection. */
+	bool bReadComponentsNext = true;
+	FDelegateHandle EndFrameHandle;
 	/** Set while the observer reads values itself: its own calls of getters are no changes. */
 	bool bReading = false;
 

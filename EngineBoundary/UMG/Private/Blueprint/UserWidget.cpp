@@ -107,7 +107,7 @@ bool UUserWidget::Initialize()
 	{
 		WidgetTree = NewObject<UWidgetTree>(this, FName(TEXT("WidgetTree")), RF_Transient);
 	}
-	FObjectChangeNotes::NoteStructureChanged();
+	FObjectChangeNotes::NoteStructureChanged(this);
 	FObjectChangeNotes::NoteChanged(this);
 	NativeOnInitialized();
 	return true;
@@ -513,6 +513,7 @@ UUMGSequencePlayer* UUserWidget::PlayAnimation(UWidgetAnimation* InAnimation, fl
 		ActiveSequencePlayers.Add(Player);
 	}
 	Player->Play(StartAtTime, NumLoopsToPlay, PlayMode, PlaybackSpeed, bRestoreState);
+	FObjectChangeNotes::NoteChanged(this);
 	return Player;
 }
 
@@ -533,6 +534,7 @@ void UUserWidget::StopAnimation(const UWidgetAnimation* InAnimation)
 	if (UUMGSequencePlayer* Player = GetSequencePlayer(InAnimation))
 	{
 		Player->Stop();
+		FObjectChangeNotes::NoteChanged(this);
 	}
 }
 
@@ -545,6 +547,7 @@ void UUserWidget::StopAllAnimations()
 			Player->Stop();
 		}
 	}
+	FObjectChangeNotes::NoteChanged(this);
 }
 
 float UUserWidget::PauseAnimation(const UWidgetAnimation* InAnimation)
@@ -555,6 +558,7 @@ float UUserWidget::PauseAnimation(const UWidgetAnimation* InAnimation)
 		return 0.0f;
 	}
 	Player->Pause();
+	FObjectChangeNotes::NoteChanged(this);
 	return Player->GetCurrentTime();
 }
 

@@ -36,7 +36,7 @@ UPanelSlot* UPanelWidget::AddChild(UWidget* Content)
 	Content->Slot = PanelSlot;
 	Slots.Add(PanelSlot);
 	FObjectChangeNotes::NoteChanged(this);
-	FObjectChangeNotes::NoteStructureChanged();
+	FObjectChangeNotes::NoteStructureChanged(this);
 	OnSlotAdded(PanelSlot);
 	UMGPrivate::ConstructIfShown(this, Content);
 	return PanelSlot;
@@ -81,7 +81,7 @@ bool UPanelWidget::RemoveChildAt(int32 Index)
 	UPanelSlot* PanelSlot = Slots[Index];
 	Slots.RemoveAt(Index);
 	FObjectChangeNotes::NoteChanged(this);
-	FObjectChangeNotes::NoteStructureChanged();
+	FObjectChangeNotes::NoteStructureChanged(this);
 	UWidget* Content = PanelSlot ? PanelSlot->Content : nullptr;
 	if (PanelSlot)
 	{

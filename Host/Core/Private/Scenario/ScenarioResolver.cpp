@@ -86,18 +86,19 @@ void FScenarioResolver::SetName(const FString& Name, UObject* Object, bool bStro
 	Named.Weak = Object;
 	Named.Strong = bStrong ? Object : nullptr;
 	// A name is where a label starts: what the trace calls objects may change with it.
-	FObjectChangeNotes::NoteStructureChanged();
+	FObjectChangeNotes::NoteStructureChanged(Object);
+}
+
+UObject* FScenarioResolver::FindLiving(const FNamedObject& Named)
+{
+	UObject* Object = Named.Weak.Get();
+	return IsLiving(Object) ? Object : nullptr;
 }
 
 UObject* FScenarioResolver::FindName(const FString& Name) const
 {
 	const auto Found = Names.find(Name.GetView());
-	if (Found == Names.end())
-	{
-		return nullptr;
-	}
-	UObject* Object = Found->second.Weak.Get();
-	return IsLiving(Object) ? Object : nullptr;
+	return Found == Names.end() ? nullptr : FindLiving(Found->second);
 }
 
 bool FScenarioResolver::HasName(const FString& Name) const
@@ -108,13 +109,8 @@ bool FScenarioResolver::HasName(const FString& Name) const
 TArray<TPair<FString, UObject*>> FScenarioResolver::GetLivingNames() const
 {
 	TArray<TPair<FString, UObject*>> Result;
-	for (const auto& Named : Names)
-	{
-		if (UObject* Object = FindName(FString(Named.first)))
-		{
-			Result.Add(TPair<FString, UObject*>(FString(Named.first), Object));
-		}
-	}
+	ForEachLivingName([&Result](const std::u16string& Name, UObject* Object)
+	    { Result.Add(TPair<FString, UObject*>(FString(Name), Object)); });
 	return Result;
 }
 

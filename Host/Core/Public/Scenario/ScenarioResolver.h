@@ -52,6 +52,18 @@ public:
 	bool HasName(const FString& Name) const;
 	/** Names of living objects, for showing objects in the trace by the names the scenario gave them. */
 	TArray<TPair<FString, UObject*>> GetLivingNames() const;
+	/** The same, in name order, without a copy of each name: Visit(const std::u16string& Name, UObject* Object). */
+	template<typename FVisit>
+	void ForEachLivingName(FVisit&& Visit) const
+	{
+		for (const auto& Named : Names)
+		{
+			if (UObject* Object = FindLiving(Named.second))
+			{
+				Visit(Named.first, Object);
+			}
+		}
+	}
 	void ResetNames();
 
 	/** The whole reference as an object. */
@@ -88,6 +100,8 @@ private:
 	};
 
 	EScenarioResolve Walk(const FScenarioRef& Ref, int32 NumSteps, UObject*& OutObject, FString& OutError) const;
+	/** The object a name holds, null once it is gone. */
+	static UObject* FindLiving(const FNamedObject& Named);
 
 	TArray<FScenarioStepRule> Rules;
 	std::function<TArray<UObject*>()> ViewportSource;
