@@ -11,7 +11,7 @@ Packages=(
 	libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
 	nlohmann-json3-dev libcli11-dev
 	libfreetype-dev fonts-dejavu-core libsdl2-dev xvfb xdotool x11-apps
-	clang-14 libclang-rt-14-dev llvm-14 clang-format-14
+	clang-14 libclang-rt-14-dev llvm-14 clang-format-14 git
 )
 
 Missing=()
