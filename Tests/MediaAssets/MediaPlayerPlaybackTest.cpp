@@ -160,7 +160,10 @@ TEST_F(FMediaPlayerTest, PlayAndPauseRaiseTheirEventsOnlyWhenTheStateChanges)
 	EXPECT_TRUE(Player->IsPlaying());
 	EXPECT_TRUE(Player->Pause());
 	EXPECT_TRUE(Player->IsPaused());
-	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpened,PlaybackResumed,PlaybackSuspended"));
+	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpened")) << "none is raised inside the call";
+	TickEngine(0.0f);
+	EXPECT_EQ(Recorder->Names(), TEXT("MediaOpened,PlaybackResumed,PlaybackSuspended"))
+	    << "on the next tick, one for each change of state, in order";
 }
 
 TEST_F(FMediaPlayerTest, RefusesTransportWithNothingOpen)
@@ -223,10 +226,13 @@ TEST_F(FMediaPlayerTest, SeekWithinTheMediaMovesAndOutsideItIsRefused)
 	{
 		SCOPED_TRACE(testing::Message() << "seek to " << Case.Target);
 		ASSERT_TRUE(Player->Seek(FTimespan(Seconds(0.5))));
+		TickEngine(0.0f);
 		Recorder->Events.Empty();
 		FLogCapture Log;
 		EXPECT_EQ(Player->Seek(FTimespan(Case.Target)), Case.bAccepted);
 		EXPECT_EQ(Player->GetTime().GetTicks(), Case.bAccepted ? Case.Target : Seconds(0.5));
+		EXPECT_EQ(Recorder->Names(), TEXT("")) << "none is raised inside the call";
+		TickEngine(0.0f);
 		EXPECT_EQ(Recorder->Names(), Case.bAccepted ? TEXT("SeekCompleted") : TEXT(""));
 		EXPECT_EQ(Log.Has("LogMediaAssets", ELogVerbosity::Warning, {TEXT("invalid seek time")}),
 		    !Case.bAccepted && FLogCapture::bBuildLogs);

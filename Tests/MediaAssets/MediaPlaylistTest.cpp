@@ -224,9 +224,11 @@ TEST_F(FMediaPlaylistTest, AtTheEndOfAnItemEndReachedComesFirstThenTheNextItemPl
 	Player->PlayOnOpen = false;
 	OpenItem(1); // video.mp4, 2 s
 	ASSERT_TRUE(Player->Play());
+	TickEngine(0.0f);
 	Recorder->Events.Empty();
 	TickEngine(0.5f, 4);
-	EXPECT_EQ(Recorder->Names(), TEXT("EndReached"));
+	// The move to the next item is queued while the end is raised, and so raised in that same frame.
+	EXPECT_EQ(Recorder->Names(), TEXT("EndReached,MediaClosed"));
 	EXPECT_TRUE(Player->IsPreparing());
 	EXPECT_EQ(Player->GetPlaylistIndex(), 2);
 	TickEngine(0.5f);
@@ -260,9 +262,14 @@ TEST_F(FMediaPlaylistTest, AHandlerThatClosesAtTheEndStopsTheList)
 		}
 	};
 	Recorder->Events.Empty();
-	TickEngine(0.5f, 8);
-	EXPECT_EQ(Recorder->Names(), TEXT("EndReached,MediaClosed"));
+	// video.mp4 lasts 2 s: the fourth frame of half a second reaches the end.
+	TickEngine(0.5f, 3);
+	EXPECT_EQ(Recorder->Names(), TEXT(""));
+	TickEngine(0.5f);
+	EXPECT_EQ(Recorder->Names(), TEXT("EndReached,MediaClosed")) << "the handler's close is raised in the same frame";
 	EXPECT_TRUE(Player->IsClosed());
+	TickEngine(0.5f, 4);
+	EXPECT_EQ(Recorder->Names(), TEXT("EndReached,MediaClosed"));
 }
 
 TEST_F(FMediaPlaylistTest, AnItemThatFailsToOpenIsSkipped)

@@ -53,7 +53,6 @@ UMediaPlayer::UMediaPlayer(const FObjectInitializer& ObjectInitializer) : Super(
 	OpeningStartTicks = 0;
 	Rate = 1.0f;
 	bPlayWhenOpen = false;
-	bClosedEventDue = false;
 	MediaSerial = 0;
 	SoundFrameCarry = 0.0;
 }
@@ -74,7 +73,7 @@ void UMediaPlayer::BeginDestroy()
 {
 	// Handlers of objects dying with this one must not run: close without events.
 	CloseMedia(false);
-	bClosedEventDue = false;
+	QueuedEvents.Empty();
 	SoundComponents.Empty();
 	Super::BeginDestroy();
 }
@@ -263,17 +262,11 @@ void UMediaPlayer::FinishOpening()
 		const FString FailedUrl = Url;
 		const bool bPlay = bPlayWhenOpen;
 		CloseMedia(false);
-		const uint32 Serial = MediaSerial;
-		OnMediaOpenFailed.Broadcast(FailedUrl);
-		// A broken item of a play list is skipped; a looping list whose items all fail goes round, as the engine's.
-		if (MediaSerial == Serial && Playlist)
-		{
-			OpenFollowingItem(bPlay);
-		}
+		QueueEvent(EQueuedEvent::OpenFailed, bPlay);
+		QueuedEvents.Last().EventUrl = FailedUrl;
 		return;
 	}
 
-	const uint32 Serial = MediaSerial;
 	Source = std::move(OpeningSource);
 	const FMediaInfo& Info = Source->GetInfo();
 	DurationTicks = Info.DurationTicks;
@@ -285,13 +278,8 @@ void UMediaPlayer::FinishOpening()
 	    *FString::FromUtf8(Info.FormatName), FTimespan(DurationTicks).GetTotalSeconds(),
 	    Info.bHasVideo ? TEXT(", video") : TEXT(""), Info.bHasAudio ? TEXT(", audio") : TEXT(""),
 	    Info.bIsSeekable ? TEXT(", seekable") : TEXT(""));
-
-	OnMediaOpened.Broadcast(Url);
-	// A handler may have closed or replaced the media; play-on-open was for this one.
-	if (bPlayWhenOpen && MediaSerial == Serial)
-	{
-		SetPlaying(true);
-	}
+	QueueEvent(EQueuedEvent::Opened, bPlayWhenOpen);
+	QueuedEvents.Last().EventUrl = Url;
 }
 
 bool UMediaPlayer::OpenFollowingItem(bool bPlay)
@@ -344,7 +332,10 @@ void UMediaPlayer::CloseMedia(bool bRaiseClosed)
 	DurationTicks = 0;
 	Rate = 1.0f;
 	++MediaSerial;
-	bClosedEventDue |= bRaiseClosed;
+	if (bRaiseClosed)
+	{
+		QueueEvent(EQueuedEvent::Closed);
+	}
 }
 
 // =============================================================================
@@ -364,14 +355,7 @@ bool UMediaPlayer::Pause()
 void UMediaPlayer::SetPlaying(bool bInPlaying)
 {
 	State = bInPlaying ? EPlayerState::Playing : EPlayerState::Paused;
-	if (bInPlaying)
-	{
-		OnPlaybackResumed.Broadcast();
-	}
-	else
-	{
-		OnPlaybackSuspended.Broadcast();
-	}
+	QueueEvent(bInPlaying ? EQueuedEvent::Resumed : EQueuedEvent::Suspended);
 }
 
 bool UMediaPlayer::Rewind()
@@ -400,7 +384,7 @@ bool UMediaPlayer::Seek(const FTimespan& Time)
 		return false;
 	}
 	TimeTicks = Time.GetTicks();
-	OnSeekCompleted.Broadcast();
+	QueueEvent(EQueuedEvent::SeekCompleted);
 	return true;
 }
 

@@ -31,28 +31,80 @@ TStatId UMediaPlayer::GetStatId() const
 
 bool UMediaPlayer::IsTickable() const
 {
-	return (IsPlaying() || IsPreparing() || bClosedEventDue) && !HasAnyFlags(RF_ClassDefaultObject | RF_BeginDestroyed);
+	return (IsPlaying() || IsPreparing() || QueuedEvents.Num() > 0) &&
+	       !HasAnyFlags(RF_ClassDefaultObject | RF_BeginDestroyed);
+}
+
+void UMediaPlayer::QueueEvent(EQueuedEvent Type, bool bPlay, bool bFollow)
+{
+	QueuedEvents.Add({Type, MediaSerial, bPlay, bFollow, FString(), Playlist});
 }
 
 void UMediaPlayer::Tick(float DeltaTime)
 {
-	// What last frame's requests did is told now, in the order they were made.
-	if (bClosedEventDue)
-	{
-		bClosedEventDue = false;
-		const uint32 Serial = MediaSerial;
-		OnMediaClosed.Broadcast();
-		if (MediaSerial != Serial)
-		{
-			return;
-		}
-	}
+	// An open asked for before this frame has its result now; one a handler asks for below waits a frame.
 	if (IsPreparing())
 	{
-		// The clock starts on the frame after the media opened.
 		FinishOpening();
-		return;
 	}
+	else
+	{
+		AdvanceClock(DeltaTime);
+	}
+	// Drained as the engine's facade drains its queue: what a handler queues meanwhile is raised this frame too.
+	while (QueuedEvents.Num() > 0)
+	{
+		const FQueuedEvent Event = QueuedEvents[0];
+		QueuedEvents.RemoveAt(0);
+		RaiseQueuedEvent(Event);
+	}
+}
+
+void UMediaPlayer::RaiseQueuedEvent(const FQueuedEvent& Event)
+{
+	switch (Event.Type)
+	{
+		case EQueuedEvent::Closed:
+			OnMediaClosed.Broadcast();
+			break;
+		case EQueuedEvent::Opened:
+			OnMediaOpened.Broadcast(Event.EventUrl);
+			// A handler may have closed or replaced the media; play-on-open was for this one.
+			if (Event.bPlay && MediaSerial == Event.Serial)
+			{
+				SetPlaying(true);
+			}
+			break;
+		case EQueuedEvent::OpenFailed:
+			OnMediaOpenFailed.Broadcast(Event.EventUrl);
+			// A broken item of a play list is skipped; a looping list whose items all fail goes round, as the engine's.
+			if (MediaSerial == Event.Serial)
+			{
+				OpenFollowingItem(Event.bPlay);
+			}
+			break;
+		case EQueuedEvent::EndReached:
+			OnEndReached.Broadcast();
+			// A handler that closed (and so emptied the play list) or opened other media has the last word.
+			if (Event.bFollow && MediaSerial == Event.Serial && Playlist == Event.EndedList)
+			{
+				OpenFollowingItem(true);
+			}
+			break;
+		case EQueuedEvent::Resumed:
+			OnPlaybackResumed.Broadcast();
+			break;
+		case EQueuedEvent::Suspended:
+			OnPlaybackSuspended.Broadcast();
+			break;
+		case EQueuedEvent::SeekCompleted:
+			OnSeekCompleted.Broadcast();
+			break;
+	}
+}
+
+void UMediaPlayer::AdvanceClock(float DeltaTime)
+{
 	if (!IsPlaying() || !(DeltaTime > 0.0f))
 	{
 		return;
@@ -73,20 +125,13 @@ void UMediaPlayer::Tick(float DeltaTime)
 		// The media itself loops, and every pass through its end is an end reached.
 		TimeTicks = To % DurationTicks;
 		PlaySound(From, To, std::llround(RealTicks));
-		OnEndReached.Broadcast();
+		QueueEvent(EQueuedEvent::EndReached);
 		return;
 	}
 	PlaySound(From, DurationTicks, std::llround(double(DurationTicks - From) / Rate));
 	TimeTicks = 0;
 	State = EPlayerState::Stopped;
-	const uint32 Serial = MediaSerial;
-	UMediaPlaylist* const EndedList = Playlist;
-	OnEndReached.Broadcast();
-	// A handler that closed (and so emptied the play list) or opened other media has the last word.
-	if (MediaSerial == Serial && Playlist == EndedList)
-	{
-		OpenFollowingItem(true);
-	}
+	QueueEvent(EQueuedEvent::EndReached, false, true);
 }
 
 bool UMediaPlayer::HasListeners()

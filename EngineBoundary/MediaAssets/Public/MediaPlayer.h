@@ -28,10 +28,12 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnMediaPlayerMediaOpenFailed, FStri
  * ready, no time or duration) until the next engine tick, which raises OnMediaOpened (the media is
  * ready, and plays when PlayOnOpen says so) or OnMediaOpenFailed (the player moves on to the next
  * play list item, if any). FFmpeg opens the media inside the open call, within OpenTimeout, so that
- * every run is deterministic; only its result waits for the tick. OnMediaClosed also comes on the
- * tick after the close. The clock advances by the frame time times the rate while playing. At the
- * end of an item OnEndReached is raised first; then the next item opens, if there is one, or the
- * player stops (time 0, not playing). Supported rates are 0 < Rate <= 4.
+ * every run is deterministic; only its result waits for the tick. Every event goes through a queue
+ * that the engine tick drains, as the engine's facade does: none is raised inside a call (Close, Play,
+ * Pause, Seek, SetRate), and what a handler queues while the tick drains (a close, the move to the
+ * next item) is raised in that same frame. The clock advances by the frame time times the rate while
+ * playing. At the end of an item OnEndReached is raised first; then the next item opens, if there is
+ * one, or the player stops (time 0, not playing). Supported rates are 0 < Rate <= 4.
  */
 UCLASS(BlueprintType, hidecategories = (Object))
 class MEDIAASSETS_API UMediaPlayer : public UObject, public FTickableGameObject
@@ -303,13 +305,44 @@ private:
 		Stopped,
 	};
 
+	/** What the facade's queue holds: every event waits in it for the engine tick, none is raised in a call. */
+	enum class EQueuedEvent : uint8
+	{
+		Closed,
+		Opened,     // then plays if bPlay and nothing else was opened meanwhile
+		OpenFailed, // then the next play list item, if any
+		EndReached, // then the next play list item when bFollow
+		Resumed,
+		Suspended,
+		SeekCompleted,
+	};
+
+	struct FQueuedEvent
+	{
+		EQueuedEvent Type;
+		/** MediaSerial when queued: a handler that opened or closed media since has the last word. */
+		uint32 Serial;
+		bool bPlay;
+		bool bFollow;
+		/** The URL an opened or failed event names. */
+		FString EventUrl;
+		/** The play list that ended; compared, never read. */
+		const UMediaPlaylist* EndedList;
+	};
+
+	void QueueEvent(EQueuedEvent Type, bool bPlay = false, bool bFollow = false);
+	/** Raises one event and does what the engine does after it. */
+	void RaiseQueuedEvent(const FQueuedEvent& Event);
+	/** Moves the clock by the frame's time; at the end of an item queues OnEndReached. */
+	void AdvanceClock(float DeltaTime);
+
 	/** Opens play list item Index; it plays once open when PlayOnOpen says so or bPlayOnNext. */
 	bool OpenPlaylistItem(int32 Index, bool bPlayOnNext, const FTimespan& StartTime = FTimespan::Zero());
 	/** Starts opening Source; false, with the reason logged and the media closed, when it is refused. */
 	bool OpenMediaSource(UMediaSource* Source, const FTimespan& StartTime, bool bPlayWhenOpen);
-	/** Releases the media; OnMediaClosed follows on the next tick when something was open and bRaiseClosed. */
+	/** Releases the media; OnMediaClosed is queued when something was open and bRaiseClosed. */
 	void CloseMedia(bool bRaiseClosed);
-	/** The open started last frame has its result: raises OnMediaOpened or OnMediaOpenFailed. */
+	/** The open started before this frame has its result: queues OnMediaOpened or OnMediaOpenFailed. */
 	void FinishOpening();
 	/** After the end of an item or a failed open: the next item the call takes, or false when the list has none. */
 	bool OpenFollowingItem(bool bPlay);
@@ -332,7 +365,7 @@ private:
 	int64 OpeningStartTicks;
 	float Rate;
 	bool bPlayWhenOpen;
-	bool bClosedEventDue;
+	TArray<FQueuedEvent> QueuedEvents;
 	/** Bumped by every open and close, so a handler that opened other media is noticed. */
 	uint32 MediaSerial;
 	TArray<TWeakObjectPtr<UMediaSoundComponent>> SoundComponents;
