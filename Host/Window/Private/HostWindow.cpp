@@ -483,6 +483,60 @@ namespace
 		return NowSeconds() - Start;
 	}
 
+	/** The viewport's picture in the window: painted again, and sent, only where the last tick changed it. */
+	class FPlayPicture
+	{
+	public:
+		/** The paint pass of each tick says whether the picture changed; the first frame always draws. */
+		FPlayPicture() : DrawnChanges(FViewportRenderer::GetPaintChangeCount() - 1) {}
+
+		/** Whether the last tick changed the picture; when it did, the changed parts are shown. */
+		bool ShowChanges(FPlayWindow& Window)
+		{
+			const uint64 Changes = FViewportRenderer::GetPaintChangeCount();
+			if (Changes == DrawnChanges)
+			{
+				return false;
+			}
+			Picture.Update(*GEngine->GameViewport, Repainted);
+			Window.Show(Picture.GetImage(), Repainted);
+			DrawnChanges = Changes;
+			Drawn += Repainted.Num() > 0 ? 1 : 0;
+			return true;
+		}
+
+		int64 GetDrawn() const { return Drawn; }
+
+	private:
+		FViewportPicture Picture;
+		TArray<FSlatePixelRect> Repainted;
+		uint64 DrawnChanges;
+		int64 Drawn = 0;
+	};
+
+	/** Sleeps to NextFrame, one frame after the last; far behind, it aims from now on rather than racing to catch up.
+	 */
+	void SleepToNextFrame(double& NextFrame, double FrameSeconds, double MaxBehindSeconds)
+	{
+		NextFrame += FrameSeconds;
+		const double Wait = NextFrame - NowSeconds();
+		if (Wait > 0.0)
+		{
+			SDL_Delay((Uint32)(Wait * 1000.0));
+		}
+		else if (Wait < -MaxBehindSeconds)
+		{
+			NextFrame = NowSeconds();
+		}
+	}
+
+	/** When an idle loop wakes without input: at the engine's next timer after LastTick, or at QuitAt. */
+	double WakeTime(double LastTick, double QuitAt)
+	{
+		double TimerSeconds = 0.0;
+		return GEngine->GetSecondsToNextTimer(TimerSeconds) ? std::min(LastTick + TimerSeconds, QuitAt) : QuitAt;
+	}
+
 	/**
 	 * Frames until the user ends it (or QuitAfterSeconds pass): input, one engine tick of real time,
 	 * and a picture when the tick changed what it shows; otherwise the frame only sleeps. A frame that
@@ -501,10 +555,7 @@ namespace
 		double LastTick = Start;
 		double NextFrame = Start;
 		int64 Frames = 0;
-		int64 Drawn = 0;
 		int64 Waits = 0;
-		FViewportPicture Picture;
-		TArray<FSlatePixelRect> Repainted;
 		// A quiet play traces nothing the hand changes: the observer need not follow the engine.
 		const bool bTraced = !Trace.IsQuiet();
 		if (!bTraced)
@@ -512,22 +563,15 @@ namespace
 			Runner.Observer.StopWatching();
 		}
 		FPlayInput Input(Runner, Window, bTraced);
-		// The paint pass of each tick says whether the picture changed; the first frame always draws.
 		FViewportRenderer::SetPaintChangeTracking(true);
 		GEngine->SetIdleTracking(true);
-		uint64 DrawnChanges = FViewportRenderer::GetPaintChangeCount() - 1;
+		FPlayPicture Picture;
 		bool bIdle = false;
 		bool bRunning = true;
 		while (bRunning)
 		{
-			double WaitedSeconds = 0.0;
-			if (bIdle)
-			{
-				double TimerSeconds = 0.0;
-				const double TimerAt = GEngine->GetSecondsToNextTimer(TimerSeconds) ? LastTick + TimerSeconds : QuitAt;
-				WaitedSeconds = WaitForInput(std::min(TimerAt, QuitAt));
-				++Waits;
-			}
+			const double WaitedSeconds = bIdle ? WaitForInput(WakeTime(LastTick, QuitAt)) : 0.0;
+			Waits += bIdle ? 1 : 0;
 			bool bHadInput = false;
 			SDL_Event Event;
 			while (bRunning && SDL_PollEvent(&Event))
@@ -540,50 +584,25 @@ namespace
 			{
 				break;
 			}
-			if (bIdle)
-			{
-				NextFrame = TickTime;
-			}
 			Trace.SetClock(FString::Printf(TEXT("+%.3fs"), TickTime - Start));
-			const double Elapsed = std::max(TickTime - LastTick, 0.0);
-			GEngine->Tick((float)std::min(Elapsed, MaxDeltaSeconds + WaitedSeconds));
+			GEngine->Tick((float)std::min(std::max(TickTime - LastTick, 0.0), MaxDeltaSeconds + WaitedSeconds));
 			LastTick = TickTime;
+			NextFrame = bIdle ? TickTime : NextFrame;
 			if (bTraced)
 			{
 				Runner.Observer.ReportAnimations();
 			}
-			const uint64 Changes = FViewportRenderer::GetPaintChangeCount();
-			const bool bPictureChanged = Changes != DrawnChanges;
-			if (bPictureChanged)
-			{
-				// Painted again only where something changed, and only that is sent to the window.
-				Picture.Update(*GEngine->GameViewport, Repainted);
-				Window.Show(Picture.GetImage(), Repainted);
-				DrawnChanges = Changes;
-				Drawn += Repainted.Num() > 0 ? 1 : 0;
-			}
+			const bool bPictureChanged = Picture.ShowChanges(Window);
 			if (Input.bNeedsPresent)
 			{
 				Window.Present();
 			}
 			Input.bNeedsPresent = false;
 			++Frames;
-
 			bIdle = !bHadInput && !bPictureChanged && GEngine->WasLastFrameIdle();
-			if (bIdle)
+			if (!bIdle)
 			{
-				continue;
-			}
-			NextFrame += FrameSeconds;
-			const double Wait = NextFrame - NowSeconds();
-			if (Wait > 0.0)
-			{
-				SDL_Delay((Uint32)(Wait * 1000.0));
-			}
-			else if (Wait < -MaxDeltaSeconds)
-			{
-				// Far behind: aim from now on rather than racing to catch up.
-				NextFrame = NowSeconds();
+				SleepToNextFrame(NextFrame, FrameSeconds, MaxDeltaSeconds);
 			}
 		}
 		GEngine->SetIdleTracking(false);
@@ -592,7 +611,7 @@ namespace
 		const double Seconds = std::max(NowSeconds() - Start, 1e-6);
 		Trace.Detail(FString::Printf(
 		    TEXT("played %lld frames in %.1fs (%.1f frames a second), %lld of them drawn, %lld waits for input"),
-		    (long long)Frames, Seconds, (double)Frames / Seconds, (long long)Drawn, (long long)Waits));
+		    (long long)Frames, Seconds, (double)Frames / Seconds, (long long)Picture.GetDrawn(), (long long)Waits));
 	}
 
 	/**
