@@ -331,6 +331,26 @@ TEST(HostRun, ASoundFileCutShortFailsTheRunNamingTheFileAndTheError)
 	EXPECT_NE(std::string::npos, Out.str().find("1 passed, 0 failed")) << Out.str();
 }
 
+TEST(HostRun, AScenarioLongerThanAPartRunsWholeWithItsNamesAndStopsAtItsFirstError)
+{
+	// Run a part at a time, read again from the file: names given early hold to the end, and an error ends it.
+	std::string Text = std::string(Hud) + "let Player Hud.Player\n";
+	for (int32 Line = 0; Line < 9000; ++Line)
+	{
+		Text += "expect Player.PauseButton != null\n";
+	}
+	FScenarioFile Whole(Text);
+	const FRun Passed = RunProject(DemoDir, {Whole.Get()}, true);
+	EXPECT_EQ(EHostExitCode::Passed, Passed.Code) << Passed.Trace;
+	EXPECT_NE(std::string::npos, Passed.Trace.find("9000 passed, 0 failed")) << Passed.Trace;
+
+	FScenarioFile Broken(Text + "click Player.NoSuchButton\nexpect Player.PauseButton == null\n");
+	const FRun Stopped = RunProject(DemoDir, {Broken.Get()}, true);
+	EXPECT_EQ(EHostExitCode::BadInput, Stopped.Code);
+	EXPECT_NE(std::string::npos, Stopped.Trace.find(Broken.Path + ":9003: error:")) << Stopped.Trace;
+	EXPECT_NE(std::string::npos, Stopped.Trace.find("9000 passed, 0 failed")) << Stopped.Trace;
+}
+
 TEST(HostRun, QuietTracesOnlyFailuresAndTheCount)
 {
 	FScenarioFile File(std::string(Hud) + "tick 1s\nexpect Hud.Player.MediaPlayer.GetDuration() == 1s\n");

@@ -71,7 +71,10 @@ namespace
 		const FString Dir = ProjectDir.EndsWith(TEXT("/")) ? ProjectDir.LeftChop(1) : ProjectDir;
 		auto Expand = [&Dir](FString& Text)
 		{
-			Text = Text.Replace(TEXT("{Project}"), *Dir, ESearchCase::CaseSensitive);
+			if (Text.Contains(TEXT("{Project}"), ESearchCase::CaseSensitive))
+			{
+				Text = Text.Replace(TEXT("{Project}"), *Dir, ESearchCase::CaseSensitive);
+			}
 		};
 		for (FScenarioLine& Line : Script.Lines)
 		{
@@ -213,6 +216,64 @@ bool LoadHostScenario(
 	OutScript.Path = Path;
 	ExpandProjectDir(OutScript, Project.ProjectDir);
 	return true;
+}
+
+namespace
+{
+	/** Lines of a scenario run at a time: a long scenario is read again and run in parts, never held whole. */
+	constexpr int32 LinesPerPart = 4096;
+
+	/** Finds and checks the scenario, keeping none of its lines; OutScript holds its name and path. */
+	bool CheckHostScenario(const FString& File, const FHostProjectDescriptor& Project, FScenarioScript& OutScript,
+	    TArray<FString>& OutErrors)
+	{
+		FString Path;
+		FString Error;
+		if (!FindScenario(File, Project, Path, Error))
+		{
+			OutErrors.Add(Error);
+			return false;
+		}
+		if (!ReadScenarioFile(
+		        Path, File, GetScenarioGrammar(), OutScript, OutErrors, [](FScenarioLine&&) { return true; }))
+		{
+			return false;
+		}
+		OutScript.Path = Path;
+		return true;
+	}
+
+	/** Reads the checked scenario again and runs it part by part; false as Runner.Run is, or when it changed. */
+	bool RunHostScenario(const FScenarioScript& Checked, const FHostProjectDescriptor& Project, FScenarioRunner& Runner)
+	{
+		FScenarioScript Part = Checked;
+		bool bRan = true;
+		auto RunPart = [&]()
+		{
+			ExpandProjectDir(Part, Project.ProjectDir);
+			bRan = Runner.Run(Part) && bRan;
+			Part.Lines.Reset();
+			return bRan && !IsEngineExitRequested();
+		};
+		FScenarioScript Read;
+		TArray<FString> Errors;
+		const bool bRead = ReadScenarioFile(Checked.Path, Checked.File, GetScenarioGrammar(), Read, Errors,
+		    [&](FScenarioLine&& Line)
+		    {
+			    Part.Lines.Add(MoveTemp(Line));
+			    return Part.Lines.Num() < LinesPerPart || RunPart();
+		    });
+		if (bRead && Part.Lines.Num() > 0)
+		{
+			RunPart();
+		}
+		// The file was changed since it was checked.
+		for (const FString& Error : Errors)
+		{
+			Runner.Trace.Error(FString(), Error);
+		}
+		return bRan && Errors.Num() == 0;
+	}
 }
 
 TArray<FMediaProjectPluginEntry> GetHostMediaPluginEntries(const FHostProjectDescriptor& Project)
@@ -389,9 +450,9 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 	for (const FString& File : Files)
 	{
 		FScenarioScript Script;
-		if (LoadHostScenario(File, Project, Script, ParseErrors))
+		if (CheckHostScenario(File, Project, Script, ParseErrors))
 		{
-			Scripts.Add(Script);
+			Scripts.Add(MoveTemp(Script));
 		}
 	}
 	if (ParseErrors.Num() > 0)
@@ -436,7 +497,7 @@ EHostExitCode::Type RunHost(const FHostRunOptions& Options, std::ostream& Out)
 			FScenarioRunner Runner(Trace, Options.FramesPerSecond);
 			Runner.OutputDir = Options.OutputDir;
 			Runner.Observer.SetWatchEverything(Options.bWatchEverything);
-			bAllRan = Runner.Run(Script) && bAllRan;
+			bAllRan = RunHostScenario(Script, Project, Runner) && bAllRan;
 		}
 		ResetHostGame();
 		if (IsEngineExitRequested())

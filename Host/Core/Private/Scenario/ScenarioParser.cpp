@@ -2,6 +2,8 @@
 // checked against those that earlier lines gave.
 #include "Scenario/ScenarioParser.h"
 
+#include <algorithm>
+
 #include "ScenarioSyntax.h"
 
 #include <filesystem>
@@ -207,12 +209,13 @@ namespace
 	{
 	public:
 		FScriptReader(const FString& InFile, const FScenarioGrammar& InGrammar, TArray<FString>& InErrors)
-		    : File(InFile), Grammar(InGrammar), Errors(InErrors)
+		    : File(InFile), SharedFile(std::make_shared<const FString>(InFile)), Grammar(InGrammar), Errors(InErrors)
 		{
 		}
 
 		/** Adds the line to Script when it is right, else one error per fault to the errors. */
-		void ReadLine(int32 InLineNumber, std::u16string_view RawLine, FScenarioScript& Script)
+		/** False once Take has stopped the reading. */
+		bool ReadLine(int32 InLineNumber, std::u16string_view RawLine, const FScenarioLineTaker& Take)
 		{
 			LineNumber = InLineNumber;
 			TArray<FScenarioToken> Tokens;
@@ -220,37 +223,37 @@ namespace
 			if (!TokenizeScenarioLine(FString(RawLine), Tokens, Error))
 			{
 				Fail(Error);
-				return;
+				return true;
 			}
 			if (Tokens.Num() == 0)
 			{
-				return;
+				return true;
 			}
 			FScenarioLine Line;
 			if (!MatchLine(Grammar, Tokens, Line, Error))
 			{
 				Fail(Error);
-				return;
+				return true;
 			}
-			Line.File = File;
+			Line.File = SharedFile;
 			Line.Line = LineNumber;
 			Line.Text = JoinTokens(Tokens);
 			TArray<FString> Defined;
 			if (!CheckNames(Line, Defined))
 			{
-				return;
+				return true;
 			}
 			const FScenarioSyntax& Syntax = Grammar.GetSyntaxes()[Line.Command];
 			if (Syntax.Check && !Syntax.Check(Line, Error))
 			{
 				Fail(Error);
-				return;
+				return true;
 			}
 			for (const FString& Name : Defined)
 			{
 				Names.emplace(Name.GetView());
 			}
-			Script.Lines.Add(MoveTemp(Line));
+			return Take(MoveTemp(Line));
 		}
 
 	private:
@@ -314,6 +317,7 @@ namespace
 		}
 
 		const FString& File;
+		const TSharedPtr<const FString> SharedFile;
 		const FScenarioGrammar& Grammar;
 		TArray<FString>& Errors;
 		int32 LineNumber = 0;
@@ -327,21 +331,41 @@ bool IsValidScenarioSyntax(const TCHAR* Pattern, FString& OutError)
 	return CompilePattern(Pattern, Elements, OutError);
 }
 
+namespace
+{
+	/** Every line of Text to Take; false when a line was wrong or Take stopped. */
+	bool ReadScenarioText(const FString& Text, const FString& File, const FScenarioGrammar& Grammar,
+	    TArray<FString>& OutErrors, const FScenarioLineTaker& Take)
+	{
+		if (!Grammar.GetCompiled())
+		{
+			OutErrors.Add(FString::Printf(TEXT("%s: the command table is wrong: %s"), *File, *Grammar.GetError()));
+			return false;
+		}
+		const int32 ErrorsBefore = OutErrors.Num();
+		FScriptReader Reader(File, Grammar, OutErrors);
+		bool bTaking = true;
+		ForEachLine(Text, [&](int32 LineNumber, std::u16string_view RawLine)
+		    { bTaking = bTaking && Reader.ReadLine(LineNumber, RawLine, Take); });
+		return bTaking && OutErrors.Num() == ErrorsBefore;
+	}
+}
+
 bool ParseScenarioText(const FString& Text, const FString& File, const FScenarioGrammar& Grammar,
     FScenarioScript& OutScript, TArray<FString>& OutErrors)
 {
-	if (!Grammar.GetCompiled())
-	{
-		OutErrors.Add(FString::Printf(TEXT("%s: the command table is wrong: %s"), *File, *Grammar.GetError()));
-		return false;
-	}
 	OutScript = FScenarioScript();
 	OutScript.File = File;
 	const int32 ErrorsBefore = OutErrors.Num();
-	FScriptReader Reader(File, Grammar, OutErrors);
-	ForEachLine(
-	    Text, [&](int32 LineNumber, std::u16string_view RawLine) { Reader.ReadLine(LineNumber, RawLine, OutScript); });
-	return OutErrors.Num() == ErrorsBefore;
+	// As many lines as the text has, made once: a long scenario's list is not grown twice its size.
+	OutScript.Lines.Reserve((int32)std::count(Text.GetView().begin(), Text.GetView().end(), TEXT('\n')) + 1);
+	return ReadScenarioText(Text, File, Grammar, OutErrors,
+	           [&OutScript](FScenarioLine&& Line)
+	           {
+		           OutScript.Lines.Add(MoveTemp(Line));
+		           return true;
+	           }) &&
+	       OutErrors.Num() == ErrorsBefore;
 }
 
 bool ParseScenarioText(const FString& Text, const FString& File, const TArray<FScenarioSyntax>& Syntaxes,
@@ -350,31 +374,53 @@ bool ParseScenarioText(const FString& Text, const FString& File, const TArray<FS
 	return ParseScenarioText(Text, File, FScenarioGrammar(Syntaxes), OutScript, OutErrors);
 }
 
+namespace
+{
+	/** The scenario file's text; false with one error naming the file when it cannot be read as text. */
+	bool ReadScenarioFileText(
+	    const FString& Path, const FString& DisplayName, FString& OutText, TArray<FString>& OutErrors)
+	{
+		std::error_code Error;
+		if (!std::filesystem::is_regular_file(Path.ToUtf8(), Error))
+		{
+			OutErrors.Add(FString::Printf(TEXT("%s: no scenario file there (or not a regular file)"), *DisplayName));
+			return false;
+		}
+		std::ifstream Stream(Path.ToUtf8(), std::ios::binary);
+		if (!Stream)
+		{
+			OutErrors.Add(FString::Printf(TEXT("%s: cannot read the scenario file"), *DisplayName));
+			return false;
+		}
+		const std::string Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+		if (Bytes.find('\0') != std::string::npos)
+		{
+			OutErrors.Add(FString::Printf(TEXT("%s: not a text file (it holds NUL bytes)"), *DisplayName));
+			return false;
+		}
+		// Editors on some systems start UTF-8 files with a byte order mark; it is not part of the first line.
+		const size_t TextStart = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+		OutText = FString::FromUtf8(Bytes.data() + TextStart, Bytes.size() - TextStart);
+		return true;
+	}
+}
+
 bool ParseScenarioFile(const FString& Path, const FString& DisplayName, const FScenarioGrammar& Grammar,
     FScenarioScript& OutScript, TArray<FString>& OutErrors)
 {
-	std::error_code Error;
-	if (!std::filesystem::is_regular_file(Path.ToUtf8(), Error))
-	{
-		OutErrors.Add(FString::Printf(TEXT("%s: no scenario file there (or not a regular file)"), *DisplayName));
-		return false;
-	}
-	std::ifstream Stream(Path.ToUtf8(), std::ios::binary);
-	if (!Stream)
-	{
-		OutErrors.Add(FString::Printf(TEXT("%s: cannot read the scenario file"), *DisplayName));
-		return false;
-	}
-	const std::string Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
-	if (Bytes.find('\0') != std::string::npos)
-	{
-		OutErrors.Add(FString::Printf(TEXT("%s: not a text file (it holds NUL bytes)"), *DisplayName));
-		return false;
-	}
-	// Editors on some systems start UTF-8 files with a byte order mark; it is not part of the first line.
-	const size_t TextStart = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-	return ParseScenarioText(FString::FromUtf8(Bytes.data() + TextStart, Bytes.size() - TextStart), DisplayName,
-	    Grammar, OutScript, OutErrors);
+	FString Text;
+	return ReadScenarioFileText(Path, DisplayName, Text, OutErrors) &&
+	       ParseScenarioText(Text, DisplayName, Grammar, OutScript, OutErrors);
+}
+
+bool ReadScenarioFile(const FString& Path, const FString& DisplayName, const FScenarioGrammar& Grammar,
+    FScenarioScript& OutScript, TArray<FString>& OutErrors, const FScenarioLineTaker& Take)
+{
+	OutScript = FScenarioScript();
+	OutScript.File = DisplayName;
+	FString Text;
+	return ReadScenarioFileText(Path, DisplayName, Text, OutErrors) &&
+	       ReadScenarioText(Text, DisplayName, Grammar, OutErrors, Take);
 }
 
 bool ParseScenarioFile(const FString& Path, const FString& DisplayName, const TArray<FScenarioSyntax>& Syntaxes,

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Templates/SharedPointer.h"
+
+#include <functional>
 #include "Scenario/ScenarioLanguage.h"
 
 /**
@@ -47,7 +50,8 @@ struct FScenarioArg
 /** One command line of a scenario. */
 struct FScenarioLine
 {
-	FString File;
+	/** The file's name, one string that every line of the file shares. */
+	TSharedPtr<const FString> File;
 	int32 Line = 0;
 	/** The line without its comment and outer blanks. */
 	FString Text;
@@ -57,7 +61,7 @@ struct FScenarioLine
 	TArray<FScenarioArg> Args;
 
 	/** "tour.scn:12" */
-	FString Where() const { return FString::Printf(TEXT("%s:%d"), *File, Line); }
+	FString Where() const { return FString::Printf(TEXT("%s:%d"), File ? **File : TEXT(""), Line); }
 };
 
 struct FScenarioScript
@@ -122,6 +126,17 @@ bool ParseScenarioFile(const FString& Path, const FString& DisplayName, const FS
 
 bool ParseScenarioFile(const FString& Path, const FString& DisplayName, const TArray<FScenarioSyntax>& Syntaxes,
     FScenarioScript& OutScript, TArray<FString>& OutErrors);
+
+/** Takes one right line as it is read; false stops the reading there. */
+using FScenarioLineTaker = std::function<bool(FScenarioLine&& Line)>;
+
+/**
+ * Reads and checks the file as ParseScenarioFile does, but hands each right line to Take as soon as it is read
+ * and keeps none, so that a long scenario is never held whole: OutScript gets the file's name, and no lines.
+ * False when a line is wrong (every line is still read, to report each), or when Take stopped the reading.
+ */
+bool ReadScenarioFile(const FString& Path, const FString& DisplayName, const FScenarioGrammar& Grammar,
+    FScenarioScript& OutScript, TArray<FString>& OutErrors, const FScenarioLineTaker& Take);
 
 /** Whether a syntax string is well formed (the command tables are checked by tests). */
 bool IsValidScenarioSyntax(const TCHAR* Pattern, FString& OutError);
