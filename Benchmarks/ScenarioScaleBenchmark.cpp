@@ -1,6 +1,6 @@
 // A scenario's cost against its size: 200 and 800 HUDs shown by as many traced widget lines, whose cost
-// per line must not grow with the widgets already on screen (800 at most 5 times 200); and the memory a
-// million-line scenario takes once read, against its file's size (at most 20 times).
+// per line must not grow with the widgets already on screen (800 at most 5 times 200); and the peak memory
+// of coursereel-host running a million-line scenario, against the file's size (at most 20 times).
 //
 //   ScenarioScaleBenchmark [benchmark flags] [--require_goal]
 
@@ -17,8 +17,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <malloc.h>
+#include <sys/resource.h>
 #include <sstream>
 #include <string>
 
@@ -66,18 +68,11 @@ namespace
 		State.counters["huds"] = (double)State.range(0);
 	}
 
-	/** Bytes the allocator holds now. */
-	size_t AllocatedBytes()
-	{
-		const struct mallinfo2 Info = mallinfo2();
-		return Info.uordblks + Info.hblkhd;
-	}
-
 	/**
-	 * A million lines of moves and ticks read into a script: the bytes it holds over the file's size. The file's
-	 * text itself is read, parsed and let go first, as a run reads it.
+	 * The peak memory of coursereel-host running a million-line scenario (every line an expectation or a note, so
+	 * that the run is short), against the file's size; the run's exit code is 0 when every line held.
 	 */
-	void BM_ReadAMillionLines(benchmark::State& State)
+	bool PrintScenarioMemory()
 	{
 		const FTempFolder Folder("coursereel-scenario-bench");
 		const std::string Path = (Folder / "million.scn").string();
@@ -86,32 +81,27 @@ namespace
 			Out << "widget /Game/Tutoria/UI/WBP_TutoriaHud as Hud\n";
 			for (int32 Line = 0; Line < 1000000; ++Line)
 			{
-				Out << (Line % 2 ? "move Hud.Player.PauseButton\n" : "tick 1f\n");
+				Out << (Line % 2 ? "note \"a step of the hand\"\n" : "expect screen lines 0\n");
 			}
 		}
 		const double FileBytes = (double)std::filesystem::file_size(Path);
-		double Ratio = 0.0;
-		for (auto _ : State)
-		{
-			const size_t Before = AllocatedBytes();
-			FScenarioScript Script;
-			TArray<FString> Errors;
-			if (!ParseScenarioFile(FString::FromUtf8(Path), TEXT("million.scn"), GetScenarioGrammar(), Script, Errors))
-			{
-				State.SkipWithError("the million lines do not parse");
-				return;
-			}
-			Ratio = (double)(AllocatedBytes() - Before) / FileBytes;
-		}
-		State.counters["file_MB"] = FileBytes / 1e6;
-		State.counters["held_per_file_byte"] = Ratio;
-		std::printf("memory held / file size %.1f (goal at most %.0f: %s)\n", Ratio, MemoryGoal,
-		    Ratio <= MemoryGoal ? "met" : "MISSED");
+		const std::string Command =
+		    "'" COURSEREEL_HOST_EXECUTABLE "' run '" COURSEREEL_DEMO_DIR "' '" + Path + "' --quiet >/dev/null 2>&1";
+		const int Status = std::system(Command.c_str());
+		struct rusage Usage;
+		getrusage(RUSAGE_CHILDREN, &Usage);
+		const double PeakBytes = (double)Usage.ru_maxrss * 1024.0;
+		const double Ratio = PeakBytes / FileBytes;
+		std::printf(
+		    "a million-line scenario of %.1f MB: coursereel-host peaks at %.0f MB, %.1f times the file (goal at "
+		    "most %.0f: %s)%s\n",
+		    FileBytes / 1e6, PeakBytes / 1e6, Ratio, MemoryGoal, Ratio <= MemoryGoal ? "met" : "MISSED",
+		    Status == 0 ? "" : " -- the run failed");
+		return Status == 0 && Ratio <= MemoryGoal;
 	}
 }
 
-BENCHMARK(BM_ShowHuds)->Arg(200)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAMillionLines)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowHuds)->Arg(200)->Arg(800)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 int main(int ArgC, char** ArgV)
 {
@@ -143,6 +133,7 @@ int main(int ArgC, char** ArgV)
 		    "ratio 800 HUDs / 200 HUDs %.2f (goal at most %.1f: %s)\n", Ratio, HudGoal.Limit, HudGoal.Verdict(Ratio));
 	}
 	StopHostEngine();
+	bEveryGoalMet = PrintScenarioMemory() && bEveryGoalMet;
 	benchmark::Shutdown();
 	return Arguments.ExitStatus(bEveryGoalMet);
 }
