@@ -93,6 +93,7 @@ namespace
 
 	const std::string SystemBlueprint = "Content/Tutoria/UI/WBP_TutoriaSystem.uasset";
 	const std::string ListBlueprint = "Content/Tutoria/UI/WBP_TutoriaList.uasset";
+	const std::string HudBlueprint = "Content/Tutoria/UI/WBP_TutoriaHud.uasset";
 }
 
 TEST(CourseCheck, EachBrokenProjectGivesItsFinding)
@@ -165,6 +166,17 @@ TEST(CourseCheck, EachBrokenProjectGivesItsFinding)
 	        "Linux", "error no-media-player " + SystemBlueprint + ": ",
 	        "MediaPlayerPaths \"/Game/Lessons/Player\" is no media player asset, and Content/ holds no media player "
 	        "named \"Player\""},
+	    // What the player is given may be the placing layout's, not its class defaults'.
+	    {"a placed player given a media player of its own that is not there",
+	        [](const FDemoCopy& Demo)
+	        {
+		        Replace(Demo / HudBlueprint, "\"Name\": \"Player\", ",
+		            "\"Name\": \"Player\", \"Properties\": {\"MediaPlayerPaths\": \"/Game/Moved/Player\", "
+		            "\"MediaPlayerName\": \"Player\"}, ");
+	        },
+	        "Linux", "error no-media-player " + HudBlueprint + ": ",
+	        "the player \"Player\" placed here is given its own values: MediaPlayerPaths \"/Game/Moved/Player\" is no "
+	        "media player asset"},
 	    {"no packaging settings", [](const FDemoCopy& Demo) { fs::remove(Demo / "Config/DefaultGame.ini"); }, "Linux",
 	        "warning media-not-staged Config/DefaultGame.ini: ",
 	        "add under [/Script/UnrealEd.ProjectPackagingSettings]: "

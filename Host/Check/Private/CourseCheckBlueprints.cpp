@@ -1,8 +1,11 @@
 // What the plug-in binds and looks up by name in a widget blueprint derived from its classes: the
 // animations it plays, and the media player asset the player loads.
 #include "Animation/WidgetAnimation.h"
+#include "Blueprint/UserWidget.h"
 #include "Blueprint/WidgetBlueprintGeneratedClass.h"
+#include "Blueprint/WidgetTree.h"
 #include "CourseChecks.h"
+#include "Engine/Engine.h"
 #include "HAL/FileManager.h"
 #include "MediaPlayer.h"
 #include "Misc/Paths.h"
@@ -123,11 +126,11 @@ namespace
 		}
 	}
 
-	FString ReadStringDefault(UClass* Class, const TCHAR* Property)
+	FString ReadString(const UObject* Object, const TCHAR* Property)
 	{
-		const FStrProperty* Found = CastField<FStrProperty>(Class->FindPropertyByName(Property));
-		const UObject* Defaults = Class->GetDefaultObject();
-		return Found && Defaults ? Found->GetPropertyValue_InContainer(Defaults) : FString();
+		const FStrProperty* Found =
+		    Object ? CastField<FStrProperty>(Object->GetClass()->FindPropertyByName(Property)) : nullptr;
+		return Found ? Found->GetPropertyValue_InContainer(Object) : FString();
 	}
 
 	UMediaPlayer* LoadMediaPlayer(const FString& Path)
@@ -159,15 +162,12 @@ namespace
 		return FString();
 	}
 
-	void CheckMediaPlayer(const FCourseCheckContext& Context, UClass* Class, const FString& File)
+	/** The player's media player as Player's values give it: at MediaPlayerPaths, else found by MediaPlayerName. */
+	void CheckMediaPlayerOf(
+	    const FCourseCheckContext& Context, const UObject* Player, const FString& File, const FString& Who)
 	{
-		const UClass* PlayerClass = FindPluginClass(TEXT("UI_TutoriaSystem"));
-		if (!PlayerClass || !Class->IsChildOf(PlayerClass))
-		{
-			return;
-		}
-		const FString Path = ReadStringDefault(Class, TEXT("MediaPlayerPaths"));
-		const FString Name = ReadStringDefault(Class, TEXT("MediaPlayerName"));
+		const FString Path = ReadString(Player, TEXT("MediaPlayerPaths"));
+		const FString Name = ReadString(Player, TEXT("MediaPlayerName"));
 		if (LoadMediaPlayer(Path) || !FindMediaPlayerByName(Name).IsEmpty())
 		{
 			return;
@@ -176,11 +176,56 @@ namespace
 		const FString AssetFile = FContentLoader::PackageNameToFilename(Path);
 		const bool bFileThere = !AssetFile.IsEmpty() && IFileManager::Get().FileSize(*AssetFile) >= 0;
 		Context.Report.Add(ECourseFindingSeverity::Error, TEXT("no-media-player"), File, 0,
-		    FString::Printf(TEXT("MediaPlayerPaths \"%s\" %s, and Content/ holds no media player named \"%s\" "
+		    FString::Printf(TEXT("%sMediaPlayerPaths \"%s\" %s, and Content/ holds no media player named \"%s\" "
 		                         "(MediaPlayerName): the player shows its red messages and plays nothing; %s"),
-		        *Path, bFileThere ? TEXT("does not load as a media player") : TEXT("is no media player asset"), *Name,
+		        *Who, *Path, bFileThere ? TEXT("does not load as a media player") : TEXT("is no media player asset"),
+		        *Name,
 		        bFileThere ? TEXT("repair that asset (its own finding says what is wrong)")
 		                   : TEXT("set MediaPlayerPaths to your media player's /Game/... path")));
+	}
+
+	/**
+	 * A layout may give a player it places values of its own: an instance of the class, whose tree is built as a
+	 * run builds it (construction does not run), shows what each placed player is given.
+	 */
+	void CheckPlacedPlayers(
+	    const FCourseCheckContext& Context, const UClass* PlayerClass, UClass* Class, const FString& File)
+	{
+		UWorld* World = GEngine ? GEngine->GetGameWorld() : nullptr;
+		UUserWidget* Instance =
+		    World && Class->IsChildOf(UUserWidget::StaticClass()) ? CreateWidget<UUserWidget>(World, Class) : nullptr;
+		if (!Instance || !Instance->WidgetTree)
+		{
+			return;
+		}
+		Instance->WidgetTree->ForEachWidget(
+		    [&](UWidget* Placed)
+		    {
+			    const UObject* Defaults = Placed->GetClass()->GetDefaultObject();
+			    const bool bOwnValues =
+			        ReadString(Placed, TEXT("MediaPlayerPaths")) != ReadString(Defaults, TEXT("MediaPlayerPaths")) ||
+			        ReadString(Placed, TEXT("MediaPlayerName")) != ReadString(Defaults, TEXT("MediaPlayerName"));
+			    if (Placed->IsA(PlayerClass) && bOwnValues)
+			    {
+				    CheckMediaPlayerOf(Context, Placed, File,
+				        FString::Printf(
+				            TEXT("the player \"%s\" placed here is given its own values: "), *Placed->GetName()));
+			    }
+		    });
+	}
+
+	void CheckMediaPlayers(const FCourseCheckContext& Context, UClass* Class, const FString& File)
+	{
+		const UClass* PlayerClass = FindPluginClass(TEXT("UI_TutoriaSystem"));
+		if (!PlayerClass)
+		{
+			return;
+		}
+		if (Class->IsChildOf(PlayerClass))
+		{
+			CheckMediaPlayerOf(Context, Class->GetDefaultObject(), File, FString());
+		}
+		CheckPlacedPlayers(Context, PlayerClass, Class, File);
 	}
 }
 
@@ -188,5 +233,5 @@ void CheckPluginBlueprint(
     const FCourseCheckContext& Context, UWidgetBlueprintGeneratedClass* Class, const FString& File)
 {
 	CheckAnimations(Context, Class, File);
-	CheckMediaPlayer(Context, Class, File);
+	CheckMediaPlayers(Context, Class, File);
 }

@@ -32,7 +32,10 @@ void CheckContent(const FCourseCheckContext& Context);
 
 class UWidgetBlueprintGeneratedClass;
 
-/** missing-animation and no-media-player for a blueprint's class, when it derives from the plug-in's classes. */
+/**
+ * missing-animation and no-media-player for a blueprint's class, when it derives from the plug-in's classes, and
+ * no-media-player for each player its layout places with values of its own.
+ */
 void CheckPluginBlueprint(
     const FCourseCheckContext& Context, UWidgetBlueprintGeneratedClass* Class, const FString& File);
 
