@@ -80,9 +80,18 @@ int32 UnrealStringPrivate::DecodeUtf8(const char* Utf8, size_t Length, TCHAR* Ou
 	TCHAR* Write = Out;
 	// File paths are mostly ASCII: widen that run in one pass before decoding the rest.
 	const size_t Ascii = Utf8Sequence::CountAsciiPrefix(Utf8, Length);
-	for (size_t Index = 0; Index < Ascii; ++Index)
+	size_t Widened = 0;
+	// Blocks of a fixed size, which the compiler widens several bytes at a time.
+	for (; Widened + 8 <= Ascii; Widened += 8)
 	{
-		Write[Index] = (TCHAR)Bytes[Index];
+		for (size_t Offset = 0; Offset < 8; ++Offset)
+		{
+			Write[Widened + Offset] = (TCHAR)Bytes[Widened + Offset];
+		}
+	}
+	for (; Widened < Ascii; ++Widened)
+	{
+		Write[Widened] = (TCHAR)Bytes[Widened];
 	}
 	Write += Ascii;
 	size_t Index = Ascii;

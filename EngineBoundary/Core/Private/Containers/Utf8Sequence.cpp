@@ -63,6 +63,16 @@ size_t Utf8Sequence::CountAsciiPrefix(const char* Utf8, size_t Length)
 			break;
 		}
 	}
+	if (Index < Length && Length >= sizeof(uint64_t))
+	{
+		// The last eight bytes in one read, overlapping what was already found ASCII.
+		uint64_t Last = 0;
+		std::memcpy(&Last, Utf8 + Length - sizeof(Last), sizeof(Last));
+		if ((Last & 0x8080808080808080ull) == 0 && Index + sizeof(Last) > Length)
+		{
+			return Length;
+		}
+	}
 	while (Index < Length && (unsigned char)Utf8[Index] < 0x80)
 	{
 		++Index;
