@@ -343,6 +343,43 @@ TEST(CourseCheck, PlatformsComeFromTheCommandLineElseTheProject)
 	}
 }
 
+// Advice that one platform's player would take and another's refuses sends the author round in circles.
+TEST(CourseCheck, ALessonsRemedyServesEveryPlatformChecked)
+{
+	struct FCase
+	{
+		TArray<FString> Platforms;
+		const char* File;
+		const char* Remedy;
+	};
+	const FCase Cases[] = {
+	    {{TEXT("Windows")}, "Media/04-Extra.mkv", "use .mp4, which WmfMedia opens"},
+	    {{TEXT("Windows"), TEXT("Linux")}, "Media/04-Extra.mkv", "use .webm, which WebMMedia opens"},
+	    {{TEXT("Windows"), TEXT("Mac")}, "Media/04-Extra.mkv", "use .mp4, which "},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.File);
+		const FDemoCopy Demo;
+		fs::copy(TestMedia("av.webm"), Demo / Case.File);
+		const FCheck Result = Check(Demo.Path(), Case.Platforms);
+		for (const FString& Platform : Case.Platforms)
+		{
+			const std::string Line = "warning not-playable " + std::string(Case.File) +
+			                         ": no enabled media player plug-in opens it on " + Platform.ToUtf8();
+			EXPECT_TRUE(HasLineStartingWith(Result.Out, Line)) << Result.Out;
+		}
+		std::istringstream Lines(Result.Out);
+		for (std::string Line; std::getline(Lines, Line);)
+		{
+			if (Line.find("not-playable") != std::string::npos)
+			{
+				EXPECT_NE(Line.find(std::string("): ") + Case.Remedy), std::string::npos) << Line;
+			}
+		}
+	}
+}
+
 TEST(CourseCheck, TheJsonDocumentHoldsFindingsAndLessons)
 {
 	using FJson = nlohmann::json;

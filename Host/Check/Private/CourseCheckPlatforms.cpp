@@ -60,32 +60,57 @@ namespace
 		return FString::Join(Parts, TEXT("; "));
 	}
 
+	/** Whether a file of Extension plays on every platform checked once Plugin is enabled too. */
+	bool PlaysOnEveryPlatform(
+	    const FCourseCheckContext& Context, const FMediaPlayerPlugin& Plugin, const FString& Extension)
+	{
+		TArray<const FMediaPlayerPlugin*> Enabled = Context.EnabledPlayers;
+		Enabled.AddUnique(&Plugin);
+		const FString Url = TEXT("file:///lesson.") + Extension;
+		return !Context.Platforms.ContainsByPredicate(
+		    [&](const FString& Platform) { return !MediaPlayerPlugins::Choose(Url, Platform, Enabled).CanPlay(); });
+	}
+
+	/**
+	 * A stock plug-in of the platform, enabled or not as asked, that opens files: first one whose format plays
+	 * on every platform checked, so that one file answers them all; null when there is none.
+	 */
+	const FMediaPlayerPlugin* FindFilePlayer(const FCourseCheckContext& Context, const FString& Platform, bool bEnabled)
+	{
+		for (const bool bEveryPlatform : {true, false})
+		{
+			for (const FMediaPlayerPlugin& Plugin : MediaPlayerPlugins::GetStock())
+			{
+				if (Plugin.SupportsPlatform(Platform) && TakesFiles(Plugin) && IsEnabled(Context, Plugin) == bEnabled &&
+				    (!bEveryPlatform || PlaysOnEveryPlatform(Context, Plugin, PreferredExtension(Plugin))))
+				{
+					return &Plugin;
+				}
+			}
+		}
+		return nullptr;
+	}
+
 	/**
 	 * What would open it: a stock plug-in of the platform that takes the file as it is, else one of the
 	 * platform's enabled plug-ins with the file in a format it takes, else a stock one enabled and a format.
 	 */
 	FString DescribeRemedy(const FCourseCheckContext& Context, const FString& Platform, const FString& Url)
 	{
-		const TArray<FMediaPlayerPlugin>& Stock = MediaPlayerPlugins::GetStock();
-		for (const FMediaPlayerPlugin& Plugin : Stock)
+		for (const FMediaPlayerPlugin& Plugin : MediaPlayerPlugins::GetStock())
 		{
 			if (Plugin.SupportsPlatform(Platform) && Plugin.CanPlayUrl(Url) && !IsEnabled(Context, Plugin))
 			{
 				return FString::Printf(TEXT("enable %s in the .uproject's Plugins"), Plugin.Name);
 			}
 		}
-		for (const bool bEnabled : {true, false})
+		if (const FMediaPlayerPlugin* Enabled = FindFilePlayer(Context, Platform, true))
 		{
-			for (const FMediaPlayerPlugin& Plugin : Stock)
-			{
-				if (Plugin.SupportsPlatform(Platform) && TakesFiles(Plugin) && IsEnabled(Context, Plugin) == bEnabled)
-				{
-					return bEnabled ? FString::Printf(
-					                      TEXT("use .%s, which %s opens"), *PreferredExtension(Plugin), Plugin.Name)
-					                : FString::Printf(
-					                      TEXT("enable %s and use .%s"), Plugin.Name, *PreferredExtension(Plugin));
-				}
-			}
+			return FString::Printf(TEXT("use .%s, which %s opens"), *PreferredExtension(*Enabled), Enabled->Name);
+		}
+		if (const FMediaPlayerPlugin* Disabled = FindFilePlayer(Context, Platform, false))
+		{
+			return FString::Printf(TEXT("enable %s and use .%s"), Disabled->Name, *PreferredExtension(*Disabled));
 		}
 		return FString::Printf(TEXT("no stock media player plug-in opens files on %s"), *Platform);
 	}
