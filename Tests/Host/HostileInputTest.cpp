@@ -99,6 +99,24 @@ namespace
 	        [](const fs::path& Project)
 	        { fs::rename(Project / "TutoriaDemo.uproject", Project / "Tutoria\xff.uproject"); },
 	        "", EHostExitCode::BadInput, "the project file Tutoria\\xff.uproject has a name that is not valid UTF-8"},
+	    // Bytes that are no UTF-8 would be read as U+FFFD, and a path in them would name another file.
+	    {"ScenarioLineInBytesOfNoUtf8", [](const fs::path&) {}, "widget /Game/UI/WBP_\xff as Odd\n",
+	        EHostExitCode::BadInput, "hostile.scn:1: the line is not valid UTF-8: widget /Game/UI/WBP_\\xff as Odd"},
+	    {"AssetLineInBytesOfNoUtf8",
+	        [](const fs::path& Project)
+	        {
+		        WriteText(Project / "Content/UI/WBP_Odd.uasset",
+		            "{\"Class\": \"WidgetBlueprint\",\n\"ParentClass\": \"/Game/UI/WBP_\xff\"}");
+	        },
+	        "widget /Game/UI/WBP_Odd as Odd\n", EHostExitCode::BadInput,
+	        "WBP_Odd.uasset:2: malformed asset: the line is not valid UTF-8: \"ParentClass\": \"/Game/UI/WBP_\\xff\"}"},
+	    {"SettingsLineInBytesOfNoUtf8",
+	        [](const fs::path& Project)
+	        {
+		        WriteText(Project / "Config/DefaultGameUserSettings.ini",
+		            "[/Script/Engine.GameUserSettings]\nResolutionSizeX=\xff\n");
+	        },
+	        "", EHostExitCode::BadInput, "cannot read the file: line 2 is not valid UTF-8: ResolutionSizeX=\\xff"},
 	    {"SettingsThatAreAFolder",
 	        [](const fs::path& Project)
 	        {

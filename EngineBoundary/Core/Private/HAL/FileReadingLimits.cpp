@@ -1,6 +1,7 @@
 // Reading whole files within a size limit, saying in words why a file cannot be read.
 #include "HAL/FileManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -57,6 +58,26 @@ namespace
 		}
 		return FString();
 	}
+}
+
+int32 FFileHelper::FindLineNotUtf8(const std::string& Text, FString& OutEscapedLine)
+{
+	if (FString::IsValidUtf8(Text.data(), Text.size()))
+	{
+		return 0;
+	}
+	int32 LineNumber = 1;
+	for (size_t Start = 0; Start <= Text.size(); ++LineNumber)
+	{
+		const size_t End = std::min(Text.find('\n', Start), Text.size());
+		if (!FString::IsValidUtf8(Text.data() + Start, End - Start))
+		{
+			OutEscapedLine = FString::FromUtf8Escaped(Text.data() + Start, End - Start);
+			return LineNumber;
+		}
+		Start = End + 1;
+	}
+	return 0;
 }
 
 FString FFileHelper::DescribeByteLimit(int64 MaxBytes)
@@ -116,7 +137,14 @@ bool FFileHelper::LoadFileToStringWithin(FString& Result, const TCHAR* Filename,
 	}
 	try
 	{
-		Result = FString::FromUtf8((const char*)Bytes.GetData(), (SIZE_T)Bytes.Num());
+		const std::string Text((const char*)Bytes.GetData(), (size_t)Bytes.Num());
+		FString BadLine;
+		if (const int32 BadLineNumber = FindLineNotUtf8(Text, BadLine))
+		{
+			OutReason = FString::Printf(TEXT("line %d is not valid UTF-8: %s"), BadLineNumber, *BadLine);
+			return false;
+		}
+		Result = FString::FromUtf8(Text.data(), Text.size());
 	}
 	catch (const std::bad_alloc&)
 	{

@@ -4,6 +4,8 @@
 #include "CoreTypes.h"
 #include "Containers/UnrealString.h"
 
+#include <string>
+
 class CORE_API IFileManager
 {
 public:
@@ -44,8 +46,13 @@ struct CORE_API FFileHelper
 	 * the system ..."), when it cannot be read or memory runs out; the engine reads any file, however large.
 	 */
 	static bool LoadFileToArrayWithin(TArray<uint8>& Result, const TCHAR* Filename, int64 MaxBytes, FString& OutReason);
-	/** Boundary: the same, the file read as UTF-8 text. */
+	/** Boundary: the same, the file read as UTF-8 text; a line that is not valid UTF-8 is refused, its bytes shown. */
 	static bool LoadFileToStringWithin(FString& Result, const TCHAR* Filename, int64 MaxBytes, FString& OutReason);
+	/**
+	 * Boundary: the first line of Text (counted from 1) that is not valid UTF-8, shown with its bytes escaped
+	 * (\xff), or 0 when every line is. A file read as text would otherwise hold U+FFFD where the bytes were.
+	 */
+	static int32 FindLineNotUtf8(const std::string& Text, FString& OutEscapedLine);
 	/** Boundary: "64 MB" for a limit of 64 MiB, as the limits' messages and --help name them. */
 	static FString DescribeByteLimit(int64 MaxBytes);
 };

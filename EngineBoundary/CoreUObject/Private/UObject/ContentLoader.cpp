@@ -172,9 +172,9 @@ namespace
 			const FString OtherCase = FindContentFileIgnoringCase(FilePath);
 			FilePath = OtherCase.IsEmpty() ? FilePath : OtherCase;
 		}
-		FString Text;
+		TArray<uint8> Bytes;
 		FString Reason;
-		if (!FFileHelper::LoadFileToStringWithin(Text, *FilePath, FContentLoader::MaxAssetFileBytes, Reason))
+		if (!FFileHelper::LoadFileToArrayWithin(Bytes, *FilePath, FContentLoader::MaxAssetFileBytes, Reason))
 		{
 			if (Reason == TEXT("no such file"))
 			{
@@ -186,21 +186,29 @@ namespace
 			}
 			return nullptr;
 		}
-		std::string Utf8;
+		std::string Utf8((const char*)Bytes.GetData(), (size_t)Bytes.Num());
+		Bytes.Empty();
+		// Read as text, bytes that are no UTF-8 would become U+FFFD: a path in them would name another file.
+		FString BadLine;
+		if (const int32 BadLineNumber = FFileHelper::FindLineNotUtf8(Utf8, BadLine))
+		{
+			UE_LOG(LogUObject, Error, TEXT("%s:%d: malformed asset: the line is not valid UTF-8: %s"), *FilePath,
+			    BadLineNumber, *BadLine);
+			return nullptr;
+		}
 		nlohmann::json Document;
 		size_t FaultByte = 0;
 		FString Fault;
 		bool bParsed = false;
 		try
 		{
-			Utf8 = Text.ToUtf8();
 			bParsed = FContentLoader::ParseJson(Utf8, Document, FaultByte, Fault);
 		}
 		catch (const std::bad_alloc&)
 		{
 			// An asset takes several times its size while it is parsed.
-			UE_LOG(LogUObject, Error, TEXT("Cannot load '%s': %s: out of memory parsing its %d characters"),
-			    *PackageName, *FilePath, Text.Len());
+			UE_LOG(LogUObject, Error, TEXT("Cannot load '%s': %s: out of memory parsing its %lld bytes"), *PackageName,
+			    *FilePath, (long long)Utf8.size());
 			return nullptr;
 		}
 		if (!bParsed)

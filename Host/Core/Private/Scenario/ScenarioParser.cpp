@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ScenarioSyntax.h"
+#include "HAL/FileManager.h"
 
 #include <filesystem>
 #include <fstream>
@@ -396,6 +397,14 @@ namespace
 		if (Bytes.find('\0') != std::string::npos)
 		{
 			OutErrors.Add(FString::Printf(TEXT("%s: not a text file (it holds NUL bytes)"), *DisplayName));
+			return false;
+		}
+		FString BadLine;
+		if (const int32 BadLineNumber = FFileHelper::FindLineNotUtf8(Bytes, BadLine))
+		{
+			// Read as text, its bytes would become U+FFFD, and a name or path in them another one.
+			OutErrors.Add(
+			    FString::Printf(TEXT("%s:%d: the line is not valid UTF-8: %s"), *DisplayName, BadLineNumber, *BadLine));
 			return false;
 		}
 		// Editors on some systems start UTF-8 files with a byte order mark; it is not part of the first line.
