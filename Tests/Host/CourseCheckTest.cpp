@@ -111,6 +111,13 @@ TEST(CourseCheck, EachBrokenProjectGivesItsFinding)
 	const FCase Cases[] = {
 	    {"no Media folder", [](const FDemoCopy& Demo) { fs::remove_all(Demo / "Media"); }, "Linux",
 	        "error no-lessons Media: ", "there is no Media/ folder beside Content/"},
+	    {"a file named Media",
+	        [](const FDemoCopy& Demo)
+	        {
+		        fs::remove_all(Demo / "Media");
+		        std::ofstream(Demo / "Media") << "01-Welcome.webm\n";
+	        },
+	        "Linux", "error no-lessons Media: ", "Media is a file, not a folder"},
 	    {"an empty Media folder", [](const FDemoCopy& Demo) { ClearFolder(Demo / "Media"); }, "Linux",
 	        "error no-lessons Media: ", "Media/ holds no file"},
 	    {"Desktop.ini among the lessons",

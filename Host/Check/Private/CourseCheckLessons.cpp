@@ -26,8 +26,8 @@ namespace
 		Context.Report.Add(ECourseFindingSeverity::Warning, TEXT("downmix-clips"), Lesson.File, 0,
 		    FString::Printf(
 		        TEXT("its %d-channel sound peaks at %.2f (%.1f dB over full scale) once the engine mixes it "
-		             "to stereo (left = FL + 0.707 C + 0.707 SL, no limiter), so it clips: lower its level "
-		             "by at least %.1f dB, or give it a stereo track"),
+		             "to stereo (each side adds 0.707 of the centre and of each surround channel on its side, no "
+		             "limiter), so it clips: lower its level by at least %.1f dB, or give it a stereo track"),
 		        Lesson.AudioChannels, Lesson.DownmixPeak, Decibels, Decibels));
 	}
 
@@ -160,9 +160,12 @@ TArray<FString> CheckLessons(const FCourseCheckContext& Context)
 	const FString MediaDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir() / TEXT("Media/"));
 	if (!IFileManager::Get().DirectoryExists(*MediaDir))
 	{
+		const bool bFile = IFileManager::Get().FileSize(*MediaDir.LeftChop(1)) >= 0;
 		Context.Report.Add(ECourseFindingSeverity::Error, TEXT("no-lessons"), GMediaFolder, 0,
-		    TEXT("there is no Media/ folder beside Content/, so the player has no lesson to open: put your lessons "
-		         "there"));
+		    bFile ? TEXT("Media is a file, not a folder, so the player has no lesson to open: make it a folder beside "
+		                 "Content/ and put your lessons there")
+		          : TEXT("there is no Media/ folder beside Content/, so the player has no lesson to open: put your "
+		                 "lessons there"));
 		return TArray<FString>();
 	}
 	ReportLinksOutside(Context, MediaDir);
