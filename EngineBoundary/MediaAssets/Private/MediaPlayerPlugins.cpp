@@ -9,9 +9,16 @@ namespace
 	 * this of every file it lists. */
 	bool ContainsIgnoringCase(const TArray<FString>& Names, const TCHAR* Text, int32 Length)
 	{
+		auto Fold = [](TCHAR Char)
+		{
+			return (Char >= TEXT('A') && Char <= TEXT('Z')) ? TCHAR(Char | 0x20) : Char;
+		};
+		const TCHAR First = Length > 0 ? Fold(Text[0]) : TEXT('\0');
 		for (const FString& Each : Names)
 		{
-			if (Each.Len() == Length && FCString::Strnicmp(*Each, Text, (SIZE_T)Length) == 0)
+			// Most names differ in their first character: the call is spared for them.
+			if (Each.Len() == Length && (Length == 0 || Fold(Each[0]) == First) &&
+			    FCString::Strnicmp(*Each, Text, (SIZE_T)Length) == 0)
 			{
 				return true;
 			}

@@ -29,6 +29,12 @@ DEFINE_LOG_CATEGORY_STATIC(LogCoursereel, Log, All);
  */
 static bool IsLessonPathBefore(const TCHAR* A, const TCHAR* B)
 {
+	// Characters equal as written are equal without regard to case too: the engine's compare starts past them.
+	while (*A != 0 && *A == *B)
+	{
+		++A;
+		++B;
+	}
 	const int32 IgnoringCase = FCString::Stricmp(A, B);
 	return IgnoringCase != 0 ? IgnoringCase < 0 : FCString::Strcmp(A, B) < 0;
 }
@@ -37,20 +43,24 @@ static bool IsLessonPathBefore(const TCHAR* A, const TCHAR* B)
 static void SortLessonPaths(TArray<FString>& Paths, int32 Common)
 {
 	// Comparing only what follows the shared folder orders them the same, for a fraction of the work; the sort
-	// moves numbers, and each path is moved once into its place.
-	TArray<int32> Order;
-	Order.Reserve(Paths.Num());
+	// moves small keys, and each path is moved once into its place.
+	struct FLessonKey
+	{
+		const TCHAR* Text;
+		int32 Index;
+	};
+	TArray<FLessonKey> Keys;
+	Keys.Reserve(Paths.Num());
 	for (int32 Index = 0; Index < Paths.Num(); ++Index)
 	{
-		Order.Add(Index);
+		Keys.Add({*Paths[Index] + Common, Index});
 	}
-	Order.Sort(
-	    [&Paths, Common](int32 A, int32 B) { return IsLessonPathBefore(*Paths[A] + Common, *Paths[B] + Common); });
+	Keys.Sort([](const FLessonKey& A, const FLessonKey& B) { return IsLessonPathBefore(A.Text, B.Text); });
 	TArray<FString> Sorted;
 	Sorted.Reserve(Paths.Num());
-	for (const int32 Index : Order)
+	for (const FLessonKey& Key : Keys)
 	{
-		Sorted.Add(MoveTemp(Paths[Index]));
+		Sorted.Add(MoveTemp(Paths[Key.Index]));
 	}
 	Paths = MoveTemp(Sorted);
 }
@@ -79,7 +89,7 @@ static void FindLessons(UMediaPlayer& MediaPlayer, const FString& MediaDir, TArr
 {
 	TArray<FString> Files;
 	IFileManager::Get().FindFilesRecursive(Files, *MediaDir, TEXT("*.*"), true, false, true);
-	OutLessons.Reset();
+	OutLessons.Reset(Files.Num());
 	TArray<FString> PassedOver;
 	// The listing builds every path from the folder's own: the name below it follows its last '/'.
 	FString Folder = MediaDir;
