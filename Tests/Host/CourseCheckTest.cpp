@@ -136,6 +136,9 @@ TEST(CourseCheck, EachBrokenProjectGivesItsFinding)
 		        fs::create_symlink("a.mp4", Demo / "Media/b.mp4");
 	        },
 	        "Windows", "warning not-media Media/a.mp4: ", "the listing skips it (Too many levels of symbolic links)"},
+	    {"a lesson whose name holds a line break",
+	        [](const FDemoCopy& Demo) { fs::copy(TestMedia("av.webm"), Demo / "Media/04\ninfo odd-aspect x.mkv"); },
+	        "Linux", "warning not-playable Media/04\\x0ainfo odd-aspect x.mkv: ", "opens it on Linux"},
 	    {"a damaged lesson",
 	        [](const FDemoCopy& Demo) { fs::copy(TestMedia("truncated.mp4"), Demo / "Media/04-Broken.mp4"); },
 	        "Windows", "warning not-media Media/04-Broken.mp4: ",

@@ -20,6 +20,26 @@ namespace
 		return FString::Printf(TEXT("%d %s%s"), Count, Noun, Count == 1 ? TEXT("") : TEXT("s"));
 	}
 
+	/** A file name may hold a line break or other control character: shown as \\xNN, a finding stays one line. */
+	FString EscapeControlCharacters(const FString& Text)
+	{
+		FString Escaped;
+		Escaped.Reserve(Text.Len());
+		for (int32 Index = 0; Index < Text.Len(); ++Index)
+		{
+			const TCHAR Character = Text[Index];
+			if (Character < 0x20 || Character == 0x7f)
+			{
+				Escaped += FString::Printf(TEXT("\\x%02x"), (uint32)Character);
+			}
+			else
+			{
+				Escaped.AppendChar(Character);
+			}
+		}
+		return Escaped;
+	}
+
 	FJson NumberOrNull(double Value, bool bKnown)
 	{
 		return bKnown ? FJson(Value) : FJson(nullptr);
@@ -112,8 +132,8 @@ void FCourseCheckReport::WriteLines(std::ostream& Out) const
 	{
 		const FString Where =
 		    Finding.Line > 0 ? FString::Printf(TEXT("%s:%d"), *Finding.File, Finding.Line) : Finding.File;
-		Out << FString::Printf(
-		           TEXT("%s %s %s: %s"), SeverityName(Finding.Severity), *Finding.Code, *Where, *Finding.Message)
+		Out << EscapeControlCharacters(FString::Printf(TEXT("%s %s %s: %s"), SeverityName(Finding.Severity),
+		                                   *Finding.Code, *Where, *Finding.Message))
 		           .ToUtf8()
 		    << '\n';
 	}
