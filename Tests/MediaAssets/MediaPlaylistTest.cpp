@@ -317,3 +317,31 @@ TEST_F(FMediaPlayerTest, NextAndPreviousRefuseWithoutAPlayList)
 	EXPECT_FALSE(Player->Next());
 	EXPECT_TRUE(Player->IsClosed());
 }
+
+TEST_F(FMediaPlaylistTest, NextAndPreviousPassOverWhatThePlatformRefusesInTheCall)
+{
+	// On Linux with the WebM player only the .webm items open; the others are passed over, each logged.
+	const FScopedTestPlatform Linux(TEXT("Linux"), FScopedTestPlatform::WithWebM());
+	UMediaPlaylist* Mixed = NewObject<UMediaPlaylist>(Player);
+	for (const char* Name : {"av.mp4", "av.webm", "video.mp4", "surround-5.1.webm"})
+	{
+		Mixed->AddFile(MediaPath(Name));
+	}
+	ASSERT_TRUE(Player->OpenPlaylistIndex(Mixed, 1));
+	TickEngine(1.0f / 60.0f);
+	Recorder->Events.Empty();
+	FLogCapture Log;
+	EXPECT_EQ(Step(EStep::Next), UrlOf("surround-5.1.webm"));
+	EXPECT_EQ(Player->GetPlaylistIndex(), 3);
+	EXPECT_TRUE(Log.Has("LogMediaUtils", ELogVerbosity::Error, {TEXT("Cannot play ") + UrlOf("video.mp4")}))
+	    << Log.Text();
+	EXPECT_EQ(Step(EStep::Next), UrlOf("av.webm")) << "round past the first item, refused too";
+	EXPECT_EQ(Step(EStep::Previous), UrlOf("surround-5.1.webm"));
+	EXPECT_EQ(Recorder->Count(TEXT("MediaOpenFailed")), 0) << "a refusal is no failed open";
+
+	// A list the platform refuses whole: every item is tried once, then the call gives up.
+	ASSERT_FALSE(Player->OpenPlaylistIndex(Playlist, 0)) << "av.mp4 is refused on Linux";
+	EXPECT_FALSE(Player->Next());
+	EXPECT_FALSE(Player->Previous());
+	EXPECT_TRUE(Player->IsClosed());
+}
