@@ -21,6 +21,8 @@
 #include "UObject/ScriptDelegates.h"
 #include "UObject/UnrealType.h"
 
+#include <algorithm>
+
 FScenarioObserver* FScenarioObserver::Current = nullptr;
 
 namespace
@@ -152,20 +154,24 @@ void FScenarioObserver::Refresh()
 TArray<FScenarioObserver::FRootPlace> FScenarioObserver::CollectRoots() const
 {
 	TArray<FRootPlace> Now;
-	std::unordered_set<const UObject*> Named;
 	Resolver.ForEachLivingName(
-	    [&Now, &Named](const std::u16string& Name, UObject* Object)
-	    {
+	    [&Now](const std::u16string& Name, UObject* Object) {
 		    Now.Add(FRootPlace{Object, &Name, INDEX_NONE});
-		    Named.insert(Object);
 	    });
+	std::vector<const UObject*> Named;
+	Named.reserve(Now.Num());
+	for (const FRootPlace& Place : Now)
+	{
+		Named.push_back(Place.Object);
+	}
+	std::sort(Named.begin(), Named.end());
 	if (GEngine && GEngine->GameViewport)
 	{
 		const TArray<UObject*> Widgets = GEngine->GameViewport->GetViewportWidgetsInAddedOrder();
 		for (int32 Index = 0; Index < Widgets.Num(); ++Index)
 		{
 			// A named widget is reached from its name first: its place in the viewport adds nothing to the walk.
-			if (!Named.count(Widgets[Index]))
+			if (!std::binary_search(Named.begin(), Named.end(), Widgets[Index]))
 			{
 				Now.Add(FRootPlace{Widgets[Index], nullptr, Index});
 			}
@@ -203,29 +209,16 @@ void FScenarioObserver::Walk()
 
 	// Each root of now takes its old walk when it stands where it stood.
 	const TArray<FRootPlace> Now = CollectRoots();
-	std::unordered_multimap<const UObject*, std::unique_ptr<FRoot>> OldRoots;
-	for (std::unique_ptr<FRoot>& Root : Roots)
-	{
-		const UObject* Object = Root->Object;
-		OldRoots.emplace(Object, std::move(Root));
-	}
-	Roots.clear();
-	std::vector<std::unique_ptr<FRoot>> Matched(Now.Num());
-	for (int32 Index = 0; Index < Now.Num(); ++Index)
-	{
-		const auto Range = OldRoots.equal_range(Now[Index].Object);
-		for (auto It = Range.first; It != Range.second; ++It)
-		{
-			if (It->second->IsAt(Now[Index]))
-			{
-				Matched[Index] = std::move(It->second);
-				OldRoots.erase(It);
-				break;
-			}
-		}
-	}
+	std::vector<std::unique_ptr<FRoot>> OldRoots;
+	OldRoots.swap(Roots);
+	Roots.reserve(Now.Num());
+	std::vector<std::unique_ptr<FRoot>> Matched;
+	MatchRoots(Now, OldRoots, Matched);
 	// A root that went lets go of what it reached, which a root after it may reach now: all walk again.
-	bWalkRest = bWalkRest || !OldRoots.empty();
+	for (const std::unique_ptr<FRoot>& Gone : OldRoots)
+	{
+		bWalkRest = bWalkRest || Gone != nullptr;
+	}
 
 	std::unordered_map<const UObject*, FSeen> Previous;
 	TArray<const UObject*> Walked;
@@ -252,12 +245,12 @@ void FScenarioObserver::Walk()
 		Roots.push_back(std::move(Root));
 	}
 	// What only the roots that went had reached is off screen now.
-	for (auto& Gone : OldRoots)
+	for (const std::unique_ptr<FRoot>& Gone : OldRoots)
 	{
-		for (const UObject* Object : Gone.second->Objects)
+		for (const UObject* Object : Gone ? Gone->Objects : TArray<const UObject*>())
 		{
 			const auto Found = Seen.find(Object);
-			if (Found != Seen.end() && Found->second.Root == Gone.second.get())
+			if (Found != Seen.end() && Found->second.Root == Gone.get())
 			{
 				Previous.emplace(Object, MoveTemp(Found->second));
 				Seen.erase(Found);
@@ -267,6 +260,59 @@ void FScenarioObserver::Walk()
 	WalkedNow = nullptr;
 	PreviousNow = nullptr;
 	SettleWalked(Walked, Previous);
+}
+
+void FScenarioObserver::MatchRoots(const TArray<FRootPlace>& Now, std::vector<std::unique_ptr<FRoot>>& Old,
+    std::vector<std::unique_ptr<FRoot>>& OutMatched) const
+{
+	OutMatched.resize(Now.Num());
+	size_t Cursor = 0;
+	std::unordered_multimap<const UObject*, size_t> ByObject;
+	bool bIndexed = false;
+	for (int32 Index = 0; Index < Now.Num(); ++Index)
+	{
+		while (Cursor < Old.size() && !Old[Cursor])
+		{
+			++Cursor;
+		}
+		const bool bAtCursor = Cursor < Old.size() && Old[Cursor]->IsAt(Now[Index]);
+		if (!bAtCursor && Cursor + 1 < Old.size() && Old[Cursor + 1] && Old[Cursor + 1]->IsAt(Now[Index]))
+		{
+			// The root at the cursor went: it stays behind in Old.
+			++Cursor;
+		}
+		if (bAtCursor || (Cursor < Old.size() && Old[Cursor] && Old[Cursor]->IsAt(Now[Index])))
+		{
+			OutMatched[Index] = std::move(Old[Cursor++]);
+			continue;
+		}
+		if (Index + 1 < Now.Num() && Cursor < Old.size() && Old[Cursor]->IsAt(Now[Index + 1]))
+		{
+			// A root came new here; the one at the cursor stands at the next place.
+			continue;
+		}
+		// Out of step: the rest is looked up by object.
+		if (!bIndexed)
+		{
+			for (size_t Rest = Cursor; Rest < Old.size(); ++Rest)
+			{
+				if (Old[Rest])
+				{
+					ByObject.emplace(Old[Rest]->Object, Rest);
+				}
+			}
+			bIndexed = true;
+		}
+		const auto Range = ByObject.equal_range(Now[Index].Object);
+		for (auto It = Range.first; It != Range.second; ++It)
+		{
+			if (Old[It->second] && Old[It->second]->IsAt(Now[Index]))
+			{
+				OutMatched[Index] = std::move(Old[It->second]);
+				break;
+			}
+		}
+	}
 }
 
 bool FScenarioObserver::WalkRoot(FRoot& Root, std::unordered_map<const UObject*, FSeen>& Previous)

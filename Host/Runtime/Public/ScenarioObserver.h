@@ -122,6 +122,12 @@ private:
 	};
 
 	void Walk();
+	/**
+	 * Pairs each root of now with the old root standing at the same place, moving it out of Old; what is left in
+	 * Old went. Roots keep their order, so the lists are merged, stepping over a root that came or went.
+	 */
+	void MatchRoots(const TArray<FRootPlace>& Now, std::vector<std::unique_ptr<FRoot>>& Old,
+	    std::vector<std::unique_ptr<FRoot>>& OutMatched) const;
 	/** Walks Root again from its object; true when what it reached before was all reached again. */
 	bool WalkRoot(FRoot& Root, std::unordered_map<const UObject*, FSeen>& Previous);
 	/** The roots as they are now, in walk order: the names (in their order), then the viewport's other widgets. */
