@@ -333,7 +333,7 @@ TEST_F(FMediaPlaylistTest, NextAndPreviousPassOverWhatThePlatformRefusesInTheCal
 	FLogCapture Log;
 	EXPECT_EQ(Step(EStep::Next), UrlOf("surround-5.1.webm"));
 	EXPECT_EQ(Player->GetPlaylistIndex(), 3);
-	EXPECT_TRUE(Log.Has("LogMediaUtils", ELogVerbosity::Error, {TEXT("Cannot play ") + UrlOf("video.mp4")}))
+	EXPECT_LOGGED(Log, "LogMediaUtils", ELogVerbosity::Error, {TEXT("Cannot play ") + UrlOf("video.mp4")})
 	    << Log.Text();
 	EXPECT_EQ(Step(EStep::Next), UrlOf("av.webm")) << "round past the first item, refused too";
 	EXPECT_EQ(Step(EStep::Previous), UrlOf("surround-5.1.webm"));
