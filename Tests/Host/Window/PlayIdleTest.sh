@@ -9,36 +9,12 @@ Host=$1
 Project=$2
 Work=$3
 
-if ! command -v Xvfb >/dev/null; then
-	echo "Xvfb is not installed: skipped (Tools/install-dependencies.sh installs it)"
-	exit 77
-fi
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed (Tools/install-dependencies.sh installs it)"; exit 1; }
+# shellcheck source=VirtualDisplay.sh
+source "$(dirname "$0")/VirtualDisplay.sh"
+RequireVirtualDisplay xdotool
 
-rm -rf "$Work"
-mkdir -p "$Work"
-XvfbPid=""
-HostPid=""
-Cleanup() {
-	[ -n "$HostPid" ] && kill "$HostPid" 2>/dev/null || true
-	[ -n "$XvfbPid" ] && kill "$XvfbPid" 2>/dev/null || true
-}
-trap Cleanup EXIT
-Fail() {
-	echo "FAIL: $*"
-	echo "--- the host's trace:"
-	cat "$Work/play.log" 2>/dev/null || true
-	exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$Work/display" 2>"$Work/xvfb.log" &
-XvfbPid=$!
-for _ in $(seq 100); do
-	[ -s "$Work/display" ] && break
-	sleep 0.1
-done
-[ -s "$Work/display" ] || Fail "Xvfb did not start: $(cat "$Work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$Work/display")"
+PrepareWork
+StartVirtualDisplay
 
 # Paused by its button, as a hand pauses it: the pointer's movement opens the control bar.
 cat >"$Work/paused.scn" <<'EOF'

@@ -11,32 +11,11 @@ Project=$2
 Region=$3
 Work=$4
 
-if ! command -v Xvfb >/dev/null; then
-	echo "Xvfb is not installed: skipped (Tools/install-dependencies.sh installs it)"
-	exit 77
-fi
-for Tool in xdotool xwd; do
-	if ! command -v "$Tool" >/dev/null; then
-		echo "FAIL: $Tool is not installed (Tools/install-dependencies.sh installs it)"
-		exit 1
-	fi
-done
+# shellcheck source=VirtualDisplay.sh
+source "$(dirname "$0")/VirtualDisplay.sh"
+RequireVirtualDisplay xdotool xwd
 
-rm -rf "$Work"
-mkdir -p "$Work"
-XvfbPid=""
-HostPid=""
-Cleanup() {
-	[ -n "$HostPid" ] && kill "$HostPid" 2>/dev/null || true
-	[ -n "$XvfbPid" ] && kill "$XvfbPid" 2>/dev/null || true
-}
-trap Cleanup EXIT
-Fail() {
-	echo "FAIL: $*"
-	echo "--- the host's trace:"
-	cat "$Work/play.log" 2>/dev/null || true
-	exit 1
-}
+PrepareWork
 
 # Where the controls are: the host's own headless run says where the pointer lands on each.
 cat >"$Work/where.scn" <<'EOF'
@@ -66,15 +45,7 @@ SliderX=${SliderX%.*} SliderY=${SliderY%.*} ComboX=${ComboX%.*} ComboY=${ComboY%
 RowX=${RowX%.*} RowY=${RowY%.*} VolumeX=${VolumeX%.*} VolumeY=${VolumeY%.*}
 VolumeToX=${VolumeToX%.*} VolumeToY=${VolumeToY%.*}
 
-# A display of its own: Xvfb writes its number to fd 3 once it takes connections.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$Work/display" 2>"$Work/xvfb.log" &
-XvfbPid=$!
-for _ in $(seq 100); do
-	[ -s "$Work/display" ] && break
-	sleep 0.1
-done
-[ -s "$Work/display" ] || Fail "Xvfb did not start: $(cat "$Work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$Work/display")"
+StartVirtualDisplay
 
 # The demo's screen with its first lesson at half speed: sixteen seconds of media, so that the click
 # lands while it plays however slowly a loaded machine takes the screenshots before it.
