@@ -218,18 +218,6 @@ namespace
 	}
 }
 
-bool GetEngineDownmixGains(int32 NumChannels, int32 Index, float& OutLeft, float& OutRight)
-{
-	const FGains* Gains = FindGains(NumChannels);
-	if (!Gains || Index < 0 || Index >= NumChannels)
-	{
-		return false;
-	}
-	OutLeft = Gains[Index].Left;
-	OutRight = Gains[Index].Right;
-	return true;
-}
-
 float MeasureEngineDownmixPeak(const float* const* Planes, int32 NumChannels, int32 NumFrames)
 {
 	const FGains* Gains = FindGains(NumChannels);

@@ -5,13 +5,10 @@
 #include "CoreMinimal.h"
 
 /**
- * The engine's fixed gains from channel Index of NumChannels to stereo: mono 0.707 on each side;
- * 5.1 (FL FR C LFE SL SR) and 7.1 (FL FR C LFE BL BR SL SR) add 0.707 of the centre and each
- * surround to its side and drop the LFE. False for a channel count the engine's matrices do not name.
+ * The highest |left| or |right| that the engine's downmix makes of planar samples; 0 for counts it does
+ * not name. Its fixed gains: mono 0.707 on each side; 5.1 (FL FR C LFE SL SR) and 7.1 (FL FR C LFE BL BR
+ * SL SR) add 0.707 of the centre and each surround to its side and drop the LFE.
  */
-COURSEREELHOSTCHECK_API bool GetEngineDownmixGains(int32 NumChannels, int32 Index, float& OutLeft, float& OutRight);
-
-/** The highest |left| or |right| that the engine's downmix makes of planar samples; 0 for counts it does not name. */
 COURSEREELHOSTCHECK_API float MeasureEngineDownmixPeak(const float* const* Planes, int32 NumChannels, int32 NumFrames);
 
 /**
